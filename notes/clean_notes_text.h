@@ -1,0 +1,19 @@
+// Turns the decoded XML text of a notes part into plain lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Keeps the notes body, turns paragraph ends into CR LF and strips tags.
+// Raises AppError "カウント文字列不正エラー" when the text to strip is empty.
+std::string CleanNotesText(std::string text);
+
+// Removes every span from `openDelim` through the next `closeDelim`, at most
+// as many times as `openDelim` occurs in the upper-cased text.
+std::string StripTags(std::string_view text, std::string_view openDelim,
+                      std::string_view closeDelim);
+
+// Occurrences of `sub` in `text`, counting those that earlier deletions join.
+// Raises AppError "カウント文字列不正エラー" when either is empty.
+std::size_t CountOccurrences(std::string_view sub, std::string_view text);

@@ -1,0 +1,76 @@
+// What the program takes from the operating system and its window toolkit.
+// One implementation per platform: platform/posix/ and platform/win32/; the
+// build picks one. Narrow strings are byte strings in the system code page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ui_text.h"
+
+namespace platform {
+
+// ---- Process -------------------------------------------------------------
+
+// Full path of the running executable, as the system reports it (never argv[0]).
+std::string ExecutablePath();
+
+// True for a byte that ends a folder part of a path: "\" and ":" on Windows,
+// "/" on POSIX.
+bool IsPathSeparator(char c);
+// The separator the program puts between path parts.
+char PathSeparator();
+
+// The executable's file name converted from the OEM to the system code page
+// (identity where there is no OEM code page).
+std::string OemToSystem(std::string_view text);
+
+// ---- System code page ----------------------------------------------------
+
+// True when `b` starts a double-byte character in the system code page.
+bool IsLeadByte(unsigned char b);
+// UTF-16 to the system code page; characters it cannot express become its
+// default character (best fit where the system defines one).
+std::string WideToNarrow(const char16_t* units, std::size_t count);
+// Locale-aware case mapping in the system code page.
+std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
+
+// ---- Files and folders ---------------------------------------------------
+
+// True only for an existing file; a folder or a missing path gives false.
+bool FileExists(const std::string& path);
+// True for an existing folder.
+bool FolderExists(const std::string& path);
+// Whole content of a file. Raises AppError with the system's I/O text.
+std::string ReadFileBytes(const std::string& path);
+// Writes each item followed by CR LF. The file is replaced only when it has
+// been written completely. Raises AppError on failure.
+void SaveLines(const std::string& path, const std::vector<std::string>& lines);
+// Removes a folder with its contents. False on failure.
+bool DeleteFolder(const std::string& path);
+// Creates a folder and every missing parent. False on failure.
+bool ForceDirectories(const std::string& path);
+// The Windows and system folders as the system reports them, without any
+// trailing separator added; empty when the call fails.
+std::string WindowsDirectory();
+std::string SystemDirectory();
+
+// ---- Libraries -----------------------------------------------------------
+
+using LibraryHandle = std::uintptr_t;
+// Loads a library by bare name through the system's library search; 0 on failure.
+LibraryHandle LoadLibrary(const std::string& name);
+void* GetProcAddress(LibraryHandle library, const char* name);
+bool FreeLibrary(LibraryHandle library);
+
+// ---- User interface ------------------------------------------------------
+
+// The default user interface of the platform; see common/user_interface.h.
+class UserInterface;
+UserInterface& DefaultUserInterface();
+
+}  // namespace platform

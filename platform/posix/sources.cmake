@@ -1,0 +1,8 @@
+target_sources(orv_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/codepage_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/files_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/library_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/process_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_interface_posix.cpp
+)
+target_link_libraries(orv_core PUBLIC ${CMAKE_DL_LIBS})
