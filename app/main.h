@@ -1,0 +1,17 @@
+// The window module: the batch over the command-line arguments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the whole batch: the usage message when there are no arguments,
+// otherwise each argument in order, a deck run for every one that contains
+// ".pptx" and the rejection message for the others. `arguments` are the
+// command-line arguments 1..n (the program path not included).
+// An AppError from a deck run leaves at once; the caller shows it.
+void FormCreate(const std::vector<std::string>& arguments);
+
+// Program entry shared by the platforms: runs FormCreate and reports an
+// escaping error through the error box. Returns true when the batch ended
+// normally (the application then ends), false after an error.
+bool RunBatch(const std::vector<std::string>& arguments);
