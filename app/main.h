@@ -1,8 +1,12 @@
 // The window module: the batch over the command-line arguments.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+// Runs one accepted deck; ExtractNotes in the program.
+using DeckRunner = std::function<void(const std::string& deckPath)>;
 
 // Runs the whole batch: the usage message when there are no arguments,
 // otherwise each argument in order, a deck run for every one that contains
@@ -10,8 +14,10 @@
 // command-line arguments 1..n (the program path not included).
 // An AppError from a deck run leaves at once; the caller shows it.
 void FormCreate(const std::vector<std::string>& arguments);
+void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& runDeck);
 
 // Program entry shared by the platforms: runs FormCreate and reports an
 // escaping error through the error box. Returns true when the batch ended
 // normally (the application then ends), false after an error.
 bool RunBatch(const std::vector<std::string>& arguments);
+bool RunBatch(const std::vector<std::string>& arguments, const DeckRunner& runDeck);

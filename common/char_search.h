@@ -3,8 +3,41 @@
 // by walking from the start of `text`.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
 // Position of the first match of `sub` in `text`, or std::string_view::npos.
+// An empty `sub` is never found.
 std::size_t FindCharAware(std::string_view text, std::string_view sub);
+
+// The lead bytes of the code page in use, taken once so that long texts and
+// repeated searches do not ask the platform per byte. Take a new one after
+// the code page changes.
+class CharSearcher {
+ public:
+  CharSearcher();
+
+  bool IsLead(unsigned char b) const { return lead_[b]; }
+  // False for UTF-8 and single-byte code pages: every byte starts a character.
+  bool HasLeadBytes() const { return hasLeadBytes_; }
+
+  // First match of `sub` in `text` at or after `from`, or npos. The walk
+  // starts at `from`, which counts as a character boundary, exactly as if
+  // the text had been cut there. An empty `sub` is never found.
+  std::size_t Find(std::string_view text, std::string_view sub, std::size_t from = 0) const;
+
+  // True when `pos` starts a character of `text`, given that `known` (<= pos)
+  // does. Looks back only as far as the run of lead-byte values before `pos`.
+  bool IsBoundary(const char* text, std::size_t known, std::size_t pos) const;
+
+  // The first character boundary at or after `pos`, given that `known`
+  // (<= pos) is one. A position past the end of the text may result.
+  std::size_t BoundaryAtOrAfter(const char* text, std::size_t known, std::size_t pos) const {
+    return IsBoundary(text, known, pos) ? pos : pos + 1;
+  }
+
+ private:
+  std::array<bool, 256> lead_{};
+  bool hasLeadBytes_ = false;
+};

@@ -1,0 +1,35 @@
+// Unpacking a deck through one of the two archiver libraries.
+#pragma once
+
+#include <string>
+
+// Unpacks `archivePath` into `folder` through 7-zip32.dll when it lies in
+// one of the search folders, otherwise through UNZIP32.DLL. Does nothing
+// when either path is empty once trimmed of bytes up to the space.
+void ExtractArchive(const std::string& archivePath, const std::string& folder);
+
+// True when a file named 7-zip32.dll lies in the program, Windows or system folder.
+bool SevenZipPresent();
+// The same over given folders (each ending with a separator).
+bool SevenZipPresentIn(const std::string& programFolder, const std::string& windowsFolder,
+                       const std::string& systemFolder);
+
+// The Windows and system folders, each ending with a separator.
+std::string WindowsFolder();
+std::string SystemFolder();
+// Appends the separator unless the last byte already is one (a byte test).
+std::string WithTrailingSeparator(std::string folder);
+
+// ---- 7-zip32.dll route ----
+void SevenZipExtract(const std::string& archivePath, const std::string& folder);
+// x "archive" -o"folder"
+std::string SevenZipCommand(const std::string& archivePath, const std::string& folder);
+// Runs one command; shows the report when it mentions an error in any case.
+std::string RunSevenZip(const std::string& command);
+// True when the report holds "error", ASCII letters compared without case.
+bool ReportMentionsError(const std::string& report);
+bool LoadSevenZip();
+void FreeSevenZip();
+
+// ---- UNZIP32.DLL route ----
+void UnzipExtract(const std::string& archivePath, const std::string& folder);

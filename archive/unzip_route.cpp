@@ -1,0 +1,58 @@
+#include <cstring>
+
+#include "archive/UnZip32.h"
+#include "archive/unit_archive.h"
+#include "common/app_error.h"
+#include "common/user_interface.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The callbacks run inside the library: nothing may be thrown through it.
+
+int ARCHIVER_CALL UnzipPrint(const char* text, std::uint32_t size) {
+  try {
+    if (text && std::strstr(text, "error"))
+      platform::Ui().ShowReport(UiText::Narrow(text), UiText::Own("Zip32.dllからの情報"));
+  } catch (...) {
+  }
+  return static_cast<int>(size);
+}
+
+int ARCHIVER_CALL UnzipReplace(char*) { return 1; }
+
+int ARCHIVER_CALL UnzipPassword(char*, int, const char*, const char*) { return 1; }
+
+void ARCHIVER_CALL UnzipMessage(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, char,
+                                const char*, const char*, std::uint32_t, char) {}
+
+int ARCHIVER_CALL UnzipService(const char*, std::uint32_t) { return 0; }
+
+}  // namespace
+
+void UnzipExtract(const std::string& archivePath, const std::string& folder) {
+  if (!LoadUnzipDll()) throw AppError(UiText::Own("UNZIP32.DLLがインストールされていません。"));
+
+  UnzipCallbacks callbacks{};
+  callbacks.print = UnzipPrint;
+  callbacks.sound = nullptr;
+  callbacks.replace = UnzipReplace;
+  callbacks.password = UnzipPassword;
+  callbacks.message = UnzipMessage;
+  callbacks.service = UnzipService;
+
+  UnzipOptions options{};
+  options.keepFolderNames = 1;
+  options.restoreAccessData = 1;
+  options.archivePath = archivePath.c_str();
+  options.targetFolder = folder.c_str();
+  options.testOnly = 0;
+
+  platform::ForceDirectories(folder);
+
+  if (!unzipEntryPoints.SingleEntryUnzip)
+    throw AppError(UiText::Own("UNZIP32.DLLにWiz_SingleEntryUnzipがありません。"));
+  unzipEntryPoints.SingleEntryUnzip(0, nullptr, 0, nullptr, &options, &callbacks);
+  FreeUnzipDll();
+}

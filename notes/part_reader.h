@@ -1,0 +1,19 @@
+// Reading the XML parts of an unpacked deck.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The part's text after its first line, up to a byte 0x1A or the end.
+// The first line ends at CR LF, CR or a lone LF; line ends after it are
+// ordinary bytes. A part without any line end that starts with an XML
+// declaration gives the text after the declaration's "?>"; any other part
+// without a line end gives the empty string. Bytes are returned unchanged.
+// PowerPoint writes two-line parts, so this is their second line; other
+// producers end the declaration with LF alone or break lines inside the
+// document, and nothing of theirs is lost.
+std::string TextAfterFirstLine(std::string content);
+
+// Reads the file and applies TextAfterFirstLine. Raises AppError with the
+// system's I/O text when the file cannot be read.
+std::string ReadTextAfterFirstLine(const std::string& path);

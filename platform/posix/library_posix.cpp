@@ -1,0 +1,45 @@
+#include "platform/posix/library_posix.h"
+
+#include <dlfcn.h>
+
+#include "common/program_paths.h"
+
+namespace platform {
+namespace {
+std::string FolderWithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+}  // namespace
+
+namespace posix {
+
+LibraryHandle LoadLibraryFrom(const std::string& name, const std::vector<std::string>& folders) {
+  std::string path = name;
+  if (name.find('/') == std::string::npos) {
+    for (const std::string& folder : folders) {
+      if (FileExists(folder + name)) {
+        path = folder + name;
+        break;
+      }
+    }
+  }
+  return reinterpret_cast<LibraryHandle>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+}  // namespace posix
+
+LibraryHandle LoadLibrary(const std::string& name) {
+  return posix::LoadLibraryFrom(name, {ProgramFolder(), FolderWithSlash(SystemDirectory()),
+                                     FolderWithSlash(WindowsDirectory())});
+}
+
+void* GetProcAddress(LibraryHandle library, const char* name) {
+  return library ? dlsym(reinterpret_cast<void*>(library), name) : nullptr;
+}
+
+bool FreeLibrary(LibraryHandle library) {
+  return library && dlclose(reinterpret_cast<void*>(library)) == 0;
+}
+
+}  // namespace platform
