@@ -1,0 +1,113 @@
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "archive/unit_archive.h"
+#include "common/app_error.h"
+#include "support/recording_ui.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SevenZipCommand, QuotesBothPathsAndAddsNoSwitches) {
+  EXPECT_EQ(SevenZipCommand("C:\\d\\a b.pptx", "C:\\p\\temp_orvindalmquessa"),
+            "x \"C:\\d\\a b.pptx\" -o\"C:\\p\\temp_orvindalmquessa\"");
+}
+
+TEST(ReportMentionsError, IgnoresTheCaseOfAsciiLettersOnly) {
+  EXPECT_TRUE(ReportMentionsError("ERROR: cannot open"));
+  EXPECT_TRUE(ReportMentionsError("x Error y"));
+  EXPECT_TRUE(ReportMentionsError("errors"));
+  EXPECT_FALSE(ReportMentionsError("Everything is fine"));
+  EXPECT_FALSE(ReportMentionsError("err or"));
+  EXPECT_FALSE(ReportMentionsError(""));
+}
+
+TEST(WithTrailingSeparator, AppendsOnlyWhenMissing) {
+  EXPECT_EQ(WithTrailingSeparator("/usr/lib"), "/usr/lib/");
+  EXPECT_EQ(WithTrailingSeparator("/usr/lib/"), "/usr/lib/");
+  EXPECT_EQ(WithTrailingSeparator(""), "/");  // a failed call
+  EXPECT_EQ(SystemFolder().back(), '/');
+  EXPECT_EQ(WindowsFolder().back(), '/');
+}
+
+TEST(SevenZipPresentIn, LooksForAFileInEachOfTheThreeFolders) {
+  TempFolder program, windows, system;
+  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), system.path()));
+  fs::create_directory(program.path() + "7-zip32.dll");  // a folder does not count
+  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), system.path()));
+  system.Write("7-zip32.dll", "");
+  EXPECT_TRUE(SevenZipPresentIn(program.path(), windows.path(), system.path()));
+  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), windows.path()));
+  windows.Write("7-zip32.dll", "");
+  EXPECT_TRUE(SevenZipPresentIn(program.path(), windows.path(), program.path()));
+}
+
+// The fake libraries lie in this test program's folder, so both routes load them.
+class RouteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("FAKE_ARCHIVER_LOG", (temp_.path() + "log").c_str(), 1);
+    unsetenv("FAKE_SEVEN_ZIP_REPORT");
+    unsetenv("FAKE_UNZIP_PRINT");
+  }
+  std::string Log() { return ReadWholeFile(temp_.path() + "log"); }
+
+  TempFolder temp_;
+  RecordingUi ui_;
+};
+
+TEST_F(RouteTest, ArchivePathOfSpacesDoesNothing) {
+  ExtractArchive("   ", temp_.path() + "scratch");
+  ExtractArchive("deck.pptx", " \t");
+  EXPECT_FALSE(fs::exists(temp_.path() + "log"));
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(RouteTest, SevenZipRouteRunsTheExtractCommandWithA1023ByteBuffer) {
+  ASSERT_TRUE(SevenZipPresent());
+  ExtractArchive("/d/a b.pptx", "/p/temp_orvindalmquessa");
+  EXPECT_EQ(Log(), "size=1023 command=x \"/d/a b.pptx\" -o\"/p/temp_orvindalmquessa\"");
+  EXPECT_TRUE(ui_.shown.empty());
+}
+
+TEST_F(RouteTest, SevenZipReportWithErrorInAnyCaseIsShownAsItCame) {
+  setenv("FAKE_SEVEN_ZIP_REPORT", "ERROR: cannot open \x82\xa0", 1);
+  EXPECT_EQ(RunSevenZip("x"), "ERROR: cannot open \x82\xa0");
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].kind, "report");
+  EXPECT_EQ(ui_.shown[0].caption, "7-zip32.dllより");
+  EXPECT_EQ(ui_.shown[0].text, "ERROR: cannot open \x82\xa0");
+
+  setenv("FAKE_SEVEN_ZIP_REPORT", "all extracted", 1);
+  EXPECT_EQ(RunSevenZip("x"), "all extracted");
+  EXPECT_EQ(ui_.shown.size(), 1u);
+}
+
+TEST_F(RouteTest, LongSevenZipReportIsCutToTheBuffer) {
+  setenv("FAKE_SEVEN_ZIP_REPORT", std::string(3000, 'e').c_str(), 1);
+  EXPECT_EQ(RunSevenZip("x"), std::string(1023, 'e'));
+}
+
+TEST_F(RouteTest, UnzipRouteFillsTheRecordsAndCreatesTheFolderFirst) {
+  const std::string folder = temp_.path() + "a/b/temp_orvindalmquessa";
+  UnzipExtract("/d/deck.pptx", folder);
+  // Words 1-15: only word 6 (0), 10 and 15 (1) are set.
+  EXPECT_EQ(Log(), "lists=0,(nil),0,(nil) words=0,0,0,0,0,0,0,0,0,1,0,0,0,0,1, archive=/d/deck.pptx "
+                   "folder=" + folder + " exists=1 callbacks=101111 replace=1 password=1/keep "
+                   "service=0");
+}
+
+TEST_F(RouteTest, UnzipPrintShowsOnlyTextsWithLowerCaseError) {
+  setenv("FAKE_UNZIP_PRINT", "error: invalid zipfile|Error only capital|fine", 1);
+  UnzipExtract("/d/deck.pptx", temp_.path() + "scratch");
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].caption, "Zip32.dllからの情報");
+  EXPECT_EQ(ui_.shown[0].text, "error: invalid zipfile");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <dlfcn.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "common/app_error.h"
+#include "platform/platform.h"
+#include "platform/posix/library_posix.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Which file a loaded library came from.
+std::string LoadedFrom(platform::LibraryHandle library) {
+  void* marker = platform::GetProcAddress(library, "Marker");
+  Dl_info info{};
+  if (!marker || !dladdr(marker, &info)) return "";
+  return fs::path(info.dli_fname).parent_path().filename().string();
+}
+
+TEST(LoadLibraryFrom, SearchesTheFoldersInOrderAndStopsAtTheFirstFile) {
+  TempFolder root;
+  for (const char* name : {"program", "system", "windows"}) fs::create_directory(root.path() + name);
+  const std::vector<std::string> folders = {root.path() + "program/", root.path() + "system/",
+                                            root.path() + "windows/"};
+  const auto place = [&](const std::string& folder) {
+    fs::copy_file(MARKER_LIBRARY, root.path() + folder + "/7-zip32.dll");
+  };
+  EXPECT_EQ(platform::posix::LoadLibraryFrom("7-zip32.dll", folders), 0u);
+
+  place("windows");
+  platform::LibraryHandle library = platform::posix::LoadLibraryFrom("7-zip32.dll", folders);
+  EXPECT_EQ(LoadedFrom(library), "windows");
+  platform::FreeLibrary(library);
+
+  place("system");
+  library = platform::posix::LoadLibraryFrom("7-zip32.dll", folders);
+  EXPECT_EQ(LoadedFrom(library), "system");
+  platform::FreeLibrary(library);
+
+  // A file that cannot be loaded ends the search, as on Windows.
+  root.Write("program/7-zip32.dll", "not a library");
+  EXPECT_EQ(platform::posix::LoadLibraryFrom("7-zip32.dll", folders), 0u);
+}
+
+TEST(Files, ExistenceTestsTellFilesFromFolders) {
+  TempFolder folder;
+  const std::string file = folder.Write("f", "x");
+  EXPECT_TRUE(platform::FileExists(file));
+  EXPECT_FALSE(platform::FileExists(folder.path()));
+  EXPECT_FALSE(platform::FileExists(folder.path() + "missing"));
+  EXPECT_TRUE(platform::FolderExists(folder.path()));
+  EXPECT_FALSE(platform::FolderExists(file));
+}
+
+TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
+  TempFolder folder;
+  const std::string path = folder.path() + "out.txt";
+  platform::SaveLines(path, {"a", "", "b\r\nc", std::string(100000, 'x')});
+  EXPECT_EQ(ReadWholeFile(path), "a\r\n\r\nb\r\nc\r\n" + std::string(100000, 'x') + "\r\n");
+  platform::SaveLines(path, {});
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Files, ReadErrorsCarryTheSystemTexts) {
+  TempFolder folder;
+  const struct {
+    std::string path;
+    std::string text;
+  } cases[] = {
+      {folder.path() + "missing", "ファイルが見つかりません"},
+      {folder.Write("file", "x") + "/below", "不正なファイル名です"},
+      {folder.path(), "I/O エラー (21)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      platform::ReadFileBytes(c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const AppError& e) {
+      EXPECT_EQ(std::string(e.what()), c.text);
+    }
+  }
+}
+
+TEST(Folders, CreateWithParentsAndDeleteWithContents) {
+  TempFolder root;
+  const std::string deep = root.path() + "a/b/c";
+  EXPECT_TRUE(platform::ForceDirectories(deep));
+  root.Write("a/b/c/file", "x");
+  EXPECT_TRUE(platform::DeleteFolder(root.path() + "a"));
+  EXPECT_FALSE(fs::exists(root.path() + "a"));
+  EXPECT_FALSE(platform::DeleteFolder(root.path() + "a"));  // nothing to delete
+}
+
+}  // namespace
