@@ -215,16 +215,19 @@ TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
 TEST_F(DeckRunTest, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
   const std::string out = decks_.Write("deck.pptx.txt", "earlier");
   ui_.answers = {true};
-  // Files may not grow past 1 KiB while the run writes 64 KiB of notes.
+  // Files may not grow past 200 kB: each part stays below that, while five
+  // slides sharing one notes part of 64 KiB make a larger output.
   rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
   const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
-  small.rlim_cur = 1024;
+  small.rlim_cur = 200000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
   try {
-    Run({{RelsPath(1), RelsPart(1)}, {NotesPath(1), NotesPart({std::string(65536, 'x')})}});
+    DeckTree tree = {{NotesPath(1), NotesPart({std::string(65536, 'x')})}};
+    for (int k = 1; k <= 5; ++k) tree[RelsPath(k)] = RelsPart(1);
+    Run(tree);
   } catch (const AppError& e) {
     error = e.what();
   }
