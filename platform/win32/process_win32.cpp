@@ -1,0 +1,35 @@
+#include <windows.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+std::string ExecutablePath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    // A result that fills the buffer may have been cut short.
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool IsPathSeparator(char c) { return c == '\\' || c == ':'; }
+
+char PathSeparator() { return '\\'; }
+
+std::string OemToSystem(std::string_view text) {
+  if (text.empty()) return {};
+  std::string source(text);
+  std::string converted(source.size(), '\0');
+  ::OemToCharBuffA(source.data(), converted.data(), static_cast<DWORD>(source.size()));
+  return converted;
+}
+
+}  // namespace platform
