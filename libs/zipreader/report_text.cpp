@@ -1,0 +1,43 @@
+#include "zipreader/report_text.h"
+
+#include <cstring>
+
+namespace zipreader {
+
+void ReportText::Report(Problem problem, std::string_view subject, std::string_view detail) {
+  if (listed_ == kMaxListedProblems) {
+    ++unlisted_;
+    return;
+  }
+  ++listed_;
+  text_ += "error: ";
+  text_ += subject;
+  text_ += ": ";
+  text_ += ProblemText(problem);
+  if (!detail.empty()) {
+    text_ += ": ";
+    text_ += detail;
+  }
+  text_ += '\n';
+}
+
+const std::string& ReportText::Finish(const Summary& summary, bool testOnly) {
+  if (unlisted_ > 0)
+    text_ += "error: " + std::to_string(unlisted_) + " more entries with problems not listed\n";
+  text_ += testOnly ? "tested " : "extracted ";
+  text_ += std::to_string(summary.completed) + " of " + std::to_string(summary.entries) +
+           " entries";
+  if (summary.kept > 0) text_ += ", kept " + std::to_string(summary.kept) + " existing files";
+  if (summary.stopped) text_ += ", stopped on request";
+  text_ += '\n';
+  return text_;
+}
+
+void CopyTruncated(const std::string& text, char* output, std::size_t size) {
+  if (output == nullptr || size == 0) return;
+  const std::size_t n = text.size() < size ? text.size() : size - 1;
+  std::memcpy(output, text.data(), n);
+  output[n] = '\0';
+}
+
+}  // namespace zipreader

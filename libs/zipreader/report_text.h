@@ -1,0 +1,34 @@
+// The text both archiver libraries hand back: one line per problem, each
+// "error: NAME: reason[: detail]", then one summary line. The summary names
+// no entry or path, so a clean run never contains the word "error".
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "zipreader/zip_reader.h"
+
+namespace zipreader {
+
+class ReportText : public Listener {
+ public:
+  // Lines listed before the rest are only counted, so a hostile archive with
+  // countless bad entries cannot grow the report without bound.
+  static constexpr std::size_t kMaxListedProblems = 50;
+
+  void Report(Problem problem, std::string_view subject, std::string_view detail) override;
+  // Appends the summary line and returns the whole text.
+  const std::string& Finish(const Summary& summary, bool testOnly);
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::size_t unlisted_ = 0;
+  std::size_t listed_ = 0;
+};
+
+// Writes `text` into `output` as a zero-terminated string of at most `size`
+// bytes in all, cutting what does not fit.
+void CopyTruncated(const std::string& text, char* output, std::size_t size);
+
+}  // namespace zipreader
