@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, what the build needs ("build") or what
+# every test needs as well ("all"). Does nothing when all is there already.
+set -euo pipefail
+what=${1:-all}
+
+packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev)
+if [ "$what" = all ]; then
+  packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
+             g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb x11-utils imagemagick
+             fonts-ipafont-gothic locales zip)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+case " ${missing[*]} " in
+  *:i386*) $sudo dpkg --add-architecture i386 ;;
+esac
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the unit and end-to-end tests, the same again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of each
+# fuzzer (FUZZ_SECONDS each, default 60), and the Windows build under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-60}
+bash "$root/tools/install-deps.sh" all
+
+echo "== Release build and tests"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=ON >/dev/null
+cmake --build "$root/build" -j"$jobs"
+ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
+
+echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" -j"$jobs" --output-on-failure
+
+echo "== Fuzzers, ${fuzz_seconds}s each"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORV_FUZZ=ON >/dev/null
+cmake --build "$root/build-fuzz" -j"$jobs"
+for fuzzer in "$root"/build-fuzz/*_fuzz; do
+  name=$(basename "$fuzzer" _fuzz)
+  corpus="$root/build-fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  seeds="$root/fuzz/corpus/$name"
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+  log="$root/build-fuzz/$name.log"
+  if ! (cd "$root/build-fuzz" && "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 \
+          -rss_limit_mb=2048 "$corpus" >"$log" 2>&1); then
+    tail -n 60 "$log"
+    echo "fuzzer $name failed; the input is in $root/build-fuzz"
+    exit 1
+  fi
+  echo "-- $name: $(grep -E '^Done' "$log" | tail -n 1)"
+done
+
+echo "== Windows build under Wine"
+if [ -f "$root/tests/win32/run-wine-tests.sh" ]; then
+  bash "$root/tests/win32/run-wine-tests.sh"
+fi
