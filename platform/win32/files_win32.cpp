@@ -123,10 +123,10 @@ void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
       UiText::Own("ファイル ") + UiText::Narrow(path) + UiText::Own(" を作成できません");
   // Written beside the target and moved over it when complete, so that a
   // failure never leaves a half-written file in place of a good one.
-  std::string folder = ProgramFolderOf(path);
-  if (folder.empty()) folder = ".";
+  const std::string pathFolder = ProgramFolderOf(path);
+  const char* folder = pathFolder.empty() ? "." : pathFolder.c_str();
   char temporary[MAX_PATH];
-  if (!::GetTempFileNameA(folder.c_str(), "orv", 0, temporary)) throw AppError(cannotCreate);
+  if (!::GetTempFileNameA(folder, "orv", 0, temporary)) throw AppError(cannotCreate);
   FileHandle file(::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {

@@ -131,8 +131,8 @@ std::wstring IconKind(HWND dialog) {
   struct Known {
     LPCWSTR id;
     const wchar_t* name;
-  } known[] = {{IDI_WARNING, L"warning"}, {IDI_ERROR, L"error"},
-               {IDI_INFORMATION, L"information"}, {IDI_QUESTION, L"question"}};
+  } known[] = {{MAKEINTRESOURCEW(32515), L"warning"}, {MAKEINTRESOURCEW(32513), L"error"},
+               {MAKEINTRESOURCEW(32516), L"information"}, {MAKEINTRESOURCEW(32514), L"question"}};
   for (const Known& k : known)
     if (::LoadIconW(nullptr, k.id) == shown) return k.name;
   return L"icon";

@@ -3,17 +3,14 @@
 // archiver route the program took and what command it built.
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 extern "C" __declspec(dllexport) int __stdcall SevenZip(HWND, const char* command, char* output,
                                                         DWORD outputSize) {
-  static const char kPrefix[] = "test archiver ERROR: ";
   if (!output || outputSize == 0) return 1;
-  std::string report = std::string(kPrefix) + (command ? command : "");
-  const std::size_t n = std::min<std::size_t>(report.size(), outputSize);
-  std::memcpy(output, report.data(), n);
-  if (n < outputSize) output[n] = '\0';
+  const std::string report = std::string("test archiver ERROR: ") + (command ? command : "");
+  // Cut to the buffer, as the real library does, and always ended by a NUL.
+  const std::size_t n = report.copy(output, outputSize - 1);
+  output[n] = '\0';
   return 1;
 }
