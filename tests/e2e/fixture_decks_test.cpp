@@ -1,0 +1,86 @@
+// Decks made by real producers give exactly their expected text on both
+// archiver routes.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "checks.h"
+#include "sandbox.h"
+
+namespace {
+
+void SkipIfSystemSevenZip(Route route) {
+  if (route == Route::UnZip && SystemSevenZip()) {
+    GTEST_SKIP() << "an installed " << SystemSevenZip()->string() << " takes the 7-zip32 route";
+  }
+}
+
+class FixtureDeckTest : public testing::TestWithParam<std::tuple<std::string, Route>> {};
+
+TEST_P(FixtureDeckTest, WritesTheExpectedTextAndRemovesTheScratchFolder) {
+  const auto& [deck, route] = GetParam();
+  SkipIfSystemSevenZip(route);
+  Sandbox box(route);
+  const fs::path path = box.CopyFixture(deck, "decks/" + deck);
+
+  const RunResult r = box.Run({path.string()});
+
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_TRUE(SameBytes(ReadFile(path.string() + ".txt"), ReadFile(FixturePath(deck + ".expected.txt"))));
+  EXPECT_FALSE(fs::exists(box.scratch()));
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Route>>& info) {
+  std::string name;
+  for (char c : std::get<0>(info.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name + "_" + RouteName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDeckTest,
+                         testing::Combine(testing::ValuesIn(FixtureDecks()),
+                                          testing::Values(Route::SevenZip, Route::UnZip)),
+                         CaseName);
+
+// Paths reach both archivers intact: spaces (the 7-zip32 command quotes
+// them), non-ASCII names, and a path relative to the working folder.
+struct PathCase {
+  const char* name;
+  const char* programDir;
+  const char* deckDir;   // below the sandbox root
+  const char* deckName;
+  bool relative;         // pass the bare name and run inside deckDir
+  friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DeckPathTest : public testing::TestWithParam<std::tuple<PathCase, Route>> {};
+
+TEST_P(DeckPathTest, OutputLandsBesideTheDeck) {
+  const auto& [c, route] = GetParam();
+  SkipIfSystemSevenZip(route);
+  Sandbox box(route, c.programDir);
+  const std::string fixture = "pptxgenjs-raw.pptx";
+  const fs::path path = box.CopyFixture(fixture, std::string(c.deckDir) + "/" + c.deckName);
+
+  const RunResult r = c.relative ? box.Run({c.deckName}, std::nullopt, box.root() / c.deckDir)
+                                 : box.Run({path.string()});
+
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_TRUE(SameBytes(ReadFile(path.string() + ".txt"), ReadFile(FixturePath(fixture + ".expected.txt"))));
+  EXPECT_FALSE(fs::exists(box.scratch()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DeckPathTest,
+    testing::Combine(testing::Values(PathCase{"SpacesAndJapanese", "my programs", "deck folder",
+                                              "月例 会議.pptx", false},
+                                     PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true}),
+                     testing::Values(Route::SevenZip, Route::UnZip)),
+    [](const testing::TestParamInfo<std::tuple<PathCase, Route>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));
+    });
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Archives that are broken, missing, encrypted or try to write outside the
+// scratch folder, on both archiver routes.
+#include <gtest/gtest.h>
+
+#include "checks.h"
+#include "messages.h"
+#include "sandbox.h"
+#include "zip_writer.h"
+
+namespace {
+
+using msg::Header;
+
+class HostileArchiveTest : public testing::TestWithParam<Route> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Route::UnZip && SystemSevenZip()) {
+      GTEST_SKIP() << "an installed 7-zip32.dll takes the 7-zip32 route";
+    }
+  }
+  Route route() const { return GetParam(); }
+};
+
+// The report an archiver gives for a bad deck: shown under the route's
+// caption, mentioning an error, and the batch goes on with the next deck.
+void ExpectReportedAndBatchGoesOn(const Sandbox& box, const RunResult& r, Route route,
+                                  const fs::path& goodDeck) {
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitStatus, 0);
+  const std::string report = ReportLine(r.errors, ReportCaption(route));
+  EXPECT_NE(report, "") << r.errors;
+  EXPECT_TRUE(ContainsErrorWord(report)) << report;
+  EXPECT_TRUE(SameBytes(ReadFile(goodDeck.string() + ".txt"),
+                        ReadFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
+  EXPECT_FALSE(fs::exists(box.scratch()));
+}
+
+TEST_P(HostileArchiveTest, CorruptArchiveIsReportedAndTheBatchGoesOn) {
+  const std::string good = ReadFile(FixturePath("powerpoint-style.pptx"));
+  std::vector<ZipEntry> badCrc = MiniDeck({{"Checked"}});
+  for (ZipEntry& e : badCrc) e.wrongCrc = e.name == "ppt/notesSlides/notesSlide1.xml";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"NotAnArchive", "This is not an archive.\n"},
+                        Case{"EmptyFile", ""},
+                        Case{"CutInHalf", good.substr(0, good.size() / 2)},
+                        Case{"WrongChecksum", BuildZip(badCrc)}}) {
+    SCOPED_TRACE(c.name);
+    Sandbox box(route());
+    const fs::path bad = box.Write("decks/bad.pptx", c.bytes);
+    const fs::path next = box.CopyFixture("powerpoint-style.pptx", "decks/next.pptx");
+
+    const RunResult r = box.Run({bad.string(), next.string()});
+
+    ExpectReportedAndBatchGoesOn(box, r, route(), next);
+  }
+}
+
+// A deck path that names no file: the archiver's report is shown and, as
+// nothing came out of the archive, the output is an empty file.
+TEST_P(HostileArchiveTest, MissingDeckGivesAnEmptyOutput) {
+  Sandbox box(route());
+  const fs::path missing = box.root() / "decks" / "missing.pptx";
+  const fs::path next = box.CopyFixture("powerpoint-style.pptx", "decks/next.pptx");
+
+  const RunResult r = box.Run({missing.string(), next.string()});
+
+  ExpectReportedAndBatchGoesOn(box, r, route(), next);
+  EXPECT_TRUE(fs::exists(missing.string() + ".txt"));
+  EXPECT_EQ(ReadFile(missing.string() + ".txt"), "");
+}
+
+// Entry names that climb out of the scratch folder, an absolute name, a
+// backslash name and a link to an outside folder followed by a file through
+// it: nothing may appear outside the scratch folder, and removing the
+// scratch folder must not reach through the link.
+TEST_P(HostileArchiveTest, EntriesCannotEscapeTheScratchFolder) {
+  Sandbox box(route());
+  const fs::path outside = box.root() / "outside";
+  box.Write("outside/keep.txt", "keep me");
+  std::vector<ZipEntry> entries = MiniDeck({{"Safe"}});
+  entries.push_back({"../evil-parent.txt", "x"});
+  entries.push_back({"../../evil-grandparent.txt", "x"});
+  entries.push_back({"ppt/../../evil-embedded.txt", "x"});
+  entries.push_back({"..\\evil-backslash.txt", "x"});
+  entries.push_back({(outside / "evil-absolute.txt").string(), "x"});
+  ZipEntry link{"ppt/link", outside.string()};
+  link.symlink = true;
+  entries.push_back(link);
+  entries.push_back({"ppt/link/evil-through-link.txt", "x"});
+  const fs::path deck = box.Write("decks/hostile.pptx", BuildZip(entries));
+
+  const RunResult r = box.Run({deck.string()});
+
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep me");
+  std::vector<std::string> escaped;
+  for (auto it = fs::recursive_directory_iterator(box.root()); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->path().filename().string().find("evil") != std::string::npos) escaped.push_back(it->path().string());
+  }
+  EXPECT_TRUE(escaped.empty()) << testing::PrintToString(escaped);
+}
+
+// An encrypted entry is reported and not extracted: its slide finds no notes
+// part, and the other slides come out as usual.
+TEST_P(HostileArchiveTest, EncryptedEntryIsReportedAndSkipped) {
+  Sandbox box(route());
+  std::vector<ZipEntry> entries = MiniDeck({{"Secret plan"}, {"Open notes"}});
+  for (ZipEntry& e : entries) {
+    if (e.name == "ppt/notesSlides/notesSlide1.xml") e.password = "secret";
+  }
+  const fs::path deck = box.Write("decks/locked.pptx", BuildZip(entries));
+
+  const RunResult r = box.Run({deck.string()});
+
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitStatus, 0);
+  const std::string report = ReportLine(r.errors, ReportCaption(route()));
+  EXPECT_NE(report, "") << r.errors;
+  EXPECT_TRUE(ContainsErrorWord(report)) << report;
+  EXPECT_TRUE(SameBytes(ReadFile(deck.string() + ".txt"),
+                        Header(1) + msg::kNotesNotFound + "\r\n" + Header(2) + "Open notes\r\n\r\n"));
+  EXPECT_FALSE(fs::exists(box.scratch()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, HostileArchiveTest, testing::Values(Route::SevenZip, Route::UnZip),
+                         [](const testing::TestParamInfo<Route>& info) { return RouteName(info.param); });
+
+}  // namespace

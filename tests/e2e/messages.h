@@ -1,0 +1,26 @@
+// The program's user-visible texts as they reach standard error under a
+// UTF-8 locale, and the output pieces the cases build expectations from.
+#pragma once
+
+#include <string>
+
+namespace msg {
+
+inline const std::string kTitle = "orvindalmquessa";
+inline const std::string kUsage = "pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。";
+inline const std::string kRejected = "pptxファイル(PowerPoint 2007形式)以外には対応できません。";
+inline const std::string kNotesNotFound = "[Orvindalmquessa error: notesSlide*.xml is not found.]";
+
+// A plain message or an error, one line. Errors whose text ends in a byte
+// above "." get a "." appended; pass the text as shown.
+inline std::string Line(const std::string& text) { return kTitle + ": " + text + "\n"; }
+
+inline std::string OverwriteQuestion(const std::string& deckPath) {
+  return "警告: " + deckPath + ".txtはすでに存在しますが、上書きしますか? [OK/Cancel] ";
+}
+
+inline std::string Header(int k) {
+  return "############### Slide " + std::to_string(k) + " ###############\r\n";
+}
+
+}  // namespace msg

@@ -1,0 +1,62 @@
+// A fresh temporary folder holding a copy of the program and the archiver
+// libraries a case wants beside it, and a way to run that copy as a user
+// would: given arguments, a UTF-8 locale, an answer on standard input.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+enum class Route { SevenZip, UnZip };
+std::string RouteName(Route route);
+inline void PrintTo(Route route, std::ostream* os) { *os << RouteName(route); }
+// Caption of the archiver reports of a route.
+std::string ReportCaption(Route route);
+
+struct RunResult {
+  int exitStatus = -1;  // 128 + signal number when killed by a signal
+  std::string errors;   // everything written to standard error
+  bool timedOut = false;
+};
+
+class Sandbox {
+ public:
+  enum class Libraries { None, UnZip, SevenZip };
+
+  // `programDir` is the program folder's name below the sandbox root.
+  explicit Sandbox(Libraries libraries, const std::string& programDir = "prog");
+  explicit Sandbox(Route route, const std::string& programDir = "prog");
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const fs::path& root() const { return root_; }
+  const fs::path& programFolder() const { return programFolder_; }
+  fs::path scratch() const { return programFolder_ / "temp_orvindalmquessa"; }
+
+  // Copies a committed fixture deck to root/relative.
+  fs::path CopyFixture(const std::string& fixture, const std::string& relative) const;
+  // Writes bytes to root/relative, creating parent folders.
+  fs::path Write(const std::string& relative, const std::string& bytes) const;
+
+  // Runs the program copy with LANG=C.UTF-8. Standard input is `input` when
+  // given, else /dev/null. `workingDir` defaults to the sandbox root.
+  RunResult Run(const std::vector<std::string>& args,
+                const std::optional<std::string>& input = std::nullopt,
+                const std::optional<fs::path>& workingDir = std::nullopt) const;
+
+ private:
+  fs::path root_;
+  fs::path programFolder_;
+};
+
+std::string ReadFile(const fs::path& path);
+std::string FixturePath(const std::string& fixture);
+// Fixture decks that come with an expected output, by file name.
+std::vector<std::string> FixtureDecks();
+// A copy of the archiver library that the system folders would supply, if any.
+std::optional<fs::path> SystemSevenZip();
