@@ -1,0 +1,232 @@
+// Notes text cleaning works on texts of tens of megabytes, so every step is a
+// single left-to-right pass that edits the text in place: a cut text is an
+// index into it, and what is kept is moved towards the front.
+
+#include "notes/clean_notes_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "common/app_error.h"
+#include "common/char_search.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::string_view kEndOfBody = "</p:txBody>";
+constexpr std::string_view kSlideNumber = "type=\"slidenum\"";
+constexpr std::string_view kParagraphEnd = "</a:p>";
+
+// Size of the pieces that are upper-cased one at a time for the tag count.
+constexpr std::size_t kUpperCaseChunk = 64 * 1024;
+
+[[noreturn]] void RaiseBadCount() {
+  throw AppError(UiText::Own("カウント文字列不正エラー"));
+}
+
+// Counts `sub` as repeatedly deleting its first character-aware occurrence
+// would, fed with the text piece by piece.
+//
+// Deleting the first occurrence and searching again from the start is the
+// same as pushing the bytes onto a stack and popping `sub` whenever the top
+// ends with it at a character boundary: the stack never holds an occurrence,
+// so the first occurrence of the edited text is always the one that the next
+// bytes complete, and the boundaries of the stack, which is a prefix of the
+// edited text, never depend on what follows.
+class OccurrenceCounter {
+ public:
+  OccurrenceCounter(std::string_view sub, const CharSearcher& searcher)
+      : sub_(sub),
+        searcher_(searcher),
+        singleByte_(sub.size() == 1 && !searcher.IsLead(static_cast<unsigned char>(sub[0]))) {}
+
+  void Feed(std::string_view piece) {
+    if (singleByte_)
+      FeedSingleByte(piece);
+    else
+      FeedStack(piece);
+  }
+
+  std::size_t count() const { return count_; }
+
+ private:
+  // Deleting a one-byte character neither joins two occurrences nor moves a
+  // character boundary, so each occurrence simply counts once.
+  void FeedSingleByte(std::string_view piece) {
+    const char* data = piece.data();
+    const std::size_t n = piece.size();
+    const char wanted = sub_[0];
+    std::size_t known = (pieceStartsWithSecondByte_ && n > 0) ? 1 : 0;
+    std::size_t pos = known;
+    while (pos < n) {
+      const void* hit = std::memchr(data + pos, wanted, n - pos);
+      if (hit == nullptr) break;
+      const std::size_t c = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+      if (!searcher_.HasLeadBytes() || searcher_.IsBoundary(data, known, c)) ++count_;
+      // Either way a character starts after `c`: it is a whole one-byte
+      // character or a second byte.
+      known = c + 1;
+      pos = c + 1;
+    }
+    if (n > 0)
+      pieceStartsWithSecondByte_ =
+          searcher_.HasLeadBytes() && !searcher_.IsBoundary(data, std::min(known, n), n);
+  }
+
+  void FeedStack(std::string_view piece) {
+    const std::size_t m = sub_.size();
+    const char last = sub_.back();
+    for (const char byte : piece) {
+      const bool boundary =
+          stack_.empty() ||
+          !(startsChar_.back() && searcher_.IsLead(static_cast<unsigned char>(stack_.back())));
+      stack_.push_back(byte);
+      startsChar_.push_back(boundary);
+      const std::size_t size = stack_.size();
+      if (byte == last && size >= m && startsChar_[size - m] &&
+          std::memcmp(stack_.data() + size - m, sub_.data(), m) == 0) {
+        stack_.resize(size - m);
+        startsChar_.resize(size - m);
+        ++count_;
+      }
+    }
+  }
+
+  std::string_view sub_;
+  const CharSearcher& searcher_;
+  const bool singleByte_;
+  std::size_t count_ = 0;
+  bool pieceStartsWithSecondByte_ = false;
+  std::string stack_;
+  std::vector<bool> startsChar_;
+};
+
+// CountOccurrences(UpperCase(sub), UpperCase(text)) without an upper-cased
+// copy of the whole text: case mapping works character by character, so the
+// text is mapped in pieces cut at character boundaries.
+std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
+                             const CharSearcher& searcher) {
+  const std::string upperSub = platform::UpperCase(sub);
+  if (upperSub.empty() || text.empty()) RaiseBadCount();
+  OccurrenceCounter counter(upperSub, searcher);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start + kUpperCaseChunk;
+    if (end < text.size())
+      end = searcher.BoundaryAtOrAfter(text.data(), start, end);
+    end = std::min(end, text.size());
+    counter.Feed(platform::UpperCase(text.substr(start, end - start)));
+    start = end;
+  }
+  return counter.count();
+}
+
+// Moves kept bytes towards the front of the text being edited.
+class InPlaceWriter {
+ public:
+  explicit InPlaceWriter(std::string& text) : text_(text) {}
+  void Keep(std::size_t from, std::size_t to) {
+    if (from != written_) std::memmove(text_.data() + written_, text_.data() + from, to - from);
+    written_ += to - from;
+  }
+  void Put(std::string_view bytes) {
+    std::memcpy(text_.data() + written_, bytes.data(), bytes.size());
+    written_ += bytes.size();
+  }
+  void Finish() { text_.resize(written_); }
+
+ private:
+  std::string& text_;
+  std::size_t written_ = 0;
+};
+
+// The text after each search or cut is `text` from `pos` on; searches start
+// their character walk there, as they would on the cut text. The output never
+// overtakes `pos`, so the bytes still to be searched stay intact.
+void StripTagsInPlace(std::string& text, std::string_view openDelim, std::string_view closeDelim,
+                      const CharSearcher& searcher) {
+  const std::size_t passes = CountInUpperCase(openDelim, text, searcher);
+  const std::string_view view(text.data(), text.size());
+  InPlaceWriter out(text);
+  std::size_t pos = 0;
+  bool keepRest = true;
+  for (std::size_t pass = 0; pass < passes; ++pass) {
+    const std::size_t open = searcher.Find(view, openDelim, pos);
+    if (open == std::string_view::npos) {
+      keepRest = false;
+      break;
+    }
+    out.Keep(pos, open);
+    pos = open;
+    const std::size_t close = searcher.Find(view, closeDelim, pos);
+    if (close == std::string_view::npos) {
+      // An opening delimiter that is never closed loses itself and the rest.
+      keepRest = false;
+      break;
+    }
+    pos = close + closeDelim.size();
+  }
+  if (keepRest) out.Keep(pos, view.size());
+  out.Finish();
+}
+
+// Keeps the notes body: the slide-number field's shape and whatever follows
+// the body are dropped. Positions are 1-based with 0 for an absent marker.
+void IsolateBody(std::string& text) {
+  const std::size_t endAt = text.find(kEndOfBody);
+  const std::size_t numberAt = text.find(kSlideNumber);
+  const std::size_t e = endAt == std::string::npos ? 0 : endAt + 1;
+  const std::size_t n = numberAt == std::string::npos ? 0 : numberAt + 1;
+  if (e == 0) return;
+  if (n == 0 || e < n) {
+    // Without a slide-number field the first text body is the notes body.
+    text.resize(e - 1);
+  } else {
+    // The slide-number shape comes first: start at the end of its text body.
+    text.erase(0, e - 1);
+  }
+}
+
+// Each paragraph end becomes CR LF. The search resumes after the line break
+// with a fresh character walk: CR and LF are one-byte characters in every
+// code page, so a character starts right after them.
+void ReplaceParagraphEnds(std::string& text, const CharSearcher& searcher) {
+  const std::string_view view(text.data(), text.size());
+  InPlaceWriter out(text);
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t at = searcher.Find(view, kParagraphEnd, pos);
+    if (at == std::string_view::npos) break;
+    out.Keep(pos, at);
+    out.Put("\r\n");
+    pos = at + kParagraphEnd.size();
+  }
+  out.Keep(pos, view.size());
+  out.Finish();
+}
+
+}  // namespace
+
+std::string CleanNotesText(std::string text) {
+  const CharSearcher searcher;
+  IsolateBody(text);
+  ReplaceParagraphEnds(text, searcher);
+  StripTagsInPlace(text, "<", ">", searcher);
+  return text;
+}
+
+std::string StripTags(std::string_view text, std::string_view openDelim,
+                      std::string_view closeDelim) {
+  std::string result(text);
+  StripTagsInPlace(result, openDelim, closeDelim, CharSearcher());
+  return result;
+}
+
+std::size_t CountOccurrences(std::string_view sub, std::string_view text) {
+  if (sub.empty() || text.empty()) RaiseBadCount();
+  const CharSearcher searcher;
+  OccurrenceCounter counter(sub, searcher);
+  counter.Feed(text);
+  return counter.count();
+}

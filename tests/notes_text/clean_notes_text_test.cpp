@@ -1,0 +1,164 @@
+#include "notes/clean_notes_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "code_page.h"
+#include "common/app_error.h"
+
+namespace {
+
+const char kBadCount[] = "カウント文字列不正エラー";
+
+// A notes part's second line, cut down to what the cleaning looks at.
+std::string BodyShape(const std::string& paragraphs) {
+  return "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Notes\"/></p:nvSpPr><p:txBody><a:bodyPr/>"
+         "<a:lstStyle/>" + paragraphs + "</p:txBody></p:sp>";
+}
+std::string SlideNumberShape(const std::string& number) {
+  return "<p:sp><p:txBody><a:bodyPr/><a:p><a:fld id=\"{B2}\" type=\"slidenum\"><a:rPr lang=\"ja-JP\"/>"
+         "<a:t>" + number + "</a:t></a:fld><a:endParaRPr lang=\"ja-JP\"/></a:p></p:txBody></p:sp>";
+}
+std::string TextRun(const std::string& text) {
+  return "<a:r><a:rPr lang=\"ja-JP\" dirty=\"0\"/><a:t>" + text + "</a:t></a:r>";
+}
+std::string Paragraph(const std::string& runs) { return "<a:p>" + runs + "</a:p>"; }
+std::string Notes(const std::string& shapes) {
+  return "<p:notes xmlns:a=\"urn:a\" xmlns:p=\"urn:p\"><p:cSld><p:spTree>" + shapes +
+         "</p:spTree></p:cSld></p:notes>";
+}
+
+template <class F>
+void ExpectBadCount(F f) {
+  try {
+    f();
+    ADD_FAILURE() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_STREQ(e.what(), kBadCount);
+  }
+}
+
+class CleanNotesTextTest : public CodePageTest {};
+
+TEST_P(CleanNotesTextTest, KeepsTheNotesBody) {
+  const std::string hello = BodyShape(Paragraph(TextRun("Hello")) + Paragraph(TextRun("World")));
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"body then slide number", Notes(hello + SlideNumberShape("7")), "Hello\r\nWorld\r\n"},
+      {"slide number then body", Notes(SlideNumberShape("7") + hello), "Hello\r\nWorld\r\n"},
+      // Without a slide number the first text body is the notes body.
+      {"body only, other text body after",
+       Notes(hello + BodyShape(Paragraph(TextRun("Other")))), "Hello\r\nWorld\r\n"},
+      {"neither marker", Paragraph(TextRun("a")) + Paragraph(TextRun("b")), "a\r\nb\r\n"},
+      {"slide number only", Notes(Paragraph(TextRun("x")) + "<a:fld type=\"slidenum\">9"),
+       "x\r\n9"},
+      {"entity reference", Paragraph(TextRun("A &amp; B &lt;c&gt;")), "A &amp; B &lt;c&gt;\r\n"},
+      {"line break tag inside a paragraph",
+       Paragraph(TextRun("A") + "<a:br><a:rPr lang=\"ja-JP\"/></a:br>" + TextRun("B")), "AB\r\n"},
+      {"self-closing empty paragraph", BodyShape(Paragraph(TextRun("A")) + "<a:p/>" + Paragraph(TextRun("B"))),
+       "A\r\nB\r\n"},
+      {"empty paragraph with both tags",
+       BodyShape(Paragraph(TextRun("A")) + "<a:p><a:endParaRPr lang=\"ja-JP\"/></a:p>" + Paragraph(TextRun("B"))),
+       "A\r\n\r\nB\r\n"},
+      {"closing delimiter in an attribute value",
+       Paragraph("<a:r><a:t v=\"1>2\">x</a:t></a:r>"), "2\">x\r\n"},
+      {"unclosed tag drops the rest", Paragraph(TextRun("a")) + "b<c", "a\r\nb"},
+      {"no tags at all", "plain", "plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CleanNotesText(c.text), c.expected);
+  }
+}
+
+TEST_P(CleanNotesTextTest, RaisesWhenNothingIsLeftToStrip) {
+  ExpectBadCount([] { CleanNotesText(""); });
+  // The cut keeps nothing when the text starts with the body's end.
+  ExpectBadCount([] { CleanNotesText("</p:txBody><p:sp type=\"slidenum\"/>"); });
+  ExpectBadCount([] { CleanNotesText("</p:txBody>rest"); });
+}
+
+TEST_P(CleanNotesTextTest, StripTags) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* open;
+    const char* close;
+    const char* expected;
+  } cases[] = {
+      {"tags", "<a>x<b/>y</a>z", "<", ">", "xyz"},
+      {"unclosed", "x<y", "<", ">", "x"},
+      {"no delimiter", "abc", "<", ">", "abc"},
+      // An opening delimiter inside a span makes the count too high: the
+      // search then fails and drops the text after the last span.
+      {"count exceeds the spans", "x<a<b>yz", "<", ">", "x"},
+      {"closing delimiter first", "a>b<c>d", "<", ">", "a>bd"},
+      {"longer delimiters", "1{{x}}2{{y}}3", "{{", "}}", "123"},
+      // The closing search starts at the opening delimiter itself.
+      {"same delimiter both ways", "a|b|c|d", "|", "|", "abcd"},
+      // The count is taken on upper-cased copies: "a" occurs twice in AXBAXB,
+      // so the second pass finds no "a" and drops "AXb".
+      {"count ignores case", "aXbAXb", "a", "b", ""},
+      {"delimiter differs only in case", "xAyBz", "a", "b", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StripTags(c.text, c.open, c.close), c.expected);
+  }
+  ExpectBadCount([] { StripTags("", "<", ">"); });
+  ExpectBadCount([] { StripTags("abc", "", ">"); });
+}
+
+TEST_P(CleanNotesTextTest, CountOccurrences) {
+  struct Case {
+    const char* sub;
+    const char* text;
+    std::size_t expected;
+  } cases[] = {
+      {"ab", "aabb", 2},     {"ab", "aaabbb", 3}, {"a", "banana", 3}, {"aa", "aaa", 1},
+      {"aa", "aaaa", 2},     {"abc", "aabcbc", 2}, {"<", "x", 0},     {"xyz", "xy", 0},
+      {"aba", "ababa", 1},   {"ab", "abab", 2},    {"b", "B", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sub) + " in " + c.text);
+    EXPECT_EQ(CountOccurrences(c.sub, c.text), c.expected);
+  }
+  ExpectBadCount([] { CountOccurrences("", "abc"); });
+  ExpectBadCount([] { CountOccurrences("a", ""); });
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, CleanNotesTextTest, ::testing::Values("UTF-8", "CP932"));
+
+// Double-byte characters: a second byte never starts a match.
+TEST_F(Cp932Test, DoubleByteText) {
+  // 0x83 0x40 is a katakana whose second byte is "@".
+  EXPECT_EQ(CountOccurrences("@", "\x83\x40"), 0u);
+  EXPECT_EQ(CountOccurrences("@", "\x83\x40@"), 1u);
+  // "ab" would be found byte-wise at 2, but there "a" is a second byte.
+  EXPECT_EQ(CountOccurrences("ab", "a\x88" "ab"), 0u);
+  // Deleting a lone lead byte re-pairs the bytes after it.
+  EXPECT_EQ(CountOccurrences("\x88", "\x88\x88\x88"), 3u);
+  EXPECT_EQ(CountOccurrences("\x88" "A", "\x88\x88" "A" "A"), 0u);
+
+  // "<" after a lead byte is its second byte, so it opens no tag.
+  EXPECT_EQ(StripTags("A\x83<b>c", "<", ">"), "A\x83<b>c");
+  EXPECT_EQ(StripTags("<\x83>>x", "<", ">"), "x");
+  EXPECT_EQ(CleanNotesText("\x83</a:p><a:p>\x82\xA0</a:p>"), "\x83</a:p>\x82\xA0\r\n");
+
+  const std::string hiragana = "\x82\xA0\x82\xA2";  // two characters, all bytes >= 0x80
+  EXPECT_EQ(CleanNotesText(Notes(BodyShape(Paragraph(TextRun(hiragana)) + Paragraph(TextRun("x"))) +
+                                 SlideNumberShape("\x82\x50"))),
+            hiragana + "\r\nx\r\n");
+}
+
+TEST_F(Utf8Test, SameBytesWithoutLeadBytes) {
+  EXPECT_EQ(CountOccurrences("@", "\x83\x40"), 1u);
+  EXPECT_EQ(CountOccurrences("ab", "a\x88" "ab"), 1u);
+  EXPECT_EQ(StripTags("A\x83<b>c", "<", ">"), "A\x83" "c");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Slow, literal versions of the notes text operations: each search walks the
+// current text character by character from its start, and each cut really
+// cuts the string. Tests and fuzz targets compare the fast versions with them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/app_error.h"
+#include "platform/platform.h"
+
+namespace reference {
+
+inline std::size_t Find(std::string_view text, std::string_view sub) {
+  if (sub.empty()) return std::string_view::npos;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i, sub.size()) == sub) return i;
+    i += platform::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  }
+  return std::string_view::npos;
+}
+
+inline std::size_t CountOccurrences(std::string_view sub, std::string_view text) {
+  if (sub.empty() || text.empty()) throw AppError(UiText::Own("カウント文字列不正エラー"));
+  std::string copy(text);
+  std::size_t count = 0;
+  for (;;) {
+    const std::size_t at = Find(copy, sub);
+    if (at == std::string_view::npos) return count;
+    copy.erase(at, sub.size());
+    ++count;
+  }
+}
+
+inline std::string StripTags(std::string_view input, std::string_view openDelim,
+                             std::string_view closeDelim) {
+  std::string text(input);
+  std::string result;
+  const std::size_t count =
+      CountOccurrences(platform::UpperCase(openDelim), platform::UpperCase(text));
+  for (std::size_t pass = 0; pass < count; ++pass) {
+    const std::size_t p = Find(text, openDelim);
+    if (p == std::string_view::npos) {
+      text.clear();
+      break;
+    }
+    result += text.substr(0, p);
+    text.erase(0, p);
+    const std::size_t q = Find(text, closeDelim);
+    if (q == std::string_view::npos) {
+      text.clear();
+      break;
+    }
+    text.erase(0, q + closeDelim.size());
+  }
+  return result + text;
+}
+
+inline std::string CleanNotesText(std::string t) {
+  const std::size_t endAt = t.find("</p:txBody>");
+  const std::size_t numberAt = t.find("type=\"slidenum\"");
+  const std::size_t e = endAt == std::string::npos ? 0 : endAt + 1;
+  const std::size_t n = numberAt == std::string::npos ? 0 : numberAt + 1;
+  if (e >= 1 && n == 0) {
+    t = t.substr(0, e - 1);  // the body is the first text body
+  } else if (e < n) {
+    if (e >= 1) t = t.substr(0, e - 1);
+  } else if (e > 1) {
+    t = t.substr(e - 1);
+  }
+  std::string replaced;
+  std::string rest = t;
+  for (;;) {
+    const std::size_t at = Find(rest, "</a:p>");
+    if (at == std::string_view::npos) break;
+    replaced += rest.substr(0, at) + "\r\n";
+    rest = rest.substr(at + 6);
+  }
+  replaced += rest;
+  return StripTags(replaced, "<", ">");
+}
+
+// Decodes into one zero-filled buffer of two units per byte plus one, reading
+// from a copy padded with four zero bytes, then converts up to the first zero.
+inline std::string Utf8ToAnsi(std::string_view input) {
+  std::string padded(input);
+  padded.append(4, '\0');
+  std::vector<char16_t> units(input.size() * 2 + 1, 0);
+  std::size_t out = 0;
+  std::size_t i = 0;
+  auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(padded[k])); };
+  while (i < input.size() && b(i) != 0) {
+    const unsigned b0 = b(i);
+    if (b0 < 0x80) {
+      units[out++] = static_cast<char16_t>(b0);
+      i += 1;
+    } else if (b0 >= 0xC0 && b0 <= 0xDF) {
+      units[out++] = static_cast<char16_t>(((b0 & 0x1F) << 6) | (b(i + 1) & 0x3F));
+      i += 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      units[out++] = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) |
+                                           (b(i + 2) & 0x3F));
+      i += 3;
+    } else if (b0 >= 0xF0 && b0 <= 0xF7) {
+      const unsigned cp = ((b0 & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) |
+                          ((b(i + 2) & 0x3F) << 6) | (b(i + 3) & 0x3F);
+      if (cp < 0x10000 || cp > 0x10FFFF) {
+        units[out++] = 0xFFFD;
+      } else {
+        units[out++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        units[out++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      }
+      i += 4;
+    } else {
+      throw AppError(UiText::Own("UTF-8 Unknown code."));
+    }
+  }
+  std::size_t length = 0;
+  while (units[length] != 0) ++length;
+  return platform::WideToNarrow(units.data(), length);
+}
+
+}  // namespace reference
