@@ -7,7 +7,7 @@
 //
 // Output, one line each, UTF-8, fields separated by tabs (tabs, CR and LF in
 // texts written as \t, \r and \n):
-//   dialog <caption> <text> <buttons> <icon> <answer>
+//   dialog <caption> <text> <buttons> <icon or -> <answer>
 //   window open          (the main window was shown and left open; the
 //                         driver then closes it)
 //   timeout              (the program was ended by the driver)
@@ -117,25 +117,16 @@ BOOL CALLBACK ReadChild(HWND child, LPARAM parameter) {
   return TRUE;
 }
 
-// Which standard icon a message box shows, told apart by comparing the
-// picture's pixels with the system's own icons.
-std::wstring IconKind(HWND dialog) {
-  HWND iconControl = nullptr;
+// Whether a message box shows an icon. Which one is left to the screenshots:
+// icons belong to the process that loaded them, so another process cannot
+// compare or read them under Wine.
+std::wstring IconShown(HWND dialog) {
   for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(child))
-      iconControl = child;
+    if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(child) &&
+        ::SendMessageW(child, STM_GETICON, 0, 0))
+      return L"icon";
   }
-  if (!iconControl) return L"-";
-  HICON shown = reinterpret_cast<HICON>(::SendMessageW(iconControl, STM_GETICON, 0, 0));
-  if (!shown) return L"-";
-  struct Known {
-    LPCWSTR id;
-    const wchar_t* name;
-  } known[] = {{MAKEINTRESOURCEW(32515), L"warning"}, {MAKEINTRESOURCEW(32513), L"error"},
-               {MAKEINTRESOURCEW(32516), L"information"}, {MAKEINTRESOURCEW(32514), L"question"}};
-  for (const Known& k : known)
-    if (::LoadIconW(nullptr, k.id) == shown) return k.name;
-  return L"icon";
+  return L"-";
 }
 
 void WaitForPauseFile(const std::wstring& pauseFile, const std::string& note) {
@@ -219,7 +210,7 @@ int Run(const std::vector<std::wstring>& program, const std::vector<std::wstring
       const std::wstring answer = nextAnswer < answers.size() ? answers[nextAnswer++] : L"ok";
       const std::string line = "dialog\t" + Escaped(WindowText(dialog)) + "\t" +
                                Escaped(content.text) + "\t" + Escaped(content.buttons) + "\t" +
-                               Escaped(IconKind(dialog)) + "\t" + Escaped(answer);
+                               Escaped(IconShown(dialog)) + "\t" + Escaped(answer);
       WaitForPauseFile(pauseFile, line);
       Emit(line);
       handled.insert(dialog);

@@ -85,7 +85,6 @@ if ! can_run_i386; then
   finish
 fi
 
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
   # A private copy of the locale: nothing system-wide changes.
   mkdir -p "$build/locale"
@@ -96,6 +95,7 @@ if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
   fi
   export LOCPATH=$build/locale
 fi
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 
 display_number=""
 for n in $(seq 91 140); do
@@ -145,14 +145,39 @@ new_case() {
   cp "$program" "$(case_dir "$1")/app/"
 }
 
+# Pictures the screen whenever the driver stops at a box or at the open
+# window, one name per stop, until the driver ($1, a pid) ends.
+pause_file_win='C:\orv\pause.txt'
+pause_file=$drive_c/orv/pause.txt
+screenshots() {
+  local driver_pid=$1 shot
+  shift
+  for shot in "$@"; do
+    while [ ! -e "$pause_file" ] && kill -0 "$driver_pid" 2>/dev/null; do sleep 0.2; done
+    [ -e "$pause_file" ] || return
+    sleep 1
+    import -display "$DISPLAY" -window root "$artifacts/$shot.png" >>"$log" 2>&1
+    rm -f "$pause_file"
+  done
+}
+
 # run_driver CASE ANSWERS [ARGUMENT...]: runs the program from C:\orv\CASE\app
-# through the driver; its report goes to $work/CASE.out.
+# through the driver; its report goes to $work/CASE.out. With $shots set to
+# picture names, the screen is pictured at each box (and at the open window)
+# in turn.
+shots=""
 run_driver() {
-  local name=$1 answers=$2
+  local name=$1 answers=$2 pause=()
   shift 2
+  rm -f "$pause_file"
+  [ -z "$shots" ] || pause=(--pause-file "$pause_file_win")
   (cd "$(case_dir "$name")/decks" &&
-     timeout 600 wine "$driver" --answers "$answers" --timeout 300 -- \
-       "$(win_dir "$name")\\app\\Orvindalmquessa.exe" "$@" >"$work/$name.out" 2>>"$log")
+     timeout 600 wine "$driver" --answers "$answers" --timeout 300 "${pause[@]}" -- \
+       "$(win_dir "$name")\\app\\Orvindalmquessa.exe" "$@" >"$work/$name.out" 2>>"$log") &
+  local driver_pid=$!
+  # shellcheck disable=SC2086 # one word per picture
+  [ -z "$shots" ] || screenshots "$driver_pid" $shots
+  wait "$driver_pid"
 }
 
 # expect_report CASE LINE...: the driver's report is exactly these lines.
@@ -192,22 +217,6 @@ reject_text="pptxファイル(PowerPoint 2007形式)以外には対応できま�
 ask_tail=".txtはすでに存在しますが、上書きしますか?"
 box() { local IFS=$tab; echo "dialog${tab}$*"; }
 
-# Pictures the screen whenever the driver stops at a box or at the open
-# window, one name per stop, until the driver ($1, a pid) ends.
-pause_file_win='C:\orv\pause.txt'
-pause_file=$drive_c/orv/pause.txt
-screenshots() {
-  local driver_pid=$1
-  shift
-  for name in "$@"; do
-    while [ ! -e "$pause_file" ] && kill -0 "$driver_pid" 2>/dev/null; do sleep 0.2; done
-    [ -e "$pause_file" ] || return
-    sleep 1
-    import -display "$DISPLAY" -window root "$artifacts/$name.png" >>"$log" 2>&1
-    rm -f "$pause_file"
-  done
-}
-
 # ---- Cases ------------------------------------------------------------------
 echo "== Cases"
 
@@ -217,13 +226,7 @@ if [ "$acp" = "acp 932" ]; then pass code-page-932; else fail code-page-932 "got
 
 # No argument: only the usage message, then the program ends by itself.
 new_case usage
-rm -f "$pause_file"
-(cd "$(case_dir usage)" &&
-   timeout 600 wine "$driver" --pause-file "$pause_file_win" --timeout 300 -- \
-     "$(win_dir usage)\\app\\Orvindalmquessa.exe" >"$work/usage.out" 2>>"$log") &
-driver_pid=$!
-screenshots "$driver_pid" message-box
-wait "$driver_pid"
+shots="message-box" run_driver usage ""
 if expect_report usage "$(box "$app" "$usage_text" OK - ok)" "exit 0"; then
   pass usage-message
 else
@@ -257,10 +260,13 @@ for answer in ok cancel; do
   decks=$(case_dir "$name")/decks
   deck "$decks/a.pptx" 'New'
   printf 'old\r\n' >"$decks/a.pptx.txt"
-  run_driver "$name" $answer "$(win_dir "$name")\\decks\\a.pptx"
+  shots=""
+  [ "$answer" = ok ] && shots=confirm-box
+  shots=$shots run_driver "$name" $answer "$(win_dir "$name")\\decks\\a.pptx"
+  shots=""
   ok=1
   expect_report "$name" \
-    "$(box 警告 "$(win_dir "$name")\\decks\\a.pptx$ask_tail" "OK/キャンセル" warning $answer)" \
+    "$(box 警告 "$(win_dir "$name")\\decks\\a.pptx$ask_tail" "OK/キャンセル" icon $answer)" \
     "exit 0" || ok=0
   if [ $answer = ok ]; then
     expect_bytes "$decks/a.pptx.txt" "$(header 1) $crlf $(hex New) $crlf $crlf" || ok=0
@@ -280,17 +286,10 @@ decks=$(case_dir "$name")/decks
 deck "$decks/d1.pptx" 'One'
 deck "$decks/d2.pptx" 'Two' '!'
 deck "$decks/d3.pptx" 'Three'
-rm -f "$pause_file"
-(cd "$decks" &&
-   timeout 600 wine "$driver" --pause-file "$pause_file_win" --timeout 300 -- \
-     "$(win_dir "$name")\\app\\Orvindalmquessa.exe" "$(win_dir "$name")\\decks\\d1.pptx" \
-     "$(win_dir "$name")\\decks\\d2.pptx" "$(win_dir "$name")\\decks\\d3.pptx" \
-     >"$work/$name.out" 2>>"$log") &
-driver_pid=$!
-screenshots "$driver_pid" error-box window-after-error
-wait "$driver_pid"
+shots="error-box window-after-error" run_driver "$name" "" "$(win_dir "$name")\\decks\\d1.pptx" \
+  "$(win_dir "$name")\\decks\\d2.pptx" "$(win_dir "$name")\\decks\\d3.pptx"
 ok=1
-expect_report "$name" "$(box "$app" "カウント文字列不正エラー." OK error ok)" "window open" "exit 0" || ok=0
+expect_report "$name" "$(box "$app" "カウント文字列不正エラー." OK icon ok)" "window open" "exit 0" || ok=0
 expect_bytes "$decks/d1.pptx.txt" "$(header 1) $crlf $(hex One) $crlf $crlf" || ok=0
 for untouched in d2.pptx.txt d3.pptx.txt; do
   [ ! -e "$decks/$untouched" ] || { echo "    $untouched was written"; ok=0; }
@@ -351,7 +350,7 @@ deck "$decks/a.pptx" 'A'
 deck "$decks/b.pptx" 'B'
 run_driver "$name" "" "$(win_dir "$name")\\decks\\a.pptx" "$(win_dir "$name")\\decks\\b.pptx"
 ok=1
-expect_report "$name" "$(box "$app" "7-zip32.dllが見つかりません。." OK error ok)" "window open" "exit 0" || ok=0
+expect_report "$name" "$(box "$app" "7-zip32.dllが見つかりません。." OK icon ok)" "window open" "exit 0" || ok=0
 for untouched in a.pptx.txt b.pptx.txt; do
   [ ! -e "$decks/$untouched" ] || { echo "    $untouched was written"; ok=0; }
 done
@@ -368,7 +367,7 @@ printf 'old\r\n' >"$decks/資料ソ.pptx.txt"
 run_driver "$name" ok "$(win_dir "$name")\\decks\\資料ソ.pptx"
 ok=1
 expect_report "$name" \
-  "$(box 警告 "$(win_dir "$name")\\decks\\資料ソ.pptx$ask_tail" "OK/キャンセル" warning ok)" "exit 0" || ok=0
+  "$(box 警告 "$(win_dir "$name")\\decks\\資料ソ.pptx$ask_tail" "OK/キャンセル" icon ok)" "exit 0" || ok=0
 expect_bytes "$decks/資料ソ.pptx.txt" "$(header 1) $crlf $(hex "$(printf 'ソース' | iconv -f UTF-8 -t CP932)") $crlf $crlf" || ok=0
 [ ! -e "$(case_dir "$name")/app/temp_orvindalmquessa" ] || { echo "    scratch folder left"; ok=0; }
 if [ $ok = 1 ]; then pass double-byte-paths; else fail double-byte-paths "see above"; fi
@@ -401,7 +400,7 @@ else
 fi
 
 # The pictures were taken and are real images.
-for shot in message-box error-box window-after-error; do
+for shot in message-box confirm-box error-box window-after-error; do
   if [ -s "$artifacts/$shot.png" ]; then pass "screenshot-$shot"; else fail "screenshot-$shot" "not taken"; fi
 done
 
