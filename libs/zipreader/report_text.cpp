@@ -3,6 +3,16 @@
 #include <cstring>
 
 namespace zipreader {
+namespace {
+
+// Names may hold any byte; control characters would break the report's
+// lines, and a zero byte would end the text for a caller reading it as a
+// C string.
+void AppendPrintable(std::string& text, std::string_view name) {
+  for (char c : name) text += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+}
+
+}  // namespace
 
 void ReportText::Report(Problem problem, std::string_view subject, std::string_view detail) {
   if (listed_ == kMaxListedProblems) {
@@ -11,7 +21,7 @@ void ReportText::Report(Problem problem, std::string_view subject, std::string_v
   }
   ++listed_;
   text_ += "error: ";
-  text_ += subject;
+  AppendPrintable(text_, subject);
   text_ += ": ";
   text_ += ProblemText(problem);
   if (!detail.empty()) {

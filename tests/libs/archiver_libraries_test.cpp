@@ -103,6 +103,17 @@ TEST_F(SevenZipTest, ReportsEveryBadEntryByNameAndExtractsTheRest) {
   EXPECT_FALSE(std::filesystem::exists(scratch / "escape.txt"));
 }
 
+TEST_F(SevenZipTest, NamesWithControlBytesStayOnOneReportLine) {
+  const std::string archive = scratch / "odd.zip";
+  ziptest::WriteFile(archive, ziptest::MakeZip({{.name = std::string("two\nlines\0.txt", 14),
+                                                 .content = "x"}}));
+  auto [rc, report] = Run(Command(archive, scratch / "out"));
+  EXPECT_EQ(report,
+            "error: two?lines?.txt: unsafe name: name holds a character not allowed in file "
+            "names, not written\n"
+            "extracted 0 of 1 entries\n");
+}
+
 TEST_F(SevenZipTest, ArchiveThatCannotBeReadIsOneErrorAndTheFolderStillExists) {
   const std::string folder = scratch / "out";
   auto [rc, report] = Run(Command(scratch / "missing.pptx", folder));
