@@ -27,7 +27,7 @@ for tool in hyperfine bsdtar unzip /usr/bin/time; do
 done
 
 echo "== building Release in $build" >&2
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j2 --target orvindalmquessa unzip32_standin sevenzip32_standin >/dev/null
 
 missing=()

@@ -117,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, OverwriteTest,
 // itself and those after it get none, and the exit status is 1.
 struct ErrorCase {
   const char* name;
-  std::string notesPart;
-  std::string shownText;
+  std::string notesPart;  // empty: the deck is sound
+  std::string shownText;  // %s stands for the broken deck's output path
+  bool outputBlocked = false;  // a folder sits where the output file goes
   friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -128,19 +129,23 @@ TEST_P(ErrorStopsBatchTest, LaterDecksAreLeftAlone) {
   const ErrorCase& c = GetParam();
   Sandbox box(Sandbox::Libraries::UnZip);
   const fs::path first = box.Write("decks/first.pptx", Deck({"First"}));
-  std::vector<ZipEntry> bad = MiniDeck({{"placeholder"}});
+  std::vector<ZipEntry> bad = MiniDeck({{"Broken"}});
   for (ZipEntry& e : bad) {
-    if (e.name == "ppt/notesSlides/notesSlide1.xml") e.data = c.notesPart;
+    if (e.name == "ppt/notesSlides/notesSlide1.xml" && !c.notesPart.empty()) e.data = c.notesPart;
   }
   const fs::path broken = box.Write("decks/broken.pptx", BuildZip(bad));
+  const std::string brokenOutput = broken.string() + ".txt";
+  if (c.outputBlocked) fs::create_directory(brokenOutput);
   const fs::path last = box.Write("decks/last.pptx", Deck({"Last"}));
 
   const RunResult r = box.Run({first.string(), broken.string(), last.string()});
 
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.errors, msg::Line(c.shownText));
+  std::string shown = c.shownText;
+  if (const std::size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, brokenOutput);
+  EXPECT_EQ(r.errors, msg::Line(shown));
   EXPECT_EQ(ReadFile(first.string() + ".txt"), OneParagraphPerSlide({"First"}));
-  EXPECT_FALSE(fs::exists(broken.string() + ".txt"));
+  EXPECT_FALSE(fs::is_regular_file(brokenOutput));
   EXPECT_FALSE(fs::exists(last.string() + ".txt"));
 }
 
@@ -155,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"InvalidUtf8",
                   "<?xml version=\"1.0\"?>\r\n<p:notes><p:txBody><a:p><a:r><a:t>\x80</a:t></a:r></a:p>"
                   "</p:txBody></p:notes>",
-                  "UTF-8 Unknown code."}),
+                  "UTF-8 Unknown code."},
+        // The output file cannot be created.
+        ErrorCase{"OutputNotCreatable", "", "ファイル %s を作成できません.", true}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 // Every deck starts from an empty scratch folder: the slides of a longer
