@@ -213,6 +213,9 @@ std::string CleanNotesText(std::string text) {
   IsolateBody(text);
   ReplaceParagraphEnds(text, searcher);
   StripTagsInPlace(text, "<", ">", searcher);
+  // The text is usually a fraction of the part it was cut from; give the
+  // rest back rather than hold it for as long as the caller keeps the notes.
+  if (text.capacity() / 2 > text.size()) text.shrink_to_fit();
   return text;
 }
 
