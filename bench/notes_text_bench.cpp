@@ -1,0 +1,97 @@
+// Throughput of the notes text pipeline on large generated notes parts. The
+// 20 MB and 40 MB cases show whether the cost stays linear.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "bench/notes_part_generator.h"
+#include "notes/clean_notes_text.h"
+#include "notes/utf8_to_ansi.h"
+#ifndef _WIN32
+#include "platform/posix/codepage_posix.h"
+#endif
+
+namespace {
+
+constexpr std::size_t kMegabyte = 1000 * 1000;
+
+const std::string& Part(int megabytes) {
+  static const std::string twenty = GenerateNotesPart(20 * kMegabyte, 100000);
+  static const std::string forty = GenerateNotesPart(40 * kMegabyte, 200000);
+  return megabytes == 20 ? twenty : forty;
+}
+
+void UseCodePage([[maybe_unused]] benchmark::State& state, const char* name) {
+#ifndef _WIN32
+  platform::posix::SelectCodePage(name);
+#else
+  if (std::string(name) != "") state.SkipWithError("code page is the system's");
+#endif
+}
+
+void Pipeline(benchmark::State& state, const char* codePage) {
+  UseCodePage(state, codePage);
+  const std::string& part = Part(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string text = CleanNotesText(Utf8ToAnsi(part));
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
+}
+
+void DecodeOnly(benchmark::State& state, const char* codePage) {
+  UseCodePage(state, codePage);
+  const std::string& part = Part(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string text = Utf8ToAnsi(part);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
+}
+
+void CleanOnly(benchmark::State& state, const char* codePage) {
+  UseCodePage(state, codePage);
+  const std::string decoded = Utf8ToAnsi(Part(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    std::string text = CleanNotesText(decoded);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * decoded.size()));
+}
+
+#define NOTES_BENCH(fn, name, page) \
+  BENCHMARK_CAPTURE(fn, name, page)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond)
+
+NOTES_BENCH(Pipeline, utf8, "UTF-8");
+NOTES_BENCH(Pipeline, cp932, "CP932");
+NOTES_BENCH(DecodeOnly, utf8, "UTF-8");
+NOTES_BENCH(DecodeOnly, cp932, "CP932");
+NOTES_BENCH(CleanOnly, utf8, "UTF-8");
+NOTES_BENCH(CleanOnly, cp932, "CP932");
+
+}  // namespace
+
+// By default glibc's allocator behaves as in the program, which reuses freed
+// blocks of up to 32 MB for the next notes part; larger ones are always fresh
+// memory. --fresh-memory makes every large buffer fresh memory, as for the
+// first notes part of a run, so that both sizes pay for page faults alike.
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) != "--fresh-memory") continue;
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    break;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
