@@ -1,0 +1,58 @@
+// Input: a code page selector byte, two length bytes, the opening and closing
+// delimiters, then the text. CleanNotesText, StripTags and CountOccurrences
+// must agree with their literal versions, errors included.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "notes/clean_notes_text.h"
+#include "platform/posix/codepage_posix.h"
+#include "tests/notes_text/reference_algorithms.h"
+
+namespace {
+
+// Each input runs under UTF-8 or CP932, chosen by its first byte.
+void SelectFuzzCodePage(std::uint8_t selector) {
+  static int current = -1;
+  const int wanted = selector & 1;
+  if (wanted == current) return;
+  platform::posix::SelectCodePage(wanted ? "CP932" : "UTF-8");
+  current = wanted;
+}
+
+template <class F>
+auto Outcome(F f) -> std::optional<decltype(f())> {
+  try {
+    return f();
+  } catch (const AppError&) {
+    return std::nullopt;
+  }
+}
+
+template <class F, class G>
+void Agree(F fast, G literal) {
+  if (Outcome(fast) != Outcome(literal)) __builtin_trap();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  SelectFuzzCodePage(data[0]);
+  const std::size_t openLength = data[1] % 4;
+  const std::size_t closeLength = data[2] % 4;
+  if (size < 3 + openLength + closeLength) return 0;
+  const char* bytes = reinterpret_cast<const char*>(data);
+  const std::string open(bytes + 3, openLength);
+  const std::string close(bytes + 3 + openLength, closeLength);
+  const std::string text(bytes + 3 + openLength + closeLength,
+                         size - 3 - openLength - closeLength);
+
+  Agree([&] { return CleanNotesText(text); }, [&] { return reference::CleanNotesText(text); });
+  Agree([&] { return StripTags(text, open, close); },
+        [&] { return reference::StripTags(text, open, close); });
+  Agree([&] { return CountOccurrences(open, text); },
+        [&] { return reference::CountOccurrences(open, text); });
+  return 0;
+}
