@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "checks.h"
+#include "messages.h"
 #include "sandbox.h"
 
 namespace {
@@ -82,5 +83,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<std::tuple<PathCase, Route>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));
     });
+
+// Text goes out as UTF-8 under the C locale too, set or implied, and so do
+// the messages.
+TEST(LocaleTest, CLocaleWritesUtf8) {
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{}, {"LANG=C"}, {"LC_ALL=POSIX", "LANG=C.UTF-8"}}) {
+    SCOPED_TRACE(testing::PrintToString(env));
+    Sandbox box(Route::UnZip);
+    const std::string fixture = "pptxgenjs-raw.pptx";
+    const fs::path path = box.CopyFixture(fixture, "decks/" + fixture);
+
+    const RunResult r = box.Run({path.string(), "notes.ppt"}, std::nullopt, std::nullopt, env);
+
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.errors, msg::Line(msg::kRejected));
+    EXPECT_TRUE(SameBytes(ReadFile(path.string() + ".txt"), ReadFile(FixturePath(fixture + ".expected.txt"))));
+  }
+}
 
 }  // namespace

@@ -76,7 +76,8 @@ fs::path Sandbox::Write(const std::string& relative, const std::string& bytes) c
 }
 
 RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional<std::string>& input,
-                       const std::optional<fs::path>& workingDir) const {
+                       const std::optional<fs::path>& workingDir,
+                       const std::vector<std::string>& environment) const {
   // Everything the child needs is prepared before fork: it only opens,
   // duplicates and executes.
   const std::string program = (programFolder_ / kProgramName).string();
@@ -85,7 +86,7 @@ RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional
   const std::string errorsPath = (root_ / ".stderr").string();
   const std::string cwd = (workingDir ? *workingDir : root_).string();
 
-  std::vector<std::string> env = {"LANG=C.UTF-8"};
+  std::vector<std::string> env = environment;
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
   }

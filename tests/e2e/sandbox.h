@@ -43,11 +43,13 @@ class Sandbox {
   // Writes bytes to root/relative, creating parent folders.
   fs::path Write(const std::string& relative, const std::string& bytes) const;
 
-  // Runs the program copy with LANG=C.UTF-8. Standard input is `input` when
-  // given, else /dev/null. `workingDir` defaults to the sandbox root.
+  // Runs the program copy with only `environment` (the sanitizers' options
+  // pass through). Standard input is `input` when given, else /dev/null.
+  // `workingDir` defaults to the sandbox root.
   RunResult Run(const std::vector<std::string>& args,
                 const std::optional<std::string>& input = std::nullopt,
-                const std::optional<fs::path>& workingDir = std::nullopt) const;
+                const std::optional<fs::path>& workingDir = std::nullopt,
+                const std::vector<std::string>& environment = {"LANG=C.UTF-8"}) const;
 
  private:
   fs::path root_;
