@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDeckTest,
                          CaseName);
 
 // Paths reach both archivers intact: spaces (the 7-zip32 command quotes
-// them), non-ASCII names, and a path relative to the working folder.
+// them), non-ASCII names, text that looks like a switch of that command, and
+// a path relative to the working folder.
 struct PathCase {
   const char* name;
   const char* programDir;
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, DeckPathTest,
     testing::Combine(testing::Values(PathCase{"SpacesAndJapanese", "my programs", "deck folder",
                                               "月例 会議.pptx", false},
-                                     PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true}),
+                                     PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true},
+                                     PathCase{"SwitchLikeText", "prog", "a -o x", "-talk.pptx", true}),
                      testing::Values(Route::SevenZip, Route::UnZip)),
     [](const testing::TestParamInfo<std::tuple<PathCase, Route>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));
