@@ -7,8 +7,8 @@ what=${1:-all}
 packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev)
 if [ "$what" = all ]; then
   packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
-             g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386 xvfb x11-utils imagemagick
-             fonts-ipafont-gothic locales zip)
+             g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb
+             x11-utils imagemagick fonts-ipafont-gothic locales zip python3)
 fi
 
 missing=()
