@@ -7,6 +7,7 @@
 #include "notes/utf8_to_ansi.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "common/app_error.h"
@@ -31,6 +32,7 @@ class Decoder {
     // the last few sequences read through the zero guard instead.
     const std::size_t safeEnd = size_ >= 3 ? size_ - 3 : 0;
     while (pos_ < safeEnd) {
+      if (AsciiRun()) continue;
       if (!Step<false>()) return Finish();
     }
     while (Step<true>()) {
@@ -44,6 +46,21 @@ class Decoder {
   std::uint32_t ByteAt(std::size_t i) const {
     if constexpr (kGuarded) return i < size_ ? bytes_[i] : 0u;
     return bytes_[i];
+  }
+
+  // Markup is mostly ASCII: eight non-zero ASCII bytes at once when they fit.
+  bool AsciiRun() {
+    if (ended_ || size_ - pos_ < 8 || kChunkUnits - used_ < 8) return false;
+    std::uint64_t word;
+    std::memcpy(&word, bytes_ + pos_, 8);
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+    // With every top bit clear, a zero byte is what borrows into its top bit.
+    if ((word & kHighBits) != 0 || ((word - kLowBits) & kHighBits) != 0) return false;
+    for (int k = 0; k < 8; ++k) chunk_[used_ + k] = static_cast<char16_t>(bytes_[pos_ + k]);
+    used_ += 8;
+    pos_ += 8;
+    return true;
   }
 
   // Decodes one sequence; false when a zero byte stands where it would start.

@@ -193,6 +193,10 @@ template <class Map>
 std::string MapSingleBytes(std::string_view text, Map map) {
   const CodePage& page = Current();
   std::string out(text);
+  if (!page.hasLeadBytes) {
+    for (char& c : out) c = static_cast<char>(map(static_cast<unsigned char>(c)));
+    return out;
+  }
   const std::size_t n = out.size();
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char b = static_cast<unsigned char>(out[i]);
