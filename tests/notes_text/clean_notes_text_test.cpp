@@ -6,6 +6,7 @@
 
 #include "code_page.h"
 #include "common/app_error.h"
+#include "notes/utf8_to_ansi.h"
 
 namespace {
 
@@ -153,6 +154,24 @@ TEST_F(Cp932Test, DoubleByteText) {
   EXPECT_EQ(CleanNotesText(Notes(BodyShape(Paragraph(TextRun(hiragana)) + Paragraph(TextRun("x"))) +
                                  SlideNumberShape("\x82\x50"))),
             hiragana + "\r\nx\r\n");
+}
+
+// The whole road of a notes part's second line, from UTF-8 to plain lines.
+TEST_P(CleanNotesTextTest, DecodedPart) {
+  // こんにちは, then 表 (second byte "\" in CP932) and U+1F600.
+  const std::string part = Notes(
+      BodyShape(Paragraph(TextRun("\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF") +
+                          TextRun(" A&amp;B")) +
+                Paragraph(TextRun("\xE8\xA1\xA8&lt;a&gt;\xF0\x9F\x98\x80")) + "<a:p/>") +
+      SlideNumberShape("12"));
+  const std::string expected =
+      GetParam() == "CP932"
+          ? "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD A&amp;B\r\n\x95\x5C&lt;a&gt;?\r\n"
+          : "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF A&amp;B\r\n"
+            "\xE8\xA1\xA8&lt;a&gt;\xF0\x9F\x98\x80\r\n";
+  EXPECT_EQ(Hex(CleanNotesText(Utf8ToAnsi(part))), Hex(expected));
+  // An overlong zero ends the decoded text at once: nothing is left to clean.
+  ExpectBadCount([] { CleanNotesText(Utf8ToAnsi("\xC0\x80<a:p>lost</a:p>")); });
 }
 
 TEST_F(Utf8Test, SameBytesWithoutLeadBytes) {
