@@ -30,10 +30,11 @@ constexpr std::size_t kUpperCaseChunk = 64 * 1024;
 //
 // Deleting the first occurrence and searching again from the start is the
 // same as pushing the bytes onto a stack and popping `sub` whenever the top
-// ends with it at a character boundary: the stack never holds an occurrence,
-// so the first occurrence of the edited text is always the one that the next
-// bytes complete, and the boundaries of the stack, which is a prefix of the
-// edited text, never depend on what follows.
+// ends with it at a character boundary. The stack never holds an occurrence,
+// and all occurrences are of one length, so the first occurrence of the
+// edited text is the first one that the following bytes complete; and the
+// boundaries of the stack, a prefix of the edited text, never depend on what
+// follows it. This holds for any `sub`, even one ending in a lead byte.
 class OccurrenceCounter {
  public:
   OccurrenceCounter(std::string_view sub, const CharSearcher& searcher)
