@@ -104,11 +104,13 @@ std::string ReadFileBytes(const std::string& path) {
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
   if (S_ISDIR(info.st_mode)) throw AppError(IoErrorText(EISDIR));
+  // One byte more than the file holds, so that reaching its end never has to
+  // grow (and copy) a part of tens of megabytes.
   std::string content;
-  content.resize(static_cast<std::size_t>(info.st_size));
+  content.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t filled = 0;
   for (;;) {
-    if (filled == content.size()) content.resize(content.size() + 65536);  // grew while read
+    if (filled == content.size()) content.resize(content.size() * 2);  // grew while read
     const ssize_t n = ::read(fd.get(), content.data() + filled, content.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
