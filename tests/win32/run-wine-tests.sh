@@ -1,26 +1,40 @@
 #!/usr/bin/env bash
 # Runs the Windows program for real under Wine, as a Japanese Windows user
-# would: builds the 32-bit Windows tree, makes a throwaway Wine prefix with
-# the ANSI code page 932 on a virtual display, and drives the program through
-# its message boxes with tests/win32/driver.cpp. Ends with "N passed, M failed"
-# and a non-zero status when anything failed.
+# would, and checks the shipped 32-bit build.
 #
-#   tests/win32/run-wine-tests.sh     (build folder: build-win32, or $ORV_WIN32_BUILD)
+# The shipped program is 32-bit (build-win32). Its binaries are checked as
+# they are: machine type, exported names, imported DLLs, and that the
+# archiver record layouts hold. The same sources are built 64-bit
+# (build-win64) and run under 64-bit Wine, which runs on any x86-64 Linux;
+# 32-bit Wine needs a kernel that runs 32-bit code. The Wine prefix is made
+# afresh, with the ANSI code page 932, on a virtual display, and the program
+# is driven through its message boxes by tests/win32/driver.cpp. Ends with
+# "N passed, M failed" and a non-zero status when anything failed.
 #
-# Screenshots of a message box and of the window left open after an error
-# are saved in <build>/artifacts/.
+#   tests/win32/run-wine-tests.sh
+#     build folders: build-win32 and build-win64, or $ORV_WIN32_BUILD and
+#     $ORV_WIN64_BUILD; Wine: /usr/lib/wine/wine64, or $ORV_WINE64 (with
+#     $ORV_WINESERVER64)
+#
+# Screenshots of the message boxes and of the window left open after an
+# error are saved in build-win64/artifacts/.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${ORV_WIN32_BUILD:-$root/build-win32}
+build32=${ORV_WIN32_BUILD:-$root/build-win32}
+build=${ORV_WIN64_BUILD:-$root/build-win64}
 here=$root/tests/win32
 work=$build/wine-tests
 artifacts=$build/artifacts
 log=$work/wine.log
+wine=${ORV_WINE64:-/usr/lib/wine/wine64}
+wineserver=${ORV_WINESERVER64:-/usr/lib/wine/wineserver64}
+run_started=$(date +%s)
 
 passed=0
 failed=0
 xvfb_pid=""
+server_started=""
 
 pass() {
   echo "PASS $1"
@@ -32,12 +46,13 @@ fail() {
 }
 
 cleanup() {
-  if [ -n "${WINEPREFIX:-}" ] && [ -d "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1; fi
+  if [ -n "$server_started" ]; then "$wineserver" -k >/dev/null 2>&1; server_started=""; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   xvfb_pid=""
 }
 finish() {
   cleanup
+  echo "   (whole run $(($(date +%s) - run_started)) s)"
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
   exit
@@ -47,13 +62,78 @@ trap cleanup EXIT
 rm -rf "$work"
 mkdir -p "$work" "$artifacts"
 
-# ---- Build ----------------------------------------------------------------
-echo "== Building the Windows tree in $build"
-if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF >"$work/build.log" 2>&1 ||
-   ! cmake --build "$build" -j2 >>"$work/build.log" 2>&1; then
+# build_tree DIR TOOLCHAIN: configures and builds one Windows tree.
+build_tree() {
+  cmake -S "$root" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$2" \
+    -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF >>"$work/build.log" 2>&1 &&
+    cmake --build "$1" -j2 >>"$work/build.log" 2>&1
+}
+
+# ---- The shipped 32-bit build, checked as it is ------------------------------
+echo "== Building the 32-bit program in $build32"
+if build_tree "$build32" mingw-i686.cmake; then
+  pass build-win32
+  objdump32=i686-w64-mingw32-objdump
+  binaries32=("$build32/Orvindalmquessa.exe" "$build32/UNZIP32.DLL" "$build32/7-zip32.dll")
+
+  # 32-bit x86 code, as the shipped program and its libraries must be.
+  ok=1
+  for f in "${binaries32[@]}"; do
+    if ! "$objdump32" -f "$f" 2>/dev/null | grep -q '^architecture: i386,' ||
+       ! "$objdump32" -f "$f" 2>/dev/null | grep -q 'file format pei-i386'; then
+      echo "    $(basename "$f") is not 32-bit x86 code"; ok=0
+    elif command -v file >/dev/null && ! file -b "$f" | grep -q '^PE32 .*Intel 80386'; then
+      echo "    $(basename "$f"): $(file -b "$f")"; ok=0
+    fi
+  done
+  if [ $ok = 1 ]; then pass win32-machine-i386; else fail win32-machine-i386 "see above"; fi
+
+  # exports DLL: its exported names, sorted, one a line.
+  exports() {
+    "$objdump32" -p "$1" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+      sed -n 's/^\s*\[\s*[0-9]*\] //p' | LC_ALL=C sort
+  }
+  # The names a caller binds by, undecorated (no _ prefix, no @N suffix).
+  unzip_names=$(printf '%s\n' UzpVersion Wiz_Grep Wiz_Init Wiz_NoPrinting Wiz_SetOpts \
+    Wiz_SingleEntryUnzip Wiz_Unzip Wiz_UnzipToMemory Wiz_Validate)
+  got=$(exports "$build32/UNZIP32.DLL")
+  if [ "$got" = "$unzip_names" ]; then pass win32-unzip32-exports
+  else fail win32-unzip32-exports "exports $(echo $got)"; fi
+  got=$(exports "$build32/7-zip32.dll")
+  if [ "$got" = SevenZip ]; then pass win32-7zip32-exports
+  else fail win32-7zip32-exports "exports $(echo $got)"; fi
+
+  # Nothing that a bare Windows lacks (MinGW runtimes, zlib) is imported.
+  ok=1
+  for f in "${binaries32[@]}"; do
+    while read -r dll; do
+      case "${dll,,}" in
+        kernel32.dll|user32.dll|gdi32.dll|shell32.dll|advapi32.dll|msvcrt.dll) ;;
+        *) echo "    $(basename "$f") imports $dll"; ok=0 ;;
+      esac
+    done < <("$objdump32" -p "$f" | sed -n 's/^\s*DLL Name: //p')
+  done
+  if [ $ok = 1 ]; then pass win32-system-imports-only; else fail win32-system-imports-only "see above"; fi
+
+  # The archiver records' size checks are compiled in, for a 32-bit target.
+  if i686-w64-mingw32-g++ -std=c++20 -fsyntax-only -I"$root" -x c++ - >"$work/records.log" 2>&1 <<'EOF'
+#include "archive/archiver_abi.h"
+#if !defined(_WIN32) || !defined(__i386__)
+#error the record size checks are not compiled for this target
+#endif
+EOF
+  then pass win32-record-sizes
+  else sed 's/^/    /' "$work/records.log" | head -n 20; fail win32-record-sizes "do not compile"; fi
+else
   tail -n 40 "$work/build.log"
-  fail build "the Windows tree does not build"
+  fail build-win32 "the 32-bit program does not build"
+fi
+
+# ---- The 64-bit build of the same sources, run under Wine --------------------
+echo "== Building the 64-bit test tree in $build"
+if ! build_tree "$build" mingw-x86_64.cmake; then
+  tail -n 40 "$work/build.log"
+  fail build-win64 "the 64-bit tree does not build"
   finish
 fi
 program=$build/Orvindalmquessa.exe
@@ -62,28 +142,17 @@ sevenzip_dll=$build/7-zip32.dll
 driver=$build/test-tools/driver.exe
 fake_sevenzip=$build/test-tools/fake-7zip/7-zip32.dll
 for f in "$program" "$unzip_dll" "$sevenzip_dll" "$driver" "$fake_sevenzip"; do
-  [ -f "$f" ] || { fail build "$f was not built"; finish; }
+  [ -f "$f" ] || { fail build-win64 "$f was not built"; finish; }
 done
-pass build
+pass build-win64
 
 # ---- Wine on a virtual display, in Japanese --------------------------------
-# Wine runs 32-bit x86 Linux code. Where the kernel cannot run it itself, an
-# installed qemu-i386-static is registered to run it, when we may.
-can_run_i386() { /lib/ld-linux.so.2 --version >/dev/null 2>&1; }
-if ! can_run_i386; then
-  qemu=$(command -v qemu-i386-static || true)
-  if [ -n "$qemu" ] && [ "$(id -u)" -eq 0 ]; then
-    [ -e /proc/sys/fs/binfmt_misc/register ] ||
-      mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null
-    [ -e /proc/sys/fs/binfmt_misc/orv-i386 ] || [ -e /proc/sys/fs/binfmt_misc/qemu-i386 ] ||
-      printf '%s' ':orv-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$qemu"':F' \
-        >/proc/sys/fs/binfmt_misc/register 2>/dev/null
-  fi
-fi
-if ! can_run_i386; then
-  fail wine "this machine cannot run 32-bit x86 Linux programs, so not 32-bit Wine either (qemu-user-static runs them where the kernel cannot)"
-  finish
-fi
+for tool in "$wine" "$wineserver"; do
+  [ -x "$tool" ] || { fail wine "$tool is missing (Debian package wine64)"; finish; }
+done
+for tool in Xvfb import localedef; do
+  command -v "$tool" >/dev/null || { fail wine "$tool is missing"; finish; }
+done
 
 if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
   # A private copy of the locale: nothing system-wide changes.
@@ -95,18 +164,21 @@ if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
   fi
   export LOCPATH=$build/locale
 fi
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# Wine takes the Windows locale, and so the ANSI code page, from this.
+# (This shell cannot load the private copy itself and would say so.)
+{ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null
 
 display_number=""
 for n in $(seq 91 140); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display_number=$n; break; fi
 done
+[ -n "$display_number" ] || { fail wine "no free X display number"; finish; }
 Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >>"$log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
 export DISPLAY=":$display_number"
 
-export WINEPREFIX=$build/wineprefix WINEARCH=win32
+export WINEPREFIX=$build/wineprefix WINEARCH=win64 WINELOADER=$wine WINESERVER=$wineserver
 export WINEDEBUG=${ORV_WINEDEBUG:--all}
 # No Mono or Gecko installer dialog while the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -115,21 +187,45 @@ mkdir -p "$WINEPREFIX"
 echo "== Making the Wine prefix"
 started=$(date +%s)
 # One server for the whole run: each program start is quicker with it.
-wineserver -p >>"$log" 2>&1
-if ! timeout 600 wine wineboot --init >>"$log" 2>&1; then
+if ! "$wineserver" -p >>"$log" 2>&1; then fail wine "wineserver does not start"; finish; fi
+server_started=1
+if ! timeout 180 "$wine" wineboot --init >>"$log" 2>&1; then
   tail -n 20 "$log"
   fail wine "the Wine prefix could not be made"
   finish
 fi
-# No crash dialog if a program dies; Japanese faces the prefix lacks come
-# from the IPA fonts.
+# The Japanese faces the program and the message boxes ask for come from the
+# IPA fonts, copied into the prefix. No crash dialog if a program dies. A
+# virtual desktop, so that Wine draws the captions the screenshots show.
+fonts_dir=/usr/share/fonts/opentype/ipafont-gothic
+if [ -f "$fonts_dir/ipagp.ttf" ] && [ -f "$fonts_dir/ipag.ttf" ]; then
+  cp "$fonts_dir/ipagp.ttf" "$fonts_dir/ipag.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
+else
+  echo "   (no IPA fonts in $fonts_dir: Japanese text may show as boxes; package fonts-ipafont-gothic)"
+fi
+# Caption buttons are drawn from Marlett, which Wine does not find here by
+# itself.
+[ -f /usr/share/wine/fonts/marlett.ttf ] &&
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 {
   printf 'Windows Registry Editor Version 5.00\r\n\r\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n\r\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n\r\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1024x768"\r\n\r\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
   printf '"MS UI Gothic"="IPAPGothic"\r\n"ＭＳ Ｐゴシック"="IPAPGothic"\r\n"ＭＳ ゴシック"="IPAGothic"\r\n'
 } | iconv -f UTF-8 -t UTF-16 >"$work/settings.reg"
-timeout 300 wine regedit /S "$(winepath -w "$work/settings.reg")" >>"$log" 2>&1
+# Z: is the Unix root in every prefix.
+if ! timeout 120 "$wine" regedit /S "Z:${work//\//\\}\\settings.reg" >>"$log" 2>&1; then
+  fail wine "the prefix settings could not be written"
+  finish
+fi
+# The desktop made while the prefix was set up is not a virtual one. End it
+# with its server (which saves the registry) and start the server the cases
+# share.
+"$wineserver" -k >>"$log" 2>&1
+"$wineserver" -w >>"$log" 2>&1
+if ! "$wineserver" -p >>"$log" 2>&1; then server_started=""; fail wine "wineserver does not start"; finish; fi
 echo "   prefix ready in $(($(date +%s) - started)) s"
 
 drive_c=$WINEPREFIX/drive_c
@@ -172,7 +268,7 @@ run_driver() {
   rm -f "$pause_file"
   [ -z "$shots" ] || pause=(--pause-file "$pause_file_win")
   (cd "$(case_dir "$name")/decks" &&
-     timeout 600 wine "$driver" --answers "$answers" --timeout 300 "${pause[@]}" -- \
+     timeout 120 "$wine" "$driver" --answers "$answers" --timeout 60 "${pause[@]}" -- \
        "$(win_dir "$name")\\app\\Orvindalmquessa.exe" "$@" >"$work/$name.out" 2>>"$log") &
   local driver_pid=$!
   # shellcheck disable=SC2086 # one word per picture
@@ -221,7 +317,7 @@ box() { local IFS=$tab; echo "dialog${tab}$*"; }
 echo "== Cases"
 
 # The ANSI code page is the Japanese one.
-acp=$(timeout 300 wine "$driver" --acp 2>>"$log" | tr -d '\r')
+acp=$(timeout 60 "$wine" "$driver" --acp 2>>"$log" | tr -d '\r')
 if [ "$acp" = "acp 932" ]; then pass code-page-932; else fail code-page-932 "got '$acp'"; fi
 
 # No argument: only the usage message, then the program ends by itself.
@@ -294,6 +390,8 @@ expect_bytes "$decks/d1.pptx.txt" "$(header 1) $crlf $(hex One) $crlf $crlf" || 
 for untouched in d2.pptx.txt d3.pptx.txt; do
   [ ! -e "$decks/$untouched" ] || { echo "    $untouched was written"; ok=0; }
 done
+# The stopped run leaves its scratch folder for the next start to find.
+[ -d "$(case_dir "$name")/app/temp_orvindalmquessa" ] || { echo "    scratch folder removed"; ok=0; }
 if [ $ok = 1 ]; then pass error-stops-batch; else fail error-stops-batch "see above"; fi
 
 # 7-zip32.dll only in the system folder: the 7-zip32 route, with its command.
@@ -356,6 +454,56 @@ for untouched in a.pptx.txt b.pptx.txt; do
 done
 if [ $ok = 1 ]; then pass sevenzip-unloadable-stops; else fail sevenzip-unloadable-stops "see above"; fi
 
+# A 7-zip32.dll without the SevenZip entry point (here a copy of UNZIP32.DLL)
+# stops the batch with the route's own error and the report so far (empty).
+name=sevenzip-no-entry-point
+new_case "$name"
+cp "$unzip_dll" "$(case_dir "$name")/app/"
+cp "$unzip_dll" "$(case_dir "$name")/app/7-zip32.dll"
+decks=$(case_dir "$name")/decks
+deck "$decks/a.pptx" 'A'
+run_driver "$name" "" "$(win_dir "$name")\\decks\\a.pptx"
+ok=1
+expect_report "$name" "$(box "$app" "7-zip32.dll エラー:." OK icon ok)" "window open" "exit 0" || ok=0
+[ ! -e "$decks/a.pptx.txt" ] || { echo "    a.pptx.txt was written"; ok=0; }
+if [ $ok = 1 ]; then pass sevenzip-without-entry-point; else fail sevenzip-without-entry-point "see above"; fi
+
+# No archiver at all: the first deck stops the batch.
+name=no-archiver
+new_case "$name"
+decks=$(case_dir "$name")/decks
+deck "$decks/a.pptx" 'A'
+deck "$decks/b.pptx" 'B'
+run_driver "$name" "" "$(win_dir "$name")\\decks\\a.pptx" "$(win_dir "$name")\\decks\\b.pptx"
+ok=1
+expect_report "$name" "$(box "$app" "UNZIP32.DLLがインストールされていません。." OK icon ok)" \
+  "window open" "exit 0" || ok=0
+for untouched in a.pptx.txt b.pptx.txt; do
+  [ ! -e "$decks/$untouched" ] || { echo "    $untouched was written"; ok=0; }
+done
+if [ $ok = 1 ]; then pass no-archiver-stops; else fail no-archiver-stops "see above"; fi
+
+# UNZIP32.DLL reports through the program's print callback: a "deck" that is
+# no archive gives a report with "error" in it, shown without stopping the
+# batch; the target folder was made first, so an empty output is written.
+name=unzip-reports-error
+new_case "$name"
+cp "$unzip_dll" "$(case_dir "$name")/app/"
+decks=$(case_dir "$name")/decks
+printf 'not an archive\r\n' >"$decks/bad.pptx"
+deck "$decks/good.pptx" 'Good'
+run_driver "$name" "" "$(win_dir "$name")\\decks\\bad.pptx" "$(win_dir "$name")\\decks\\good.pptx"
+ok=1
+report=$(head -n 1 "$work/$name.out")
+case "$report" in
+  "dialog${tab}Zip32.dllからの情報${tab}"*error*"${tab}OK${tab}-${tab}ok") ;;
+  *) echo "    first line: $report"; ok=0 ;;
+esac
+[ "$(tail -n +2 "$work/$name.out")" = "exit 0" ] || { sed 's/^/    /' "$work/$name.out"; ok=0; }
+expect_bytes "$decks/bad.pptx.txt" "" || ok=0
+expect_bytes "$decks/good.pptx.txt" "$(header 1) $crlf $(hex Good) $crlf $crlf" || ok=0
+if [ $ok = 1 ]; then pass unzip-print-callback-report; else fail unzip-print-callback-report "see above"; fi
+
 # Japanese folder and file names whose second bytes are 0x5C ("\") in CP932:
 # the program folder, the scratch folder, the deck and its question.
 name=表ソ
@@ -372,32 +520,41 @@ expect_bytes "$decks/資料ソ.pptx.txt" "$(header 1) $crlf $(hex "$(printf 'ソ
 [ ! -e "$(case_dir "$name")/app/temp_orvindalmquessa" ] || { echo "    scratch folder left"; ok=0; }
 if [ $ok = 1 ]; then pass double-byte-paths; else fail double-byte-paths "see above"; fi
 
-# The fixture decks, as shipped, against their expected CP932 output.
-name=fixtures
-new_case "$name"
-cp "$sevenzip_dll" "$unzip_dll" "$(case_dir "$name")/app/"
-decks=$(case_dir "$name")/decks
-fixture_args=()
-for f in "$root"/tests/fixtures/*.pptx; do
-  [ -f "$f.expected.txt" ] || continue
-  cp "$f" "$decks/"
-  fixture_args+=("$(win_dir "$name")\\decks\\$(basename "$f")")
-done
-if [ ${#fixture_args[@]} -eq 0 ]; then
-  fail fixture-decks "no fixture decks found"
-else
+# The fixture decks against their expectations, converted to code page 932:
+# on each route, as shipped (7-zip32.dll beside the program) and with
+# UNZIP32.DLL alone.
+for route in sevenzip unzip; do
+  name=fixtures-$route
+  new_case "$name"
+  cp "$unzip_dll" "$(case_dir "$name")/app/"
+  [ $route = sevenzip ] && cp "$sevenzip_dll" "$(case_dir "$name")/app/"
+  decks=$(case_dir "$name")/decks
+  fixture_args=()
+  for f in "$root"/tests/fixtures/*.pptx; do
+    [ -f "$f.expected.txt" ] || continue
+    cp "$f" "$decks/"
+    fixture_args+=("$(win_dir "$name")\\decks\\$(basename "$f")")
+  done
+  if [ ${#fixture_args[@]} -eq 0 ]; then
+    fail "fixture-decks-$route" "no fixture decks found"
+    continue
+  fi
   run_driver "$name" "" "${fixture_args[@]}"
   ok=1
   expect_report "$name" "exit 0" || ok=0
   for f in "$root"/tests/fixtures/*.pptx; do
     [ -f "$f.expected.txt" ] || continue
-    if ! cmp -s "$f.expected.txt" "$decks/$(basename "$f").txt"; then
-      echo "    $(basename "$f").txt differs from $(basename "$f").expected.txt"
-      ok=0
+    out=$decks/$(basename "$f").txt
+    if [ ! -f "$out" ]; then
+      echo "    $(basename "$out") was not written"; ok=0
+    elif ! python3 "$here/compare_cp932.py" "$f.expected.txt" "$out" >"$work/$name.compare" 2>&1; then
+      echo "    $(basename "$out"):"; cat "$work/$name.compare"; ok=0
+    elif [ $route = sevenzip ] && [ -s "$work/$name.compare" ]; then
+      echo "    $(basename "$out"):"; cat "$work/$name.compare"
     fi
   done
-  if [ $ok = 1 ]; then pass "fixture-decks (${#fixture_args[@]})"; else fail fixture-decks "see above"; fi
-fi
+  if [ $ok = 1 ]; then pass "fixture-decks-$route (${#fixture_args[@]})"; else fail "fixture-decks-$route" "see above"; fi
+done
 
 # The pictures were taken and are real images.
 for shot in message-box confirm-box error-box window-after-error; do
