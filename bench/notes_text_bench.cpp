@@ -75,20 +75,26 @@ NOTES_BENCH(CleanOnly, cp932, "CP932");
 
 }  // namespace
 
-// By default glibc's allocator behaves as in the program, which reuses freed
-// blocks of up to 32 MB for the next notes part; larger ones are always fresh
-// memory. --fresh-memory makes every large buffer fresh memory, as for the
-// first notes part of a run, so that both sizes pay for page faults alike.
+// A run reads each notes part once, so its large buffers are fresh memory
+// that pays for its page faults. The benchmark does the same by default:
+// otherwise glibc hands the 20 MB case the blocks freed by its previous
+// iteration (it reuses blocks up to 32 MB) while the 40 MB case always gets
+// fresh memory, and the ratio of the two measures the allocator, not the
+// pipeline. --reuse-memory keeps glibc's default to show that regime.
 int main(int argc, char** argv) {
+  bool reuseMemory = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) != "--fresh-memory") continue;
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-#endif
+    if (std::string(argv[i]) != "--reuse-memory") continue;
+    reuseMemory = true;
     for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
     --argc;
     break;
   }
+#ifdef __GLIBC__
+  if (!reuseMemory) mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#else
+  (void)reuseMemory;
+#endif
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
