@@ -168,14 +168,13 @@ fi
 # (This shell cannot load the private copy itself and would say so.)
 { export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8; } 2>/dev/null
 
-display_number=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display_number=$n; break; fi
-done
-[ -n "$display_number" ] || { fail wine "no free X display number"; finish; }
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >>"$log" 2>&1 &
+# Xvfb picks a free display itself and writes its number when it is ready,
+# so that runs side by side never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >>"$log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display_number=$(tr -dc 0-9 <"$work/display")
+[ -n "$display_number" ] || { fail wine "Xvfb did not start"; finish; }
 export DISPLAY=":$display_number"
 
 export WINEPREFIX=$build/wineprefix WINEARCH=win64 WINELOADER=$wine WINESERVER=$wineserver
