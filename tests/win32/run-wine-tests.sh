@@ -259,7 +259,7 @@ screenshots() {
 # run_driver CASE ANSWERS [ARGUMENT...]: runs the program from C:\orv\CASE\app
 # through the driver; its report goes to $work/CASE.out. With $shots set to
 # picture names, the screen is pictured at each box (and at the open window)
-# in turn.
+# in turn. $exe names the program file when it is not Orvindalmquessa.exe.
 shots=""
 run_driver() {
   local name=$1 answers=$2 pause=()
@@ -268,7 +268,7 @@ run_driver() {
   [ -z "$shots" ] || pause=(--pause-file "$pause_file_win")
   (cd "$(case_dir "$name")/decks" &&
      timeout 120 "$wine" "$driver" --answers "$answers" --timeout 60 "${pause[@]}" -- \
-       "$(win_dir "$name")\\app\\Orvindalmquessa.exe" "$@" >"$work/$name.out" 2>>"$log") &
+       "$(win_dir "$name")\\app\\${exe:-Orvindalmquessa.exe}" "$@" >"$work/$name.out" 2>>"$log") &
   local driver_pid=$!
   # shellcheck disable=SC2086 # one word per picture
   [ -z "$shots" ] || screenshots "$driver_pid" $shots
@@ -326,6 +326,21 @@ if expect_report usage "$(box "$app" "$usage_text" OK - ok)" "exit 0"; then
   pass usage-message
 else
   fail usage-message "unexpected boxes"
+fi
+
+# The boxes' caption comes from the executable's name: cut at its first ".",
+# lower-cased from its second byte on by the system's rules, the first byte
+# kept even when it leads a double-byte character. In アプリ (83 41 83 76
+# 83 8A) the lone second byte 41 is an "A" to those rules and becomes 61,
+# giving ヂプリ.
+name=title
+new_case "$name"
+mv "$(case_dir "$name")/app/Orvindalmquessa.exe" "$(case_dir "$name")/app/アプリ.V2.exe"
+exe=アプリ.V2.exe run_driver "$name" ""
+if expect_report "$name" "$(box "ヂプリ" "$usage_text" OK - ok)" "exit 0"; then
+  pass title-from-executable-name
+else
+  fail title-from-executable-name "unexpected caption"
 fi
 
 # a.pptx, b.ppt, c.pptx with the package as shipped (both libraries beside
