@@ -185,7 +185,7 @@ rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 echo "== Making the Wine prefix"
 started=$(date +%s)
-# One server for the whole run: each program start is quicker with it.
+# The server that makes the prefix; the cases get one of their own below.
 if ! "$wineserver" -p >>"$log" 2>&1; then fail wine "wineserver does not start"; finish; fi
 server_started=1
 if ! timeout 180 "$wine" wineboot --init >>"$log" 2>&1; then
@@ -220,8 +220,8 @@ if ! timeout 120 "$wine" regedit /S "Z:${work//\//\\}\\settings.reg" >>"$log" 2>
   finish
 fi
 # The desktop made while the prefix was set up is not a virtual one. End it
-# with its server (which saves the registry) and start the server the cases
-# share.
+# with its server (which saves the registry), and start the one server that
+# all cases share: each program start is quicker with it.
 "$wineserver" -k >>"$log" 2>&1
 "$wineserver" -w >>"$log" 2>&1
 if ! "$wineserver" -p >>"$log" 2>&1; then server_started=""; fail wine "wineserver does not start"; finish; fi
