@@ -27,11 +27,13 @@ const UiText kDeleteFailed = UiText::Own("フォルダの削除に失敗しま�
 
 // The notes text of one slide, from its relationship part.
 std::string SlideNotes(const std::string& relsPath, const std::string& notesDir) {
-  const NotesLink link = FindNotesNumber(ReadTextAfterFirstLine(relsPath));
+  const NotesLink link =
+      FindNotesNumber(TextAfterFirstLine(platform::OpenFileContent(relsPath)->bytes()));
   if (!link.found) return {};
   const std::string notesPath = notesDir + "notesSlide" + std::to_string(link.number) + ".xml";
   if (!platform::FileExists(notesPath)) return kNotesNotFoundMarker;
-  return CleanNotesText(Utf8ToAnsi(ReadTextAfterFirstLine(notesPath)));
+  const std::unique_ptr<platform::FileContent> notes = platform::OpenFileContent(notesPath);
+  return CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(notes->bytes())));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Reading the XML parts of an unpacked deck.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 // The part's text after its first line, up to a byte 0x1A or the end.
@@ -12,8 +11,4 @@
 // PowerPoint writes two-line parts, so this is their second line; other
 // producers end the declaration with LF alone or break lines inside the
 // document, and nothing of theirs is lost.
-std::string TextAfterFirstLine(std::string content);
-
-// Reads the file and applies TextAfterFirstLine. Raises AppError with the
-// system's I/O text when the file cannot be read.
-std::string ReadTextAfterFirstLine(const std::string& path);
+std::string_view TextAfterFirstLine(std::string_view content);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,16 @@ std::string LowerCase(std::string_view text);
 bool FileExists(const std::string& path);
 // True for an existing folder.
 bool FolderExists(const std::string& path);
-// Whole content of a file. Raises AppError with the system's I/O text.
-std::string ReadFileBytes(const std::string& path);
+// A file's whole content, valid while the object lives. Where the system
+// allows it the file is mapped rather than read, so that a notes part of tens
+// of megabytes is neither copied nor zero-filled on its way in.
+class FileContent {
+ public:
+  virtual ~FileContent() = default;
+  virtual std::string_view bytes() const = 0;
+};
+// Raises AppError with the system's I/O text when the file cannot be read.
+std::unique_ptr<FileContent> OpenFileContent(const std::string& path);
 // Writes each item followed by CR LF. The file is replaced only when it has
 // been written completely. Raises AppError on failure.
 void SaveLines(const std::string& path, const std::vector<std::string>& lines);

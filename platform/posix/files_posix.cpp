@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -19,15 +20,21 @@ namespace {
 // The run-time library's texts for its input/output error codes.
 UiText IoErrorText(int error) {
   switch (error) {
-    case ENOENT: return UiText::Own("ファイルが見つかりません");
+    case ENOENT:
+      return UiText::Own("ファイルが見つかりません");
     case ENAMETOOLONG:
-    case ENOTDIR: return UiText::Own("不正なファイル名です");
+    case ENOTDIR:
+      return UiText::Own("不正なファイル名です");
     case EMFILE:
-    case ENFILE: return UiText::Own("オープンしたファイルが多すぎます");
+    case ENFILE:
+      return UiText::Own("オープンしたファイルが多すぎます");
     case EACCES:
-    case EPERM: return UiText::Own("ファイルへのアクセスが拒否されました");
-    case ENOSPC: return UiText::Own("ディスクがいっぱいです");
-    default: return UiText::Own("I/O エラー (" + std::to_string(error) + ")");
+    case EPERM:
+      return UiText::Own("ファイルへのアクセスが拒否されました");
+    case ENOSPC:
+      return UiText::Own("ディスクがいっぱいです");
+    default:
+      return UiText::Own("I/O エラー (" + std::to_string(error) + ")");
   }
 }
 
@@ -98,29 +105,58 @@ bool FolderExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string ReadFileBytes(const std::string& path) {
+namespace {
+
+class MappedContent : public FileContent {
+ public:
+  MappedContent(void* address, std::size_t size) : address_(address), size_(size) {}
+  ~MappedContent() override { ::munmap(address_, size_); }
+  std::string_view bytes() const override { return {static_cast<const char*>(address_), size_}; }
+
+ private:
+  void* address_;
+  std::size_t size_;
+};
+
+class ReadContent : public FileContent {
+ public:
+  explicit ReadContent(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::string_view bytes() const override { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// For what cannot be mapped: empty files and special files.
+std::string ReadAll(int fd) {
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw AppError(IoErrorText(errno));
+    }
+    if (n == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) throw AppError(IoErrorText(errno));
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
   if (S_ISDIR(info.st_mode)) throw AppError(IoErrorText(EISDIR));
-  // One byte more than the file holds, so that reaching its end never has to
-  // grow (and copy) a part of tens of megabytes.
-  std::string content;
-  content.resize(static_cast<std::size_t>(info.st_size) + 1);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == content.size()) content.resize(content.size() * 2);  // grew while read
-    const ssize_t n = ::read(fd.get(), content.data() + filled, content.size() - filled);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw AppError(IoErrorText(errno));
-    }
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    // Populated at once: one call instead of a page fault per page.
+    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+    if (address != MAP_FAILED) return std::make_unique<MappedContent>(address, size);
   }
-  content.resize(filled);
-  return content;
+  return std::make_unique<ReadContent>(ReadAll(fd.get()));
 }
 
 void SaveLines(const std::string& path, const std::vector<std::string>& lines) {

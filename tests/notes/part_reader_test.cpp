@@ -1,9 +1,8 @@
+#include "notes/part_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "common/app_error.h"
 #include "notes/notes_link.h"
-#include "notes/part_reader.h"
-#include "support/temp_folder.h"
 
 namespace {
 
@@ -12,32 +11,21 @@ TEST(TextAfterFirstLine, TakesEverythingAfterTheFirstLineEnd) {
     std::string content;
     std::string text;
   } cases[] = {
-      {"<?xml?>\r\n<p:notes/>", "<p:notes/>"},             // as PowerPoint writes
-      {"<?xml?>\n<p:notes/>", "<p:notes/>"},               // LF alone ends the first line
-      {"<?xml?>\r<p:notes/>", "<p:notes/>"},               // so does CR alone
-      {"<?xml?>\r\n\n<a/>", "\n<a/>"},                      // only one line end is consumed
+      {"<?xml?>\r\n<p:notes/>", "<p:notes/>"},                // as PowerPoint writes
+      {"<?xml?>\n<p:notes/>", "<p:notes/>"},                  // LF alone ends the first line
+      {"<?xml?>\r<p:notes/>", "<p:notes/>"},                  // so does CR alone
+      {"<?xml?>\r\n\n<a/>", "\n<a/>"},                        // only one line end is consumed
       {"<?xml?>\r\n<a>x\r\ny</a>\r\n", "<a>x\r\ny</a>\r\n"},  // later line ends are text
-      {"<?xml?>\r\n<a/>\x1a<b/>", "<a/>"},                  // 0x1A ends the input
+      {"<?xml?>\r\n<a/>\x1a<b/>", "<a/>"},                    // 0x1A ends the input
       {"<?xml?>\x1a\r\n<a/>", ""},
       {"<?xml version=\"1.0\"?><p:notes/>", "<p:notes/>"},  // one line, with declaration
       {"<?xml version=\"1.0\"", ""},
-      {"<p:notes/>", ""},                                   // one line, no declaration
+      {"<p:notes/>", ""},  // one line, no declaration
       {"", ""},
       {"\r\n", ""},
       {std::string("a\r\n\0b", 5), std::string("\0b", 2)},  // bytes are returned unchanged
   };
   for (const auto& c : cases) EXPECT_EQ(TextAfterFirstLine(c.content), c.text) << c.content;
-}
-
-TEST(ReadTextAfterFirstLine, MissingFileRaisesTheSystemText) {
-  TempFolder folder;
-  EXPECT_EQ(ReadTextAfterFirstLine(folder.Write("a.xml", "1\r\n2\r\n3")), "2\r\n3");
-  try {
-    ReadTextAfterFirstLine(folder.path() + "absent.xml");
-    FAIL();
-  } catch (const AppError& e) {
-    EXPECT_STREQ(e.what(), "ファイルが見つかりません");
-  }
 }
 
 TEST(FindNotesNumber, ReadsTheNumberUpToTheNextXmlSuffix) {
@@ -57,7 +45,7 @@ TEST(FindNotesNumber, ReadsTheNumberUpToTheNextXmlSuffix) {
       {"Target=\"../notesSlides/notesSlide2147483647.xml\"", true, 2147483647},
       {"Target=\"../notesSlides/notesSlide2147483648.xml\"", true, -1},
       {"Target=\"../notesSlides/notesSlide99999999999999999999.xml\"", true, -1},
-      {"Target=\"../notesSlides/notesSlide3\"", true, -1},  // no ".xml" after it
+      {"Target=\"../notesSlides/notesSlide3\"", true, -1},       // no ".xml" after it
       {"Target=\"../notesslides/notesSlide3.xml\"", false, -1},  // case-sensitive
       {"<Relationships/>", false, -1},
       {"", false, -1},
@@ -76,10 +64,27 @@ TEST(TextToIntDef, FollowsTheRunTimeLibraryConversion) {
     const char* text;
     int value;
   } cases[] = {
-      {"12", 12},   {"  12", 12}, {"+12", 12},  {"-12", -12}, {"$ff", 255},  {"x10", 16},
-      {"X10", 16},  {"0x10", 16}, {"0X1a", 26}, {"-$10", -16}, {"", -1},    {" ", -1},
-      {"-", -1},    {"$", -1},    {"0x", -1},   {"12 ", -1},  {"1.5", -1},  {"1e3", -1},
-      {"-2147483648", -2147483647 - 1},         {"2147483648", -1},         {"$7FFFFFFF", 2147483647},
+      {"12", 12},
+      {"  12", 12},
+      {"+12", 12},
+      {"-12", -12},
+      {"$ff", 255},
+      {"x10", 16},
+      {"X10", 16},
+      {"0x10", 16},
+      {"0X1a", 26},
+      {"-$10", -16},
+      {"", -1},
+      {" ", -1},
+      {"-", -1},
+      {"$", -1},
+      {"0x", -1},
+      {"12 ", -1},
+      {"1.5", -1},
+      {"1e3", -1},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", -1},
+      {"$7FFFFFFF", 2147483647},
       {"$80000000", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(TextToIntDef(c.text, -1), c.value) << c.text;

@@ -1,8 +1,7 @@
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "common/app_error.h"
 #include "platform/platform.h"
@@ -23,7 +22,8 @@ std::string LoadedFrom(platform::LibraryHandle library) {
 
 TEST(LoadLibraryFrom, SearchesTheFoldersInOrderAndStopsAtTheFirstFile) {
   TempFolder root;
-  for (const char* name : {"program", "system", "windows"}) fs::create_directory(root.path() + name);
+  for (const char* name : {"program", "system", "windows"})
+    fs::create_directory(root.path() + name);
   const std::vector<std::string> folders = {root.path() + "program/", root.path() + "system/",
                                             root.path() + "windows/"};
   const auto place = [&](const std::string& folder) {
@@ -66,6 +66,13 @@ TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
+TEST(Files, ContentOfMappedAndEmptyFiles) {
+  TempFolder folder;
+  const std::string big(3 * 65536 + 7, '\x82');
+  EXPECT_EQ(platform::OpenFileContent(folder.Write("big", big))->bytes(), big);
+  EXPECT_EQ(platform::OpenFileContent(folder.Write("empty", ""))->bytes(), "");
+}
+
 TEST(Files, ReadErrorsCarryTheSystemTexts) {
   TempFolder folder;
   const struct {
@@ -78,7 +85,7 @@ TEST(Files, ReadErrorsCarryTheSystemTexts) {
   };
   for (const auto& c : cases) {
     try {
-      platform::ReadFileBytes(c.path);
+      platform::OpenFileContent(c.path);
       ADD_FAILURE() << c.path;
     } catch (const AppError& e) {
       EXPECT_EQ(std::string(e.what()), c.text);
