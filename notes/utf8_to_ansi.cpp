@@ -24,6 +24,7 @@ class Decoder {
   explicit Decoder(std::string_view text)
       : bytes_(reinterpret_cast<const unsigned char*>(text.data())), size_(text.size()) {
     result_.reserve(text.size() + 16);
+    platform::AdviseLargeBuffer(result_.data(), result_.capacity());
     chunk_.resize(kChunkUnits);
   }
 

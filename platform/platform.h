@@ -40,6 +40,12 @@ std::string WideToNarrow(const char16_t* units, std::size_t count);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 
+// ---- Memory --------------------------------------------------------------
+
+// Asks the system to back a buffer of tens of megabytes that is about to be
+// filled with large pages where it can: one page fault instead of hundreds.
+void AdviseLargeBuffer(void* data, std::size_t size);
+
 // ---- Files and folders ---------------------------------------------------
 
 // True only for an existing file; a folder or a missing path gives false.
