@@ -22,9 +22,6 @@ struct ZipEntry {
 
 std::string BuildZip(const std::vector<ZipEntry>& entries);
 
-// Parts of a minimal deck: the declaration line ended by CR LF, then the part.
-std::string SlideRelsPart(int notesNumber);  // notesNumber 0: no notes link
-std::string NotesPart(const std::vector<std::string>& paragraphs);
 
 // A deck whose slide k links notesSlidek.xml holding the paragraphs notes[k-1];
 // an empty list gives a slide without a notes link.

@@ -9,7 +9,7 @@
 
 #include "archive/archiver_abi.h"
 #include "test_support.h"
-#include "zip_builder.h"
+#include "support/zip_builder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "test_support.h"
-#include "zip_builder.h"
+#include "support/zip_builder.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "notes/deck_run.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -7,10 +8,9 @@
 #include <fstream>
 #include <map>
 
-#include <gtest/gtest.h>
-
 #include "app/main.h"
 #include "common/app_error.h"
+#include "support/deck_parts.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
 
@@ -18,35 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDeclaration =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
-
-// A slide relationship part linking notes part `notes` (none when 0).
-std::string RelsPart(int notes, const std::string& lineEnd = "\r\n") {
-  std::string rels = kDeclaration + lineEnd +
-                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-                     "relationships\"><Relationship Id=\"rId1\" Type=\"http://x/slideLayout\" "
-                     "Target=\"../slideLayouts/slideLayout1.xml\"/>";
-  if (notes != 0)
-    rels += "<Relationship Id=\"rId2\" Type=\"http://x/notesSlide\" "
-            "Target=\"../notesSlides/notesSlide" + std::to_string(notes) + ".xml\"/>";
-  return rels + "</Relationships>";
-}
-
-// A notes part as PowerPoint lays it out: slide image, notes body, slide number.
-std::string NotesPart(const std::vector<std::string>& paragraphs,
-                      const std::string& lineEnd = "\r\n") {
-  std::string body;
-  for (const std::string& p : paragraphs)
-    body += "<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>" + p + "</a:t></a:r></a:p>";
-  return kDeclaration + lineEnd +
-         "<p:notes xmlns:a=\"a\" xmlns:p=\"p\"><p:cSld><p:spTree>"
-         "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image\"/></p:nvSpPr></p:sp>"
-         "<p:sp><p:txBody><a:bodyPr/><a:lstStyle/>" + body + "</p:txBody></p:sp>"
-         "<p:sp><p:txBody><a:bodyPr/><a:p><a:fld id=\"{1}\" type=\"slidenum\"><a:t>1</a:t>"
-         "</a:fld><a:endParaRPr/></a:p></p:txBody></p:sp>"
-         "</p:spTree></p:cSld></p:notes>";
-}
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 
 const std::string kCrLf = "\r\n";
 std::string Header(int k) { return SlideHeader(k) + kCrLf; }
@@ -86,27 +58,26 @@ class DeckRunTest : public testing::Test {
 };
 
 TEST_F(DeckRunTest, TwoSlidesHelloWorldAndNoNotesLink) {
-  const std::string out = Run({{RelsPath(1), RelsPart(1)},
+  const std::string out = Run({{RelsPath(1), SlideRelsPart(1)},
                                {NotesPath(1), NotesPart({"Hello", "World"})},
-                               {RelsPath(2), RelsPart(0)}});
-  EXPECT_EQ(ReadWholeFile(out),
-            Header(1) + "Hello\r\nWorld\r\n" + kCrLf + Header(2) + kCrLf);
+                               {RelsPath(2), SlideRelsPart(0)}});
+  EXPECT_EQ(ReadWholeFile(out), Header(1) + "Hello\r\nWorld\r\n" + kCrLf + Header(2) + kCrLf);
   EXPECT_FALSE(fs::exists(Scratch()));
   EXPECT_TRUE(ui_.shown.empty());
 }
 
 TEST_F(DeckRunTest, MissingNotesPartGivesTheMarker) {
-  const std::string out = Run({{RelsPath(1), RelsPart(0)},
-                               {RelsPath(2), RelsPart(0)},
-                               {RelsPath(3), RelsPart(9)}});
-  EXPECT_EQ(ReadWholeFile(out), Header(1) + kCrLf + Header(2) + kCrLf + Header(3) +
-                                    kNotesNotFoundMarker + kCrLf);
+  const std::string out = Run({{RelsPath(1), SlideRelsPart(0)},
+                               {RelsPath(2), SlideRelsPart(0)},
+                               {RelsPath(3), SlideRelsPart(9)}});
+  EXPECT_EQ(ReadWholeFile(out),
+            Header(1) + kCrLf + Header(2) + kCrLf + Header(3) + kNotesNotFoundMarker + kCrLf);
 }
 
 TEST_F(DeckRunTest, WalkStopsAtTheFirstGapInSlideNumbers) {
-  const std::string out = Run({{RelsPath(1), RelsPart(0)},
-                               {RelsPath(2), RelsPart(0)},
-                               {RelsPath(4), RelsPart(4)},
+  const std::string out = Run({{RelsPath(1), SlideRelsPart(0)},
+                               {RelsPath(2), SlideRelsPart(0)},
+                               {RelsPath(4), SlideRelsPart(4)},
                                {NotesPath(4), NotesPart({"never"})}});
   EXPECT_EQ(ReadWholeFile(out), Header(1) + kCrLf + Header(2) + kCrLf);
 }
@@ -118,7 +89,7 @@ TEST_F(DeckRunTest, NoSlidesGivesAnEmptyFile) {
 }
 
 TEST_F(DeckRunTest, ExistingOutputIsReplacedOnlyAfterOk) {
-  const DeckTree tree = {{RelsPath(1), RelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
+  const DeckTree tree = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
   const std::string out = decks_.Write("deck.pptx.txt", "old");
 
   ui_.answers = {false};
@@ -127,7 +98,8 @@ TEST_F(DeckRunTest, ExistingOutputIsReplacedOnlyAfterOk) {
   EXPECT_FALSE(fs::exists(Scratch()));  // removed whatever the answer
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "confirm");
-  EXPECT_EQ(ui_.shown[0].text, decks_.path() + "deck.pptx.txtはすでに存在しますが、上書きしますか?");
+  EXPECT_EQ(ui_.shown[0].text,
+            decks_.path() + "deck.pptx.txtはすでに存在しますが、上書きしますか?");
 
   ui_.answers = {true};
   Run(tree);
@@ -135,9 +107,9 @@ TEST_F(DeckRunTest, ExistingOutputIsReplacedOnlyAfterOk) {
 }
 
 TEST_F(DeckRunTest, ErrorStopsTheBatchAndLeavesLaterDecksUnprocessed) {
-  const DeckTree good = {{RelsPath(1), RelsPart(1)}, {NotesPath(1), NotesPart({"ok"})}};
+  const DeckTree good = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"ok"})}};
   // A notes part with nothing after its first line leaves nothing to clean.
-  const DeckTree bad = {{RelsPath(1), RelsPart(1)}, {NotesPath(1), kDeclaration + "\r\n"}};
+  const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), kDeclaration + "\r\n"}};
   const std::map<std::string, DeckTree> trees = {
       {"a.pptx", good}, {"b.pptx", bad}, {"c.pptx", good}};
   const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const std::string& name) {
@@ -156,7 +128,7 @@ TEST_F(DeckRunTest, ErrorStopsTheBatchAndLeavesLaterDecksUnprocessed) {
 
 TEST_F(DeckRunTest, InvalidUtf8StopsTheRun) {
   try {
-    Run({{RelsPath(1), RelsPart(1)}, {NotesPath(1), NotesPart({"\x80"})}});
+    Run({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"\x80"})}});
     FAIL();
   } catch (const AppError& e) {
     EXPECT_STREQ(e.what(), "UTF-8 Unknown code.");
@@ -165,21 +137,21 @@ TEST_F(DeckRunTest, InvalidUtf8StopsTheRun) {
 
 TEST_F(DeckRunTest, PartsWithLfLineEndsAndLineBreaksInsideRunsKeepTheirNotes) {
   const std::string out =
-      Run({{RelsPath(1), RelsPart(1, "\n")},
+      Run({{RelsPath(1), SlideRelsPart(1, "\n")},
            {NotesPath(1), NotesPart({"first", "second"}, "\n")},
-           {RelsPath(2), RelsPart(2)},
+           {RelsPath(2), SlideRelsPart(2)},
            {NotesPath(2), NotesPart({"line one\r\nline two"})},
-           {RelsPath(3), RelsPart(3, "")},  // one line: the declaration is skipped
+           {RelsPath(3), SlideRelsPart(3, "")},  // one line: the declaration is skipped
            {NotesPath(3), NotesPart({"single"}, "")}});
   EXPECT_EQ(ReadWholeFile(out), Header(1) + "first\r\nsecond\r\n" + kCrLf + Header(2) +
-                                    "line one\r\nline two\r\n" + kCrLf + Header(3) +
-                                    "single\r\n" + kCrLf);
+                                    "line one\r\nline two\r\n" + kCrLf + Header(3) + "single\r\n" +
+                                    kCrLf);
 }
 
 TEST_F(DeckRunTest, NotesPartsNumberedFromAThousandOnAreFound) {
-  const std::string out = Run({{RelsPath(1), RelsPart(1000)},
+  const std::string out = Run({{RelsPath(1), SlideRelsPart(1000)},
                                {NotesPath(1000), NotesPart({"thousand"})},
-                               {RelsPath(2), RelsPart(1100)},
+                               {RelsPath(2), SlideRelsPart(1100)},
                                {NotesPath(1100), NotesPart({"eleven hundred"})}});
   EXPECT_EQ(ReadWholeFile(out),
             Header(1) + "thousand\r\n" + kCrLf + Header(2) + "eleven hundred\r\n" + kCrLf);
@@ -188,8 +160,8 @@ TEST_F(DeckRunTest, NotesPartsNumberedFromAThousandOnAreFound) {
 TEST_F(DeckRunTest, LeftoversOfAnEarlierRunAreNotReadAsThisDecks) {
   // A run that stopped with an error left a third slide behind.
   fs::create_directories(Scratch() + "/ppt/slides/_rels");
-  std::ofstream(Scratch() + "/" + RelsPath(3), std::ios::binary) << RelsPart(0);
-  const std::string out = Run({{RelsPath(1), RelsPart(0)}, {RelsPath(2), RelsPart(0)}});
+  std::ofstream(Scratch() + "/" + RelsPath(3), std::ios::binary) << SlideRelsPart(0);
+  const std::string out = Run({{RelsPath(1), SlideRelsPart(0)}, {RelsPath(2), SlideRelsPart(0)}});
   EXPECT_EQ(ReadWholeFile(out), Header(1) + kCrLf + Header(2) + kCrLf);
 }
 
@@ -205,7 +177,7 @@ TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
 TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
   const std::string deck = decks_.path() + "no such folder/deck.pptx";
   try {
-    ExtractNotes(deck, SetupFor({{RelsPath(1), RelsPart(0)}}));
+    ExtractNotes(deck, SetupFor({{RelsPath(1), SlideRelsPart(0)}}));
     FAIL();
   } catch (const AppError& e) {
     EXPECT_EQ(std::string(e.what()), "ファイル " + deck + ".txt を作成できません");
@@ -226,7 +198,7 @@ TEST_F(DeckRunTest, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
   std::string error;
   try {
     DeckTree tree = {{NotesPath(1), NotesPart({std::string(65536, 'x')})}};
-    for (int k = 1; k <= 5; ++k) tree[RelsPath(k)] = RelsPart(1);
+    for (int k = 1; k <= 5; ++k) tree[RelsPath(k)] = SlideRelsPart(1);
     Run(tree);
   } catch (const AppError& e) {
     error = e.what();

@@ -1,0 +1,36 @@
+#include "support/deck_parts.h"
+
+namespace {
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+}
+
+std::string SlideRelsPart(int notesNumber, std::string_view lineEnd) {
+  std::string part =
+      kDeclaration + std::string(lineEnd) +
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>";
+  if (notesNumber != 0) {
+    part +=
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+        "2006/relationships/notesSlide\" Target=\"../notesSlides/notesSlide" +
+        std::to_string(notesNumber) + ".xml\"/>";
+  }
+  return part + "</Relationships>";
+}
+
+std::string NotesPart(const std::vector<std::string>& paragraphs, std::string_view lineEnd) {
+  std::string part =
+      kDeclaration + std::string(lineEnd) +
+      "<p:notes xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
+      "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image\"/></p:nvSpPr></p:sp>"
+      "<p:sp><p:nvSpPr><p:nvPr><p:ph type=\"body\" idx=\"1\"/></p:nvPr></p:nvSpPr>"
+      "<p:txBody><a:bodyPr/><a:lstStyle/>";
+  for (const std::string& p : paragraphs)
+    part += "<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t>" + p + "</a:t></a:r></a:p>";
+  return part +
+         "</p:txBody></p:sp><p:sp><p:nvSpPr><p:nvPr><p:ph type=\"sldNum\" idx=\"10\"/></p:nvPr>"
+         "</p:nvSpPr><p:txBody><a:bodyPr/><a:p><a:fld id=\"{0}\" type=\"slidenum\"><a:t>1</a:t>"
+         "</a:fld><a:endParaRPr/></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:notes>";
+}

@@ -1,0 +1,15 @@
+// Parts of a minimal deck as PowerPoint lays them out: the XML declaration
+// on a line of its own, then the part's document on one line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A slide relationship part linking notes part `notesNumber` (none when 0).
+std::string SlideRelsPart(int notesNumber, std::string_view lineEnd = "\r\n");
+
+// A notes part: the notes body with one run per paragraph, then the
+// slide-number shape.
+std::string NotesPart(const std::vector<std::string>& paragraphs,
+                      std::string_view lineEnd = "\r\n");
