@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/app_error.h"
+#include "common/line_writer.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -64,28 +65,6 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-// Writes the items with their CR LF through one buffer, so that a list of
-// many short lines does not cost a system call each.
-bool WriteLines(int fd, const std::vector<std::string>& lines) {
-  constexpr std::size_t kBufferSize = 1 << 16;
-  std::string buffer;
-  buffer.reserve(kBufferSize);
-  for (const std::string& line : lines) {
-    if (buffer.size() + line.size() + 2 > kBufferSize) {
-      if (!WriteAll(fd, buffer.data(), buffer.size())) return false;
-      buffer.clear();
-      if (line.size() + 2 > kBufferSize) {
-        if (!WriteAll(fd, line.data(), line.size())) return false;
-        buffer += "\r\n";
-        continue;
-      }
-    }
-    buffer += line;
-    buffer += "\r\n";
-  }
-  return WriteAll(fd, buffer.data(), buffer.size());
 }
 
 std::string TemporaryNameFor(const std::string& path) {
@@ -167,7 +146,8 @@ void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
   const std::string temporary = TemporaryNameFor(path);
   FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) throw AppError(cannotCreate);
-  const bool written = WriteLines(fd.get(), lines);
+  const bool written = WriteLinesTo(
+      lines, [&](const char* data, std::size_t size) { return WriteAll(fd.get(), data, size); });
   const bool closed = ::close(fd.release()) == 0;
   if (!written || !closed) {
     ::unlink(temporary.c_str());

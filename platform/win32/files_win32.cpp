@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/app_error.h"
+#include "common/line_writer.h"
 #include "common/program_paths.h"
 #include "platform/platform.h"
 #include "platform/win32/form1_win32.h"
@@ -58,33 +59,16 @@ std::size_t LastSeparator(const std::string& path) {
   return last;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
+bool WriteAll(HANDLE file, const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+  while (done < size) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 20));
     DWORD written = 0;
-    if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+    if (!::WriteFile(file, data + done, chunk, &written, nullptr) || written == 0)
       return false;
     done += written;
   }
   return true;
-}
-
-// The items with their CR LF, through one buffer so that a list of many
-// short lines does not cost a system call each.
-bool WriteLines(HANDLE file, const std::vector<std::string>& lines) {
-  constexpr std::size_t kBufferSize = 1 << 16;
-  std::string buffer;
-  buffer.reserve(kBufferSize);
-  for (const std::string& line : lines) {
-    if (buffer.size() + line.size() + 2 > kBufferSize) {
-      if (!WriteAll(file, buffer)) return false;
-      buffer.clear();
-    }
-    buffer += line;
-    buffer += "\r\n";
-  }
-  return WriteAll(file, buffer);
 }
 
 }  // namespace
@@ -151,7 +135,9 @@ void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
     ::DeleteFileA(temporary);
     throw AppError(cannotCreate);
   }
-  const bool written = WriteLines(file.get(), lines);
+  const bool written = WriteLinesTo(lines, [&](const char* data, std::size_t size) {
+    return WriteAll(file.get(), data, size);
+  });
   const bool closed = file.Close();
   if (!written || !closed) {
     ::DeleteFileA(temporary);
