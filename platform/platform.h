@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/ui_text.h"
@@ -59,6 +60,15 @@ class FileContent {
  public:
   virtual ~FileContent() = default;
   virtual std::string_view bytes() const = 0;
+};
+// Content read into memory, for files that are not mapped.
+class ReadFileContent : public FileContent {
+ public:
+  explicit ReadFileContent(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::string_view bytes() const override { return bytes_; }
+
+ private:
+  std::string bytes_;
 };
 // Raises AppError with the system's I/O text when the file cannot be read.
 std::unique_ptr<FileContent> OpenFileContent(const std::string& path);

@@ -97,14 +97,6 @@ class MappedContent : public FileContent {
   std::size_t size_;
 };
 
-class ReadContent : public FileContent {
- public:
-  explicit ReadContent(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::string_view bytes() const override { return bytes_; }
-
- private:
-  std::string bytes_;
-};
 
 // For what cannot be mapped: empty files and special files.
 std::string ReadAll(int fd) {
@@ -135,7 +127,7 @@ std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
     void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
     if (address != MAP_FAILED) return std::make_unique<MappedContent>(address, size);
   }
-  return std::make_unique<ReadContent>(ReadAll(fd.get()));
+  return std::make_unique<ReadFileContent>(ReadAll(fd.get()));
 }
 
 void SaveLines(const std::string& path, const std::vector<std::string>& lines) {

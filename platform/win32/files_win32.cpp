@@ -83,17 +83,7 @@ bool FolderExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-
 namespace {
-
-class ReadContent : public FileContent {
- public:
-  explicit ReadContent(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::string_view bytes() const override { return bytes_; }
-
- private:
-  std::string bytes_;
-};
 
 std::string ReadFileBytes(const std::string& path) {
   FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -117,7 +107,7 @@ std::string ReadFileBytes(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
-  return std::make_unique<ReadContent>(ReadFileBytes(path));
+  return std::make_unique<ReadFileContent>(ReadFileBytes(path));
 }
 
 void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
