@@ -7,29 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/fuzz_code_page.h"
 #include "notes/clean_notes_text.h"
-#include "platform/posix/codepage_posix.h"
 #include "tests/notes_text/reference_algorithms.h"
 
 namespace {
-
-// Each input runs under UTF-8 or CP932, chosen by its first byte.
-void SelectFuzzCodePage(std::uint8_t selector) {
-  static int current = -1;
-  const int wanted = selector & 1;
-  if (wanted == current) return;
-  platform::posix::SelectCodePage(wanted ? "CP932" : "UTF-8");
-  current = wanted;
-}
-
-template <class F>
-auto Outcome(F f) -> std::optional<decltype(f())> {
-  try {
-    return f();
-  } catch (const AppError&) {
-    return std::nullopt;
-  }
-}
 
 template <class F, class G>
 void Agree(F fast, G literal) {
@@ -46,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* bytes = reinterpret_cast<const char*>(data);
   const std::string open(bytes + 3, openLength);
   const std::string close(bytes + 3 + openLength, closeLength);
-  const std::string text(bytes + 3 + openLength + closeLength,
-                         size - 3 - openLength - closeLength);
+  const std::string text(bytes + 3 + openLength + closeLength, size - 3 - openLength - closeLength);
 
   Agree([&] { return CleanNotesText(text); }, [&] { return reference::CleanNotesText(text); });
   Agree([&] { return StripTags(text, open, close); },

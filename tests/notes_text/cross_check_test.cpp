@@ -31,16 +31,6 @@ class CrossCheck : public CodePageTest {
 
 constexpr std::string_view kBytes = "<>ab/AB\x88\x82\x9F\xA0@x";
 
-// The result, or the error text, of a call.
-template <class F>
-auto Outcome(F f) -> std::optional<decltype(f())> {
-  try {
-    return f();
-  } catch (const AppError&) {
-    return std::nullopt;
-  }
-}
-
 TEST_P(CrossCheck, FindCharAware) {
   for (int i = 0; i < 20000; ++i) {
     const std::string text = RandomText(kBytes, 16);
@@ -74,9 +64,9 @@ TEST_P(CrossCheck, StripTags) {
 }
 
 TEST_P(CrossCheck, CleanNotesText) {
-  const std::string_view pieces[] = {"</p:txBody>", "type=\"slidenum\"", "</a:p>", "<a:p>",
-                                     "<a:t>",       "</a:t>",           "<",      ">",
-                                     "x",           "\x82\xA0",         "\x88",   "&amp;"};
+  const std::string_view pieces[] = {
+      "</p:txBody>", "type=\"slidenum\"", "</a:p>", "<a:p>", "<a:t>", "</a:t>", "<", ">",
+      "x",           "\x82\xA0",          "\x88",   "&amp;"};
   for (int i = 0; i < 20000; ++i) {
     std::string text;
     const int count = std::uniform_int_distribution<int>(0, 10)(random_);
@@ -107,7 +97,10 @@ TEST_P(CrossCheck, StripTagsAcrossPieces) {
       std::string text(length, 'x');
       text[0] = '\x88';
       text += "\x83<a>\x88<a>\x88\x88<b>c<a>d";
-      text.insert(length - 1, "\x83" "a" "\x88\x88\x88");
+      text.insert(length - 1,
+                  "\x83"
+                  "a"
+                  "\x88\x88\x88");
       SCOPED_TRACE(length);
       ASSERT_EQ(Outcome([&] { return StripTags(text, open, ">"); }),
                 Outcome([&] { return reference::StripTags(text, open, ">"); }));

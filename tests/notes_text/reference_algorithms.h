@@ -4,12 +4,24 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/app_error.h"
 #include "platform/platform.h"
+
+// The result of a call, or nothing when it raised an AppError: fast and
+// literal versions must agree on both.
+template <class F>
+auto Outcome(F f) -> std::optional<decltype(f())> {
+  try {
+    return f();
+  } catch (const AppError&) {
+    return std::nullopt;
+  }
+}
 
 namespace reference {
 
@@ -91,7 +103,9 @@ inline std::string Utf8ToAnsi(std::string_view input) {
   std::vector<char16_t> units(input.size() * 2 + 1, 0);
   std::size_t out = 0;
   std::size_t i = 0;
-  auto b = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(padded[k])); };
+  auto b = [&](std::size_t k) {
+    return static_cast<unsigned>(static_cast<unsigned char>(padded[k]));
+  };
   while (i < input.size() && b(i) != 0) {
     const unsigned b0 = b(i);
     if (b0 < 0x80) {
@@ -101,8 +115,8 @@ inline std::string Utf8ToAnsi(std::string_view input) {
       units[out++] = static_cast<char16_t>(((b0 & 0x1F) << 6) | (b(i + 1) & 0x3F));
       i += 2;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      units[out++] = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) |
-                                           (b(i + 2) & 0x3F));
+      units[out++] =
+          static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b(i + 1) & 0x3F) << 6) | (b(i + 2) & 0x3F));
       i += 3;
     } else if (b0 >= 0xF0 && b0 <= 0xF7) {
       const unsigned cp = ((b0 & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) |
