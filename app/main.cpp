@@ -3,18 +3,16 @@
 #include <exception>
 #include <new>
 
+#include "archive/unit_archive.h"
 #include "common/app_error.h"
-#include "common/user_interface.h"
 #include "notes/deck_run.h"
+#include "notes/scratch_folder.h"
+#include "platform/platform.h"
 
-void FormCreate(const std::vector<std::string>& arguments) {
-  FormCreate(arguments, [](const std::string& deckPath) { ExtractNotes(deckPath); });
-}
-
-void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& runDeck) {
+void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+                UserInterface& ui) {
   if (arguments.empty()) {
-    platform::Ui().ShowMessage(
-        UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
+    ui.ShowMessage(UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
     return;
   }
   for (const std::string& argument : arguments) {
@@ -22,25 +20,31 @@ void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& run
     if (argument.find(".pptx") != std::string::npos)
       runDeck(argument);
     else
-      platform::Ui().ShowMessage(
-          UiText::Own("pptxファイル(PowerPoint 2007形式)以外には対応できません。"));
+      ui.ShowMessage(UiText::Own("pptxファイル(PowerPoint 2007形式)以外には対応できません。"));
   }
 }
 
-bool RunBatch(const std::vector<std::string>& arguments) {
-  return RunBatch(arguments, [](const std::string& deckPath) { ExtractNotes(deckPath); });
-}
-
-bool RunBatch(const std::vector<std::string>& arguments, const DeckRunner& runDeck) {
+bool RunBatch(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+              UserInterface& ui) {
   try {
-    FormCreate(arguments, runDeck);
+    FormCreate(arguments, runDeck, ui);
     return true;
   } catch (const AppError& error) {
-    platform::Ui().ShowError(WithClosingPeriod(error.text()));
+    ui.ShowError(WithClosingPeriod(error.text()));
   } catch (const std::bad_alloc&) {
-    platform::Ui().ShowError(WithClosingPeriod(UiText::Own("メモリが不足しています")));
+    ui.ShowError(WithClosingPeriod(UiText::Own("メモリが不足しています")));
   } catch (const std::exception& error) {
-    platform::Ui().ShowError(WithClosingPeriod(UiText::Narrow(error.what())));
+    ui.ShowError(WithClosingPeriod(UiText::Narrow(error.what())));
   }
   return false;
+}
+
+DeckRunner ProgramDeckRunner(UserInterface& ui) {
+  DeckRunSetup setup{
+      ScratchFolderIn(platform::ProgramFolder()),
+      [&ui](const std::string& archivePath, const std::string& folder) {
+        ExtractArchive(archivePath, folder, ui);
+      },
+      ui};
+  return [setup = std::move(setup)](const std::string& deckPath) { ExtractNotes(deckPath, setup); };
 }

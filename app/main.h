@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/user_interface.h"
+
 // Runs one accepted deck; ExtractNotes in the program.
 using DeckRunner = std::function<void(const std::string& deckPath)>;
 
@@ -13,11 +15,15 @@ using DeckRunner = std::function<void(const std::string& deckPath)>;
 // ".pptx" and the rejection message for the others. `arguments` are the
 // command-line arguments 1..n (the program path not included).
 // An AppError from a deck run leaves at once; the caller shows it.
-void FormCreate(const std::vector<std::string>& arguments);
-void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& runDeck);
+void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+                UserInterface& ui);
 
-// Program entry shared by the platforms: runs FormCreate and reports an
-// escaping error through the error box. Returns true when the batch ended
-// normally (the application then ends), false after an error.
-bool RunBatch(const std::vector<std::string>& arguments);
-bool RunBatch(const std::vector<std::string>& arguments, const DeckRunner& runDeck);
+// FormCreate with the error box around it, as the program entry runs it.
+// True when the batch ended normally (the application then ends), false
+// after an error.
+bool RunBatch(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+              UserInterface& ui);
+
+// The deck runner of the program itself: the scratch folder in the program's
+// folder, the archiver libraries, and `ui` for every box.
+DeckRunner ProgramDeckRunner(UserInterface& ui);

@@ -4,9 +4,9 @@ platform::LibraryHandle unzipLibrary = 0;
 UnzipEntryPoints unzipEntryPoints;
 
 bool LoadUnzipDll() {
-  unzipLibrary = platform::LoadLibrary("UNZIP32.DLL");
+  unzipLibrary = platform::OpenLibrary("UNZIP32.DLL");
   if (unzipLibrary == 0) return false;
-  auto bind = [](const char* name) { return platform::GetProcAddress(unzipLibrary, name); };
+  auto bind = [](const char* name) { return platform::LibrarySymbol(unzipLibrary, name); };
   UnzipEntryPoints& e = unzipEntryPoints;
   e.NoPrinting = bind("Wiz_NoPrinting");
   e.Validate = bind("Wiz_Validate");
@@ -22,5 +22,5 @@ bool LoadUnzipDll() {
 
 bool FreeUnzipDll() {
   if (unzipLibrary == 0) return false;
-  return platform::FreeLibrary(unzipLibrary);
+  return platform::CloseLibrary(unzipLibrary);
 }

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "common/program_paths.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,16 +16,16 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-void ExtractArchive(const std::string& archivePath, const std::string& folder) {
+void ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui) {
   if (Trimmed(archivePath).empty() || Trimmed(folder).empty()) return;
   if (SevenZipPresent())
-    SevenZipExtract(archivePath, folder);
+    SevenZipExtract(archivePath, folder, ui);
   else
-    UnzipExtract(archivePath, folder);
+    UnzipExtract(archivePath, folder, ui);
 }
 
 bool SevenZipPresent() {
-  return SevenZipPresentIn(ProgramFolder(), WindowsFolder(), SystemFolder());
+  return SevenZipPresentIn(platform::ProgramFolder(), WindowsFolder(), SystemFolder());
 }
 
 bool SevenZipPresentIn(const std::string& programFolder, const std::string& windowsFolder,
@@ -36,12 +35,6 @@ bool SevenZipPresentIn(const std::string& programFolder, const std::string& wind
          platform::FileExists(systemFolder + kSevenZipName);
 }
 
-std::string WithTrailingSeparator(std::string folder) {
-  if (folder.empty() || folder.back() != platform::PathSeparator())
-    folder += platform::PathSeparator();
-  return folder;
-}
+std::string WindowsFolder() { return platform::WithTrailingSeparator(platform::WindowsDirectory()); }
 
-std::string WindowsFolder() { return WithTrailingSeparator(platform::WindowsDirectory()); }
-
-std::string SystemFolder() { return WithTrailingSeparator(platform::SystemDirectory()); }
+std::string SystemFolder() { return platform::WithTrailingSeparator(platform::SystemDirectory()); }

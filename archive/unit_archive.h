@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "common/user_interface.h"
+
 // Unpacks `archivePath` into `folder` through 7-zip32.dll when it lies in
 // one of the search folders, otherwise through UNZIP32.DLL. Does nothing
 // when either path is empty once trimmed of bytes up to the space.
-void ExtractArchive(const std::string& archivePath, const std::string& folder);
+// Archiver reports that mention an error are shown through `ui`.
+void ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui);
 
 // True when a file named 7-zip32.dll lies in the program, Windows or system folder.
 bool SevenZipPresent();
@@ -17,19 +20,17 @@ bool SevenZipPresentIn(const std::string& programFolder, const std::string& wind
 // The Windows and system folders, each ending with a separator.
 std::string WindowsFolder();
 std::string SystemFolder();
-// Appends the separator unless the last byte already is one (a byte test).
-std::string WithTrailingSeparator(std::string folder);
 
 // ---- 7-zip32.dll route ----
-void SevenZipExtract(const std::string& archivePath, const std::string& folder);
+void SevenZipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui);
 // x "archive" -o"folder"
 std::string SevenZipCommand(const std::string& archivePath, const std::string& folder);
 // Runs one command; shows the report when it mentions an error in any case.
-std::string RunSevenZip(const std::string& command);
+std::string RunSevenZip(const std::string& command, UserInterface& ui);
 // True when the report holds "error", ASCII letters compared without case.
 bool ReportMentionsError(const std::string& report);
 bool LoadSevenZip();
 void FreeSevenZip();
 
 // ---- UNZIP32.DLL route ----
-void UnzipExtract(const std::string& archivePath, const std::string& folder);
+void UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui);

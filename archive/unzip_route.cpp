@@ -3,17 +3,20 @@
 #include "archive/UnZip32.h"
 #include "archive/unit_archive.h"
 #include "common/app_error.h"
-#include "common/user_interface.h"
 #include "platform/platform.h"
 
 namespace {
+
+// Where the print callback shows its reports: the callbacks take no context
+// of ours, so it is set for the length of one unpacking.
+UserInterface* printTarget = nullptr;
 
 // The callbacks run inside the library: nothing may be thrown through it.
 
 int ARCHIVER_CALL UnzipPrint(const char* text, std::uint32_t size) {
   try {
-    if (text && std::strstr(text, "error"))
-      platform::Ui().ShowReport(UiText::Narrow(text), UiText::Own("Zip32.dllからの情報"));
+    if (text && printTarget && std::strstr(text, "error"))
+      printTarget->ShowReport(UiText::Narrow(text), UiText::Own("Zip32.dllからの情報"));
   } catch (...) {
   }
   return static_cast<int>(size);
@@ -31,7 +34,7 @@ int ARCHIVER_CALL UnzipService(const char*, std::uint32_t) { return 0; }
 
 }  // namespace
 
-void UnzipExtract(const std::string& archivePath, const std::string& folder) {
+void UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui) {
   if (!LoadUnzipDll()) throw AppError(UiText::Own("UNZIP32.DLLがインストールされていません。"));
 
   UnzipCallbacks callbacks{};
@@ -51,8 +54,12 @@ void UnzipExtract(const std::string& archivePath, const std::string& folder) {
 
   platform::ForceDirectories(folder);
 
+  // On this error path the library stays loaded, as after any failure of a
+  // route: the next unpacking loads it afresh.
   if (!unzipEntryPoints.SingleEntryUnzip)
     throw AppError(UiText::Own("UNZIP32.DLLにWiz_SingleEntryUnzipがありません。"));
+  printTarget = &ui;
   unzipEntryPoints.SingleEntryUnzip(0, nullptr, 0, nullptr, &options, &callbacks);
+  printTarget = nullptr;
   FreeUnzipDll();
 }

@@ -1,10 +1,9 @@
-// Message boxes and the confirmation dialog. The platform supplies the real
-// ones; tests put their own in place to answer questions and record texts.
+// Message boxes and the confirmation dialog, as the program sees them. Each
+// platform supplies one; tests hand in their own to answer questions and
+// record texts. Whoever needs it is given it (a deck run, the archiver routes).
 #pragma once
 
 #include "common/ui_text.h"
-
-namespace platform {
 
 class UserInterface {
  public:
@@ -18,10 +17,3 @@ class UserInterface {
   // Error box: error icon, application title, text shown as given.
   virtual void ShowError(const UiText& text) = 0;
 };
-
-// The interface in use: the platform's unless a test has put another in place.
-UserInterface& Ui();
-// Puts `ui` in place; nullptr restores the platform's.
-void SetUi(UserInterface* ui);
-
-}  // namespace platform

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/app_error.h"
-#include "common/char_search.h"
+#include "notes/char_search.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,19 +2,18 @@
 
 #include <vector>
 
-#include "archive/unit_archive.h"
 #include "common/app_error.h"
-#include "common/program_paths.h"
-#include "common/user_interface.h"
 #include "notes/clean_notes_text.h"
 #include "notes/notes_link.h"
 #include "notes/part_reader.h"
+#include "notes/scratch_folder.h"
 #include "notes/utf8_to_ansi.h"
 #include "platform/platform.h"
 
 namespace {
 
-std::string JoinPath(std::initializer_list<const char*> parts) {
+// "a", "b" → "a\b\" (or "a/b/"): a folder path below the scratch folder.
+std::string FolderPath(std::initializer_list<const char*> parts) {
   std::string path;
   for (const char* part : parts) {
     path += part;
@@ -42,15 +41,17 @@ std::string SlideHeader(int slideNumber) {
   return "############### Slide " + std::to_string(slideNumber) + " ###############";
 }
 
-void ExtractNotes(const std::string& deckPath) {
-  ExtractNotes(deckPath, {ProgramFolder(), ExtractArchive});
-}
-
 void ExtractNotes(const std::string& deckPath, const DeckRunSetup& setup) {
-  const std::string scratch = setup.programFolder + "temp_orvindalmquessa";
+  const std::string& scratch = setup.scratchFolder;
   const std::string sep(1, platform::PathSeparator());
-  const std::string relsDir = scratch + sep + JoinPath({"ppt", "slides", "_rels"});
-  const std::string notesDir = scratch + sep + JoinPath({"ppt", "notesSlides"});
+  const std::string relsDir = scratch + sep + FolderPath({"ppt", "slides", "_rels"});
+  const std::string notesDir = scratch + sep + FolderPath({"ppt", "notesSlides"});
+
+  // Another run of the program uses the same folder: it waits until this
+  // deck is done with it. Without a lock file (a folder nobody may write)
+  // there is nothing to share either.
+  const std::unique_ptr<platform::ProcessLock> lock =
+      platform::LockExclusively(ScratchLockFile(scratch));
 
   // Parts left behind by an earlier deck or run must not be read as this
   // deck's own.
@@ -67,12 +68,16 @@ void ExtractNotes(const std::string& deckPath, const DeckRunSetup& setup) {
     lines.push_back(SlideNotes(relsPath, notesDir));
   }
 
+  // Nothing came out of the deck (the archiver has said why): notes written
+  // earlier are worth more than an empty file.
   const std::string outPath = deckPath + ".txt";
-  if (!platform::FileExists(outPath) ||
-      platform::Ui().Confirm(UiText::Narrow(deckPath) +
-                             UiText::Own(".txtはすでに存在しますが、上書きしますか?")))
+  const bool keepOldNotes = lines.empty() && platform::FileExists(outPath);
+  if (!keepOldNotes &&
+      (!platform::FileExists(outPath) ||
+       setup.ui.Confirm(UiText::Narrow(deckPath) +
+                        UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
     platform::SaveLines(outPath, lines);
   lines.clear();
 
-  if (!platform::DeleteFolder(scratch)) platform::Ui().ShowMessage(kDeleteFailed);
+  if (!platform::DeleteFolder(scratch)) setup.ui.ShowMessage(kDeleteFailed);
 }

@@ -4,19 +4,22 @@
 #include <functional>
 #include <string>
 
+#include "common/user_interface.h"
+
 // Unpacks an archive into a folder (the archiver choice in production; tests
 // put a copier of prepared deck trees in its place).
 using ArchiveExtractor =
     std::function<void(const std::string& archivePath, const std::string& folder)>;
 
+// What a deck run works with, handed in by the program entry or a test.
 struct DeckRunSetup {
-  std::string programFolder;  // ends with a separator
+  std::string scratchFolder;  // no trailing separator
   ArchiveExtractor extractArchive;
+  UserInterface& ui;
 };
 
 // Writes deckPath + ".txt": a header line and the cleaned notes per slide.
 // Raises AppError on the first failure; the scratch folder then stays.
-void ExtractNotes(const std::string& deckPath);
 void ExtractNotes(const std::string& deckPath, const DeckRunSetup& setup);
 
 // The header line written before each slide's notes.

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ui_text.h"
+#include "common/user_interface.h"
 
 namespace platform {
 
@@ -19,12 +19,18 @@ namespace platform {
 
 // Full path of the running executable, as the system reports it (never argv[0]).
 std::string ExecutablePath();
+// The folder part of `path`, up to and including its last separator that is a
+// character of its own (on Windows never the second byte of a double-byte
+// character); empty when there is none.
+std::string FolderOf(std::string_view path);
+// FolderOf(ExecutablePath()): where the program and its libraries lie.
+std::string ProgramFolder();
 
-// True for a byte that ends a folder part of a path: "\" and ":" on Windows,
-// "/" on POSIX.
-bool IsPathSeparator(char c);
 // The separator the program puts between path parts.
 char PathSeparator();
+// `folder` with the separator appended unless its last byte already is one
+// (a byte test, as the system's folder calls are answered).
+std::string WithTrailingSeparator(std::string folder);
 
 // The executable's file name converted from the OEM to the system code page
 // (identity where there is no OEM code page).
@@ -72,11 +78,19 @@ class ReadFileContent : public FileContent {
 };
 // Raises AppError with the system's I/O text when the file cannot be read.
 std::unique_ptr<FileContent> OpenFileContent(const std::string& path);
-// Writes each item followed by CR LF. The file is replaced only when it has
-// been written completely. Raises AppError on failure.
+// Writes each item followed by CR LF. Raises AppError on failure. See
+// platform/save_lines.cpp for how an existing file is replaced.
 void SaveLines(const std::string& path, const std::vector<std::string>& lines);
 // Removes a folder with its contents. False on failure.
 bool DeleteFolder(const std::string& path);
+// An exclusive lock shared by every process that names the same lock file,
+// held while the object lives. Taking it waits for the holder; a holder that
+// dies releases it. Null when the lock file cannot be opened at all.
+class ProcessLock {
+ public:
+  virtual ~ProcessLock() = default;
+};
+std::unique_ptr<ProcessLock> LockExclusively(const std::string& lockFilePath);
 // Creates a folder and every missing parent. False on failure.
 bool ForceDirectories(const std::string& path);
 // The Windows and system folders as the system reports them, without any
@@ -88,14 +102,13 @@ std::string SystemDirectory();
 
 using LibraryHandle = std::uintptr_t;
 // Loads a library by bare name through the system's library search; 0 on failure.
-LibraryHandle LoadLibrary(const std::string& name);
-void* GetProcAddress(LibraryHandle library, const char* name);
-bool FreeLibrary(LibraryHandle library);
+LibraryHandle OpenLibrary(const std::string& name);
+void* LibrarySymbol(LibraryHandle library, const char* name);
+bool CloseLibrary(LibraryHandle library);
 
 // ---- User interface ------------------------------------------------------
 
-// The default user interface of the platform; see common/user_interface.h.
-class UserInterface;
-UserInterface& DefaultUserInterface();
+// The platform's message boxes, captioned with `applicationTitle`.
+std::unique_ptr<UserInterface> NewUserInterface(const std::string& applicationTitle);
 
 }  // namespace platform

@@ -1,43 +1,37 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/app_error.h"
-#include "common/line_writer.h"
+#include "common/io_error_text.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 
 namespace platform {
 namespace {
 
-// The run-time library's texts for its input/output error codes.
-UiText IoErrorText(int error) {
+IoErrorKind KindOf(int error) {
   switch (error) {
-    case ENOENT:
-      return UiText::Own("ファイルが見つかりません");
+    case ENOENT: return IoErrorKind::kFileNotFound;
     case ENAMETOOLONG:
-    case ENOTDIR:
-      return UiText::Own("不正なファイル名です");
+    case ENOTDIR: return IoErrorKind::kInvalidFileName;
     case EMFILE:
-    case ENFILE:
-      return UiText::Own("オープンしたファイルが多すぎます");
+    case ENFILE: return IoErrorKind::kTooManyOpenFiles;
     case EACCES:
-    case EPERM:
-      return UiText::Own("ファイルへのアクセスが拒否されました");
-    case ENOSPC:
-      return UiText::Own("ディスクがいっぱいです");
-    default:
-      return UiText::Own("I/O エラー (" + std::to_string(error) + ")");
+    case EPERM: return IoErrorKind::kAccessDenied;
+    case ENOSPC: return IoErrorKind::kDiskFull;
+    default: return IoErrorKind::kOther;
   }
 }
+
+UiText IoErrorText(int error) { return ::IoErrorText(KindOf(error), error); }
 
 class FileDescriptor {
  public:
@@ -67,10 +61,15 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-std::string TemporaryNameFor(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
+class DescriptorFile : public output::File {
+ public:
+  explicit DescriptorFile(int fd) : fd_(fd) {}
+  bool Write(const char* data, std::size_t size) override { return WriteAll(fd_.get(), data, size); }
+  bool Close() override { return ::close(fd_.release()) == 0; }
+
+ private:
+  FileDescriptor fd_;
+};
 
 }  // namespace
 
@@ -130,26 +129,55 @@ std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
   return std::make_unique<ReadFileContent>(ReadAll(fd.get()));
 }
 
-void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
-  const UiText cannotCreate =
-      UiText::Own("ファイル ") + UiText::Narrow(path) + UiText::Own(" を作成できません");
-  // Written beside the target and renamed over it when complete, so that a
-  // failure never leaves a half-written file in place of a good one.
-  const std::string temporary = TemporaryNameFor(path);
-  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) throw AppError(cannotCreate);
-  const bool written = WriteLinesTo(
-      lines, [&](const char* data, std::size_t size) { return WriteAll(fd.get(), data, size); });
-  const bool closed = ::close(fd.release()) == 0;
-  if (!written || !closed) {
-    ::unlink(temporary.c_str());
-    throw AppError(UiText::Own("ストリームへの書き込みエラー"));
+namespace output {
+
+std::string FinalTarget(const std::string& path) {
+  std::string current = path;
+  // The same bound as the system's own on a chain of links.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return current;
+    link.resize(static_cast<std::size_t>(n));
+    current = link.front() == '/' ? link : FolderOf(current) + link;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw AppError(cannotCreate);
-  }
+  return current;
 }
+
+std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+  const std::string folder = FolderOf(target);
+  for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {
+    temporaryPath = folder + TemporaryName(n);
+    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return std::make_unique<DescriptorFile>(fd);
+    if (errno != EEXIST) break;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<File> OpenForOverwrite(const std::string& target) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<DescriptorFile>(fd);
+}
+
+bool ReplaceWith(const std::string& temporary, const std::string& target) {
+  struct stat old;
+  if (::stat(target.c_str(), &old) == 0) {
+    // The owner first: changing it may clear the set-id bits that the mode
+    // then restores. Either may be refused to a user who does not own the
+    // old file; it is then replaced with the user's own file as before.
+    (void)!::chown(temporary.c_str(), old.st_uid, old.st_gid);
+    (void)!::chmod(temporary.c_str(), old.st_mode & 07777);
+  }
+  return ::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+}  // namespace output
 
 bool DeleteFolder(const std::string& path) {
   std::error_code error;

@@ -2,16 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "common/program_paths.h"
-
 namespace platform {
-namespace {
-std::string FolderWithSlash(std::string folder) {
-  if (folder.empty() || folder.back() != '/') folder += '/';
-  return folder;
-}
-}  // namespace
-
 namespace posix {
 
 LibraryHandle LoadLibraryFrom(const std::string& name, const std::vector<std::string>& folders) {
@@ -29,16 +20,16 @@ LibraryHandle LoadLibraryFrom(const std::string& name, const std::vector<std::st
 
 }  // namespace posix
 
-LibraryHandle LoadLibrary(const std::string& name) {
-  return posix::LoadLibraryFrom(name, {ProgramFolder(), FolderWithSlash(SystemDirectory()),
-                                     FolderWithSlash(WindowsDirectory())});
+LibraryHandle OpenLibrary(const std::string& name) {
+  return posix::LoadLibraryFrom(name, {ProgramFolder(), WithTrailingSeparator(SystemDirectory()),
+                                       WithTrailingSeparator(WindowsDirectory())});
 }
 
-void* GetProcAddress(LibraryHandle library, const char* name) {
+void* LibrarySymbol(LibraryHandle library, const char* name) {
   return library ? dlsym(reinterpret_cast<void*>(library), name) : nullptr;
 }
 
-bool FreeLibrary(LibraryHandle library) {
+bool CloseLibrary(LibraryHandle library) {
   return library && dlclose(reinterpret_cast<void*>(library)) == 0;
 }
 

@@ -19,9 +19,22 @@ std::string ExecutablePath() {
   }
 }
 
-bool IsPathSeparator(char c) { return c == '/'; }
+// "/" is never part of a multibyte character in any code page a POSIX
+// system uses for file names, so it always ends a folder, whatever the byte
+// before it is.
+std::string FolderOf(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string ProgramFolder() { return FolderOf(ExecutablePath()); }
 
 char PathSeparator() { return '/'; }
+
+std::string WithTrailingSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
 
 std::string OemToSystem(std::string_view text) { return std::string(text); }
 

@@ -6,8 +6,6 @@
 #include <iostream>
 #include <string>
 
-#include "common/program_paths.h"
-#include "common/user_interface.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 
@@ -39,7 +37,8 @@ bool IsOkAnswer(std::string answer) {
 
 class TerminalUserInterface : public UserInterface {
  public:
-  void ShowMessage(const UiText& text) override { WriteLine(ApplicationTitle(), text); }
+  explicit TerminalUserInterface(std::string title) : title_(std::move(title)) {}
+  void ShowMessage(const UiText& text) override { WriteLine(title_, text); }
 
   bool Confirm(const UiText& question) override {
     WriteLine(posix::OwnTextToCodePage("警告"), question + UiText::Own(" [OK/Cancel] "), "");
@@ -55,14 +54,16 @@ class TerminalUserInterface : public UserInterface {
     WriteLine(ToTerminal(caption), text);
   }
 
-  void ShowError(const UiText& text) override { WriteLine(ApplicationTitle(), text); }
+  void ShowError(const UiText& text) override { WriteLine(title_, text); }
+
+ private:
+  std::string title_;
 };
 
 }  // namespace
 
-UserInterface& DefaultUserInterface() {
-  static TerminalUserInterface terminal;
-  return terminal;
+std::unique_ptr<UserInterface> NewUserInterface(const std::string& applicationTitle) {
+  return std::make_unique<TerminalUserInterface>(applicationTitle);
 }
 
 }  // namespace platform

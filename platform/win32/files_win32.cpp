@@ -6,24 +6,28 @@
 #include <vector>
 
 #include "common/app_error.h"
-#include "common/line_writer.h"
-#include "common/program_paths.h"
+#include "common/io_error_text.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/win32/form1_win32.h"
 
 namespace platform {
 namespace {
 
-// The run-time library's texts for the system's error codes.
-UiText IoErrorText(DWORD error) {
+IoErrorKind KindOf(DWORD error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND: return UiText::Own("ファイルが見つかりません");
-    case ERROR_PATH_NOT_FOUND: return UiText::Own("不正なファイル名です");
-    case ERROR_TOO_MANY_OPEN_FILES: return UiText::Own("オープンしたファイルが多すぎます");
-    case ERROR_ACCESS_DENIED: return UiText::Own("ファイルへのアクセスが拒否されました");
-    default: return UiText::Own("I/O エラー (" + std::to_string(error) + ")");
+    case ERROR_FILE_NOT_FOUND: return IoErrorKind::kFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return IoErrorKind::kInvalidFileName;
+    case ERROR_TOO_MANY_OPEN_FILES: return IoErrorKind::kTooManyOpenFiles;
+    case ERROR_ACCESS_DENIED: return IoErrorKind::kAccessDenied;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return IoErrorKind::kDiskFull;
+    default: return IoErrorKind::kOther;
   }
 }
+
+UiText IoErrorText(DWORD error) { return ::IoErrorText(KindOf(error), static_cast<long>(error)); }
 
 class FileHandle {
  public:
@@ -110,34 +114,66 @@ std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
   return std::make_unique<ReadFileContent>(ReadFileBytes(path));
 }
 
-void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
-  const UiText cannotCreate =
-      UiText::Own("ファイル ") + UiText::Narrow(path) + UiText::Own(" を作成できません");
-  // Written beside the target and moved over it when complete, so that a
-  // failure never leaves a half-written file in place of a good one.
-  const std::string pathFolder = ProgramFolderOf(path);
-  const char* folder = pathFolder.empty() ? "." : pathFolder.c_str();
-  char temporary[MAX_PATH];
-  if (!::GetTempFileNameA(folder, "orv", 0, temporary)) throw AppError(cannotCreate);
-  FileHandle file(::CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) {
-    ::DeleteFileA(temporary);
-    throw AppError(cannotCreate);
-  }
-  const bool written = WriteLinesTo(lines, [&](const char* data, std::size_t size) {
-    return WriteAll(file.get(), data, size);
-  });
-  const bool closed = file.Close();
-  if (!written || !closed) {
-    ::DeleteFileA(temporary);
-    throw AppError(UiText::Own("ストリームへの書き込みエラー"));
-  }
-  if (!::MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    ::DeleteFileA(temporary);
-    throw AppError(cannotCreate);
-  }
+namespace output {
+namespace {
+
+class HandleFile : public File {
+ public:
+  explicit HandleFile(HANDLE handle) : file_(handle) {}
+  bool Write(const char* data, std::size_t size) override { return WriteAll(file_.get(), data, size); }
+  bool Close() override { return file_.Close(); }
+
+ private:
+  FileHandle file_;
+};
+
+std::unique_ptr<File> Create(const std::string& path, DWORD disposition) {
+  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<HandleFile>(handle);
 }
+
+// The folder part of `path`, written with "\" or "/", or a drive's current
+// folder ("C:"); empty for a bare name, which lies in the current folder.
+std::string FolderPart(const std::string& path) {
+  const std::size_t separator = LastSeparator(path);
+  if (separator != std::string::npos) return path.substr(0, separator + 1);
+  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+  return {};
+}
+
+}  // namespace
+
+// Symbolic links are rare on Windows and replaced as files.
+std::string FinalTarget(const std::string& path) { return path; }
+
+std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+  const std::string folder = FolderPart(target);
+  for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {
+    temporaryPath = folder + TemporaryName(n);
+    if (std::unique_ptr<File> file = Create(temporaryPath, CREATE_NEW)) return file;
+    if (::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<File> OpenForOverwrite(const std::string& target) {
+  return Create(target, CREATE_ALWAYS);
+}
+
+bool ReplaceWith(const std::string& temporary, const std::string& target) {
+  // ReplaceFile keeps the old file's attributes and access rights.
+  if (FileExists(target) &&
+      ::ReplaceFileA(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr))
+    return true;
+  return ::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+void RemoveFile(const std::string& path) { ::DeleteFileA(path.c_str()); }
+
+}  // namespace output
 
 bool DeleteFolder(const std::string& path) {
   // The shell takes a list of paths, each ended by a NUL, the list by one more.

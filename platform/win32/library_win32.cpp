@@ -1,6 +1,4 @@
 #include <windows.h>
-// <windows.h> maps LoadLibrary to LoadLibraryA; ours keeps its own name.
-#undef LoadLibrary
 
 #include <string>
 
@@ -8,16 +6,16 @@
 
 namespace platform {
 
-LibraryHandle LoadLibrary(const std::string& name) {
+LibraryHandle OpenLibrary(const std::string& name) {
   return reinterpret_cast<LibraryHandle>(::LoadLibraryA(name.c_str()));
 }
 
-void* GetProcAddress(LibraryHandle library, const char* name) {
+void* LibrarySymbol(LibraryHandle library, const char* name) {
   if (library == 0) return nullptr;
   return reinterpret_cast<void*>(::GetProcAddress(reinterpret_cast<HMODULE>(library), name));
 }
 
-bool FreeLibrary(LibraryHandle library) {
+bool CloseLibrary(LibraryHandle library) {
   if (library == 0) return false;
   return ::FreeLibrary(reinterpret_cast<HMODULE>(library)) != FALSE;
 }

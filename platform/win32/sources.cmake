@@ -3,6 +3,7 @@ target_sources(orv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/files_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/form1_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lock_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_interface_win32.cpp

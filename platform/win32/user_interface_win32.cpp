@@ -2,15 +2,11 @@
 // texts read correctly on a Windows of any language.
 #include <windows.h>
 
-#include "common/program_paths.h"
-#include "common/user_interface.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text_win32.h"
 
 namespace platform {
 namespace {
-
-std::wstring TitleCaption() { return win32::ToWide(ApplicationTitle(), CP_ACP); }
 
 int Box(const UiText& text, const std::wstring& caption, UINT style) {
   // No owner: the box is centred on the screen and gets its own taskbar
@@ -20,7 +16,8 @@ int Box(const UiText& text, const std::wstring& caption, UINT style) {
 
 class Win32UserInterface : public UserInterface {
  public:
-  void ShowMessage(const UiText& text) override { Box(text, TitleCaption(), MB_OK); }
+  explicit Win32UserInterface(const std::string& title) : title_(win32::ToWide(title, CP_ACP)) {}
+  void ShowMessage(const UiText& text) override { Box(text, title_, MB_OK); }
 
   bool Confirm(const UiText& question) override {
     return Box(question, L"警告", MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON1) == IDOK;
@@ -30,14 +27,16 @@ class Win32UserInterface : public UserInterface {
     Box(text, win32::ToWide(caption), MB_OK);
   }
 
-  void ShowError(const UiText& text) override { Box(text, TitleCaption(), MB_OK | MB_ICONERROR); }
+  void ShowError(const UiText& text) override { Box(text, title_, MB_OK | MB_ICONERROR); }
+
+ private:
+  std::wstring title_;
 };
 
 }  // namespace
 
-UserInterface& DefaultUserInterface() {
-  static Win32UserInterface boxes;
-  return boxes;
+std::unique_ptr<UserInterface> NewUserInterface(const std::string& applicationTitle) {
+  return std::make_unique<Win32UserInterface>(applicationTitle);
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include "app/main.h"
 #include "common/app_error.h"
-#include "common/program_paths.h"
+#include "app/application_title.h"
+#include "notes/scratch_folder.h"
+#include "platform/platform.h"
 #include "support/recording_ui.h"
 
 namespace {
@@ -13,7 +15,7 @@ const std::string kRejected = "pptxファイル(PowerPoint 2007形式)以外に�
 TEST(Batch, NoArgumentsShowsOnlyTheUsage) {
   RecordingUi ui;
   std::vector<std::string> decks;
-  EXPECT_TRUE(RunBatch({}, [&](const std::string& d) { decks.push_back(d); }));
+  EXPECT_TRUE(RunBatch({}, [&](const std::string& d) { decks.push_back(d); }, ui));
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].kind, "message");
   EXPECT_EQ(ui.shown[0].text, kUsage);
@@ -23,7 +25,8 @@ TEST(Batch, NoArgumentsShowsOnlyTheUsage) {
 TEST(Batch, DecksRunInOrderAndOthersAreRejectedOneByOne) {
   RecordingUi ui;
   const bool ended = RunBatch({"a.pptx", "b.ppt", "c.pptx", "D.PPTX", "old.pptx.bak"},
-                              [&](const std::string& d) { ui.shown.push_back({"deck", d, ""}); });
+                              [&](const std::string& d) { ui.shown.push_back({"deck", d, ""}); },
+                              ui);
   std::vector<std::string> events;
   for (const auto& shown : ui.shown) events.push_back(shown.kind + " " + shown.text);
   EXPECT_TRUE(ended);
@@ -38,7 +41,7 @@ TEST(Batch, AnErrorStopsTheBatchAndIsShownWithItsPeriod) {
   const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const std::string& d) {
     decks.push_back(d);
     if (d == "b.pptx") throw AppError(UiText::Own("カウント文字列不正エラー"));
-  });
+  }, ui);
   EXPECT_FALSE(ended);
   EXPECT_EQ(decks, (std::vector<std::string>{"a.pptx", "b.pptx"}));
   ASSERT_EQ(ui.shown.size(), 1u);
@@ -80,9 +83,10 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotAndLoweredAfterItsFirstByte) {
 }
 
 TEST(ProgramFolder, RunsUpToTheLastSeparator) {
-  EXPECT_EQ(ProgramFolderOf("/opt/o/orvindalmquessa"), "/opt/o/");
-  EXPECT_EQ(ProgramFolderOf("name"), "");
-  EXPECT_EQ(ScratchFolder(), ProgramFolder() + "temp_orvindalmquessa");
+  EXPECT_EQ(platform::FolderOf("/opt/o/orvindalmquessa"), "/opt/o/");
+  EXPECT_EQ(platform::FolderOf("name"), "");
+  EXPECT_EQ(ScratchFolderIn(platform::ProgramFolder()),
+            platform::ProgramFolder() + "temp_orvindalmquessa");
 }
 
 }  // namespace

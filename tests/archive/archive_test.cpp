@@ -6,6 +6,7 @@
 
 #include "archive/unit_archive.h"
 #include "common/app_error.h"
+#include "platform/platform.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
 
@@ -28,9 +29,9 @@ TEST(ReportMentionsError, IgnoresTheCaseOfAsciiLettersOnly) {
 }
 
 TEST(WithTrailingSeparator, AppendsOnlyWhenMissing) {
-  EXPECT_EQ(WithTrailingSeparator("/usr/lib"), "/usr/lib/");
-  EXPECT_EQ(WithTrailingSeparator("/usr/lib/"), "/usr/lib/");
-  EXPECT_EQ(WithTrailingSeparator(""), "/");  // a failed call
+  EXPECT_EQ(platform::WithTrailingSeparator("/usr/lib"), "/usr/lib/");
+  EXPECT_EQ(platform::WithTrailingSeparator("/usr/lib/"), "/usr/lib/");
+  EXPECT_EQ(platform::WithTrailingSeparator(""), "/");  // a failed call
   EXPECT_EQ(SystemFolder().back(), '/');
   EXPECT_EQ(WindowsFolder().back(), '/');
 }
@@ -62,40 +63,40 @@ class RouteTest : public testing::Test {
 };
 
 TEST_F(RouteTest, ArchivePathOfSpacesDoesNothing) {
-  ExtractArchive("   ", temp_.path() + "scratch");
-  ExtractArchive("deck.pptx", " \t");
+  ExtractArchive("   ", temp_.path() + "scratch", ui_);
+  ExtractArchive("deck.pptx", " \t", ui_);
   EXPECT_FALSE(fs::exists(temp_.path() + "log"));
   EXPECT_TRUE(ui_.shown.empty());
 }
 
 TEST_F(RouteTest, SevenZipRouteRunsTheExtractCommandWithA1023ByteBuffer) {
   ASSERT_TRUE(SevenZipPresent());
-  ExtractArchive("/d/a b.pptx", "/p/temp_orvindalmquessa");
+  ExtractArchive("/d/a b.pptx", "/p/temp_orvindalmquessa", ui_);
   EXPECT_EQ(Log(), "size=1023 command=x \"/d/a b.pptx\" -o\"/p/temp_orvindalmquessa\"");
   EXPECT_TRUE(ui_.shown.empty());
 }
 
 TEST_F(RouteTest, SevenZipReportWithErrorInAnyCaseIsShownAsItCame) {
   setenv("FAKE_SEVEN_ZIP_REPORT", "ERROR: cannot open \x82\xa0", 1);
-  EXPECT_EQ(RunSevenZip("x"), "ERROR: cannot open \x82\xa0");
+  EXPECT_EQ(RunSevenZip("x", ui_), "ERROR: cannot open \x82\xa0");
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "report");
   EXPECT_EQ(ui_.shown[0].caption, "7-zip32.dllより");
   EXPECT_EQ(ui_.shown[0].text, "ERROR: cannot open \x82\xa0");
 
   setenv("FAKE_SEVEN_ZIP_REPORT", "all extracted", 1);
-  EXPECT_EQ(RunSevenZip("x"), "all extracted");
+  EXPECT_EQ(RunSevenZip("x", ui_), "all extracted");
   EXPECT_EQ(ui_.shown.size(), 1u);
 }
 
 TEST_F(RouteTest, LongSevenZipReportIsCutToTheBuffer) {
   setenv("FAKE_SEVEN_ZIP_REPORT", std::string(3000, 'e').c_str(), 1);
-  EXPECT_EQ(RunSevenZip("x"), std::string(1023, 'e'));
+  EXPECT_EQ(RunSevenZip("x", ui_), std::string(1023, 'e'));
 }
 
 TEST_F(RouteTest, UnzipRouteFillsTheRecordsAndCreatesTheFolderFirst) {
   const std::string folder = temp_.path() + "a/b/temp_orvindalmquessa";
-  UnzipExtract("/d/deck.pptx", folder);
+  UnzipExtract("/d/deck.pptx", folder, ui_);
   // Words 1-15: only word 6 (0), 10 and 15 (1) are set.
   EXPECT_EQ(Log(), "lists=0,(nil),0,(nil) words=0,0,0,0,0,0,0,0,0,1,0,0,0,0,1, archive=/d/deck.pptx "
                    "folder=" + folder + " exists=1 callbacks=101111 replace=1 password=1/keep "
@@ -104,7 +105,7 @@ TEST_F(RouteTest, UnzipRouteFillsTheRecordsAndCreatesTheFolderFirst) {
 
 TEST_F(RouteTest, UnzipPrintShowsOnlyTextsWithLowerCaseError) {
   setenv("FAKE_UNZIP_PRINT", "error: invalid zipfile|Error only capital|fine", 1);
-  UnzipExtract("/d/deck.pptx", temp_.path() + "scratch");
+  UnzipExtract("/d/deck.pptx", temp_.path() + "scratch", ui_);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].caption, "Zip32.dllからの情報");
   EXPECT_EQ(ui_.shown[0].text, "error: invalid zipfile");

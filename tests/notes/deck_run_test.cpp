@@ -1,4 +1,5 @@
 #include "notes/deck_run.h"
+#include "notes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -40,16 +41,18 @@ class DeckRunTest : public testing::Test {
   }
 
   DeckRunSetup SetupFor(const DeckTree& tree) {
-    return {program_.path(), [tree, this](const std::string& archive, const std::string& folder) {
+    return {Scratch(),
+            [tree, this](const std::string& archive, const std::string& folder) {
               unpacked_.push_back(archive);
               for (const auto& [relative, content] : tree) {
                 fs::create_directories(fs::path(folder + "/" + relative).parent_path());
                 std::ofstream(folder + "/" + relative, std::ios::binary) << content;
               }
-            }};
+            },
+            ui_};
   }
 
-  std::string Scratch() const { return program_.path() + "temp_orvindalmquessa"; }
+  std::string Scratch() const { return ScratchFolderIn(program_.path()); }
 
   TempFolder program_;
   TempFolder decks_;
@@ -114,7 +117,7 @@ TEST_F(DeckRunTest, ErrorStopsTheBatchAndLeavesLaterDecksUnprocessed) {
       {"a.pptx", good}, {"b.pptx", bad}, {"c.pptx", good}};
   const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const std::string& name) {
     ExtractNotes(decks_.path() + name, SetupFor(trees.at(name)));
-  });
+  }, ui_);
   EXPECT_FALSE(ended);
   EXPECT_TRUE(fs::exists(decks_.path() + "a.pptx.txt"));
   EXPECT_FALSE(fs::exists(decks_.path() + "b.pptx.txt"));
@@ -167,7 +170,7 @@ TEST_F(DeckRunTest, LeftoversOfAnEarlierRunAreNotReadAsThisDecks) {
 
 TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
   const std::string deck = decks_.path() + "absent.pptx";
-  ExtractNotes(deck, {program_.path(), [](const std::string&, const std::string&) {}});
+  ExtractNotes(deck, {Scratch(), [](const std::string&, const std::string&) {}, ui_});
   EXPECT_EQ(fs::file_size(deck + ".txt"), 0u);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "message");

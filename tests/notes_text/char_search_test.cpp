@@ -1,4 +1,4 @@
-#include "common/char_search.h"
+#include "notes/char_search.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "code_page.h"
 #include "common/app_error.h"
-#include "common/char_search.h"
+#include "notes/char_search.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
 #include "reference_algorithms.h"

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 // Which file a loaded library came from.
 std::string LoadedFrom(platform::LibraryHandle library) {
-  void* marker = platform::GetProcAddress(library, "Marker");
+  void* marker = platform::LibrarySymbol(library, "Marker");
   Dl_info info{};
   if (!marker || !dladdr(marker, &info)) return "";
   return fs::path(info.dli_fname).parent_path().filename().string();
@@ -34,12 +34,12 @@ TEST(LoadLibraryFrom, SearchesTheFoldersInOrderAndStopsAtTheFirstFile) {
   place("windows");
   platform::LibraryHandle library = platform::posix::LoadLibraryFrom("7-zip32.dll", folders);
   EXPECT_EQ(LoadedFrom(library), "windows");
-  platform::FreeLibrary(library);
+  platform::CloseLibrary(library);
 
   place("system");
   library = platform::posix::LoadLibraryFrom("7-zip32.dll", folders);
   EXPECT_EQ(LoadedFrom(library), "system");
-  platform::FreeLibrary(library);
+  platform::CloseLibrary(library);
 
   // A file that cannot be loaded ends the search, as on Windows.
   root.Write("program/7-zip32.dll", "not a library");

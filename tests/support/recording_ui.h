@@ -8,7 +8,7 @@
 
 #include "common/user_interface.h"
 
-class RecordingUi : public platform::UserInterface {
+class RecordingUi : public UserInterface {
  public:
   struct Shown {
     std::string kind;     // "message", "confirm", "report" or "error"
@@ -16,8 +16,6 @@ class RecordingUi : public platform::UserInterface {
     std::string caption;  // reports only
   };
 
-  RecordingUi() { platform::SetUi(this); }
-  ~RecordingUi() override { platform::SetUi(nullptr); }
 
   void ShowMessage(const UiText& text) override;
   bool Confirm(const UiText& question) override;

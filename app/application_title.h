@@ -1,0 +1,9 @@
+// The caption of the program's message boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The executable's file name from the OEM code page, cut at its first ".",
+// lower case from its second byte on.
+std::string ApplicationTitleOf(std::string_view executablePath);

@@ -1,0 +1,39 @@
+// What saving the output file needs from the system. The policy of how an
+// existing file is replaced is kept once, in save_lines.cpp; each platform
+// implements these primitives in its files_*.cpp.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace platform::output {
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Writes all of `size` bytes; false when that fails.
+  virtual bool Write(const char* data, std::size_t size) = 0;
+  // False when the data may not have reached the file.
+  virtual bool Close() = 0;
+};
+
+// The file that writing `path` really changes: the final target when `path`
+// is a symbolic link, so that the link stays a link.
+std::string FinalTarget(const std::string& path);
+// A new, empty file under a short name of the program's own in `target`'s
+// folder, or null when that folder takes no new file.
+std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath);
+// `target` created, or truncated when it exists, to be written in place.
+std::unique_ptr<File> OpenForOverwrite(const std::string& target);
+// Moves `temporary` over `target`; an existing target's permissions pass to
+// the new file where the system has them. False on failure.
+bool ReplaceWith(const std::string& temporary, const std::string& target);
+void RemoveFile(const std::string& path);
+
+// The name of attempt `n` at a temporary file: eight characters, so that it
+// fits wherever the output's own name does. Platform-neutral.
+std::string TemporaryName(unsigned n);
+inline constexpr unsigned kTemporaryNameAttempts = 64;
+
+}  // namespace platform::output
