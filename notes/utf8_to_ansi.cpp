@@ -108,16 +108,27 @@ class Decoder {
       ended_ = true;
       return;
     }
-    if (used_ == kChunkUnits) Flush();
+    if (used_ == kChunkUnits) MakeRoom();
     chunk_[used_++] = unit;
   }
 
   // A surrogate pair never straddles two chunks.
   void PutPair(char16_t high, char16_t low) {
     if (ended_) return;
-    if (used_ + 2 > kChunkUnits) Flush();
+    if (used_ + 2 > kChunkUnits) MakeRoom();
     chunk_[used_++] = high;
     chunk_[used_++] = low;
+  }
+
+  // Converts the full chunk, except a high surrogate at its end: that waits
+  // for the unit after it, so that a pair written as two three-byte halves
+  // gives one character wherever it falls.
+  void MakeRoom() {
+    const char16_t last = chunk_[used_ - 1];
+    if (last < 0xD800 || last > 0xDBFF) return Flush();
+    --used_;
+    Flush();
+    chunk_[used_++] = last;
   }
 
   void Flush() {

@@ -114,6 +114,19 @@ TEST_P(Utf8ToAnsiInCodePage, LongInputMatchesOneBufferConversion) {
   EXPECT_EQ(Utf8ToAnsi(zeroLate), std::string(100000, 'y'));
 }
 
+// U+1F600 written as two three-byte halves (the surrogates D83D and DE00)
+// gives the same text wherever it falls, also across the conversion chunks
+// of 32,768 units.
+TEST_P(Utf8ToAnsiInCodePage, PairWrittenAsTwoHalvesDoesNotDependOnItsPlace) {
+  const std::string halves = "\xED\xA0\xBD\xED\xB8\x80";
+  const std::string alone = Utf8ToAnsi(halves);
+  for (std::size_t before : {0u, 32766u, 32767u, 32768u, 65535u}) {
+    SCOPED_TRACE(before);
+    const std::string prefix(before, 'x');
+    EXPECT_EQ(Hex(Utf8ToAnsi(prefix + halves + "z")), Hex(prefix + alone + "z"));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(CodePages, Utf8ToAnsiInCodePage, ::testing::Values("UTF-8", "CP932"));
 
 }  // namespace
