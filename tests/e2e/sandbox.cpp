@@ -1,6 +1,7 @@
 #include "sandbox.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,12 +79,31 @@ fs::path Sandbox::Write(const std::string& relative, const std::string& bytes) c
 RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional<std::string>& input,
                        const std::optional<fs::path>& workingDir,
                        const std::vector<std::string>& environment) const {
+  return Wait(Start(args, input, workingDir, environment, ""));
+}
+
+std::vector<RunResult> Sandbox::RunTogether(
+    const std::vector<std::vector<std::string>>& argsEach) const {
+  std::vector<Started> started;
+  for (std::size_t i = 0; i < argsEach.size(); ++i)
+    started.push_back(
+        Start(argsEach[i], std::nullopt, std::nullopt, {"LANG=C.UTF-8"}, std::to_string(i)));
+  std::vector<RunResult> results;
+  for (const Started& s : started) results.push_back(Wait(s));
+  return results;
+}
+
+Sandbox::Started Sandbox::Start(const std::vector<std::string>& args,
+                                const std::optional<std::string>& input,
+                                const std::optional<fs::path>& workingDir,
+                                const std::vector<std::string>& environment,
+                                const std::string& tag) const {
   // Everything the child needs is prepared before fork: it only opens,
   // duplicates and executes.
   const std::string program = (programFolder_ / kProgramName).string();
-  const std::string inputPath = input ? (root_ / ".stdin").string() : std::string("/dev/null");
+  const std::string inputPath = input ? (root_ / (".stdin" + tag)).string() : std::string("/dev/null");
   if (input) std::ofstream(inputPath, std::ios::binary) << *input;
-  const std::string errorsPath = (root_ / ".stderr").string();
+  const std::string errorsPath = (root_ / (".stderr" + tag)).string();
   const std::string cwd = (workingDir ? *workingDir : root_).string();
 
   std::vector<std::string> env = environment;
@@ -96,6 +116,7 @@ RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
+  const auto runAs = runAs_;
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -104,20 +125,26 @@ RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional
     int out = open("/dev/null", O_WRONLY);
     int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    if (runAs && (setgroups(0, nullptr) != 0 || setgid(runAs->second) != 0 ||
+                  setuid(runAs->first) != 0))
+      _exit(125);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  return {pid, errorsPath};
+}
 
+RunResult Sandbox::Wait(const Started& started) {
   RunResult result;
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  while (waitpid(started.pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      kill(started.pid, SIGKILL);
+      waitpid(started.pid, &status, 0);
       result.timedOut = true;
       break;
     }
@@ -125,7 +152,7 @@ RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional
   }
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
-  result.errors = ReadFile(errorsPath);
+  result.errors = ReadFile(started.errorsPath);
   return result;
 }
 

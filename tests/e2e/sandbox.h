@@ -50,10 +50,27 @@ class Sandbox {
                 const std::optional<std::string>& input = std::nullopt,
                 const std::optional<fs::path>& workingDir = std::nullopt,
                 const std::vector<std::string>& environment = {"LANG=C.UTF-8"}) const;
+  // Starts one run per argument list at once, as a user dropping decks in
+  // quick succession would, and waits for them all.
+  std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& argsEach) const;
+
+  // Later runs take this user's and group's identity (the tests run as root,
+  // for whom no permission is ever refused).
+  void RunAsUser(unsigned uid, unsigned gid) { runAs_ = {uid, gid}; }
 
  private:
+  struct Started {
+    int pid;
+    std::string errorsPath;
+  };
+  Started Start(const std::vector<std::string>& args, const std::optional<std::string>& input,
+                const std::optional<fs::path>& workingDir,
+                const std::vector<std::string>& environment, const std::string& tag) const;
+  static RunResult Wait(const Started& started);
+
   fs::path root_;
   fs::path programFolder_;
+  std::optional<std::pair<unsigned, unsigned>> runAs_;
 };
 
 std::string ReadFile(const fs::path& path);

@@ -5,6 +5,7 @@
 
 #include "common/app_error.h"
 #include "platform/platform.h"
+#include "platform/posix/codepage_posix.h"
 #include "platform/posix/library_posix.h"
 #include "support/temp_folder.h"
 
@@ -44,6 +45,15 @@ TEST(LoadLibraryFrom, SearchesTheFoldersInOrderAndStopsAtTheFirstFile) {
   // A file that cannot be loaded ends the search, as on Windows.
   root.Write("program/7-zip32.dll", "not a library");
   EXPECT_EQ(platform::posix::LoadLibraryFrom("7-zip32.dll", folders), 0u);
+}
+
+// "/" ends the folder whatever the code page says of the byte before it: in
+// a CP932 locale the last byte of the UTF-8 "ト" (0x88) is a lead byte.
+TEST(ProgramFolder, SlashAlwaysEndsTheFolder) {
+  platform::posix::SelectCodePage("CP932");
+  const std::string folder = platform::FolderOf("/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/orvindalmquessa");
+  platform::posix::SelectCodePage("");
+  EXPECT_EQ(folder, "/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/");
 }
 
 TEST(Files, ExistenceTestsTellFilesFromFolders) {
