@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_code_page.h"
 #include "notes/clean_notes_text.h"
-#include "tests/notes_text/reference_algorithms.h"
+#include "tests/support/reference_algorithms.h"
 
 namespace {
 

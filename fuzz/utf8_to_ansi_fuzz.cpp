@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_code_page.h"
 #include "notes/utf8_to_ansi.h"
-#include "tests/notes_text/reference_algorithms.h"
+#include "tests/support/reference_algorithms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -51,8 +51,8 @@ TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {
   ASSERT_NE(qc, std::string::npos) << r.errors;
   EXPECT_LT(qa, rb);
   EXPECT_LT(rb, qc);
-  EXPECT_EQ(ReadFile(box.root() / "decks/a.pptx.txt"), OneParagraphPerSlide({"Deck A"}));
-  EXPECT_EQ(ReadFile(box.root() / "decks/c.pptx.txt"), OneParagraphPerSlide({"Deck C"}));
+  EXPECT_EQ(ReadWholeFile(box.root() / "decks/a.pptx.txt"), OneParagraphPerSlide({"Deck A"}));
+  EXPECT_EQ(ReadWholeFile(box.root() / "decks/c.pptx.txt"), OneParagraphPerSlide({"Deck C"}));
   EXPECT_FALSE(fs::exists(box.root() / "decks/b.ppt.txt"));
 }
 
@@ -96,8 +96,8 @@ TEST_P(OverwriteTest, AnswerDecidesAndScratchFolderIsRemovedEitherWay) {
   EXPECT_EQ(r.errors.substr(0, question.size()), question);
   EXPECT_EQ(r.errors.find(msg::kTitle + ": "), std::string::npos) << r.errors;
   const std::string expected =
-      c.overwritten ? ReadFile(FixturePath("powerpoint-style.pptx.expected.txt")) : old;
-  EXPECT_TRUE(SameBytes(ReadFile(deck.string() + ".txt"), expected));
+      c.overwritten ? ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt")) : old;
+  EXPECT_TRUE(SameBytes(ReadWholeFile(deck.string() + ".txt"), expected));
   EXPECT_FALSE(fs::exists(box.scratch()));
 }
 
@@ -144,7 +144,7 @@ TEST_P(ErrorStopsBatchTest, LaterDecksAreLeftAlone) {
   std::string shown = c.shownText;
   if (const std::size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, brokenOutput);
   EXPECT_EQ(r.errors, msg::Line(shown));
-  EXPECT_EQ(ReadFile(first.string() + ".txt"), OneParagraphPerSlide({"First"}));
+  EXPECT_EQ(ReadWholeFile(first.string() + ".txt"), OneParagraphPerSlide({"First"}));
   EXPECT_FALSE(fs::is_regular_file(brokenOutput));
   EXPECT_FALSE(fs::exists(last.string() + ".txt"));
 }
@@ -178,8 +178,8 @@ TEST_P(ScratchFolderTest, NothingCarriesOverToTheNextDeck) {
 
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
-  EXPECT_EQ(ReadFile(three.string() + ".txt"), OneParagraphPerSlide({"One", "Two", "Three"}));
-  EXPECT_EQ(ReadFile(one.string() + ".txt"), OneParagraphPerSlide({"Only"}));
+  EXPECT_EQ(ReadWholeFile(three.string() + ".txt"), OneParagraphPerSlide({"One", "Two", "Three"}));
+  EXPECT_EQ(ReadWholeFile(one.string() + ".txt"), OneParagraphPerSlide({"Only"}));
   EXPECT_FALSE(fs::exists(box.scratch()));
 }
 

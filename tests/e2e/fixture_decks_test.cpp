@@ -29,7 +29,7 @@ TEST_P(FixtureDeckTest, WritesTheExpectedTextAndRemovesTheScratchFolder) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
-  EXPECT_TRUE(SameBytes(ReadFile(path.string() + ".txt"), ReadFile(FixturePath(deck + ".expected.txt"))));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(deck + ".expected.txt"))));
   EXPECT_FALSE(fs::exists(box.scratch()));
 }
 
@@ -71,7 +71,7 @@ TEST_P(DeckPathTest, OutputLandsBesideTheDeck) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
-  EXPECT_TRUE(SameBytes(ReadFile(path.string() + ".txt"), ReadFile(FixturePath(fixture + ".expected.txt"))));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   EXPECT_FALSE(fs::exists(box.scratch()));
 }
 
@@ -100,7 +100,7 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
 
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.errors, msg::Line(msg::kRejected));
-    EXPECT_TRUE(SameBytes(ReadFile(path.string() + ".txt"), ReadFile(FixturePath(fixture + ".expected.txt"))));
+    EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   }
 }
 

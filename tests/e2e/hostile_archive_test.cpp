@@ -30,13 +30,13 @@ void ExpectReportedAndBatchGoesOn(const Sandbox& box, const RunResult& r, Route 
   const std::string report = ReportLine(r.errors, ReportCaption(route));
   EXPECT_NE(report, "") << r.errors;
   EXPECT_TRUE(ContainsErrorWord(report)) << report;
-  EXPECT_TRUE(SameBytes(ReadFile(goodDeck.string() + ".txt"),
-                        ReadFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(goodDeck.string() + ".txt"),
+                        ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
   EXPECT_FALSE(fs::exists(box.scratch()));
 }
 
 TEST_P(HostileArchiveTest, CorruptArchiveIsReportedAndTheBatchGoesOn) {
-  const std::string good = ReadFile(FixturePath("powerpoint-style.pptx"));
+  const std::string good = ReadWholeFile(FixturePath("powerpoint-style.pptx"));
   std::vector<ZipEntry> badCrc = MiniDeck({{"Checked"}});
   for (ZipEntry& e : badCrc) e.wrongCrc = e.name == "ppt/notesSlides/notesSlide1.xml";
   struct Case {
@@ -69,7 +69,7 @@ TEST_P(HostileArchiveTest, MissingDeckGivesAnEmptyOutput) {
 
   ExpectReportedAndBatchGoesOn(box, r, route(), next);
   EXPECT_TRUE(fs::exists(missing.string() + ".txt"));
-  EXPECT_EQ(ReadFile(missing.string() + ".txt"), "");
+  EXPECT_EQ(ReadWholeFile(missing.string() + ".txt"), "");
 }
 
 // Entry names that climb out of the scratch folder, an absolute name, a
@@ -97,7 +97,7 @@ TEST_P(HostileArchiveTest, EntriesCannotEscapeTheScratchFolder) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_FALSE(fs::exists(box.scratch()));
-  EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep me");
+  EXPECT_EQ(ReadWholeFile(outside / "keep.txt"), "keep me");
   std::vector<std::string> escaped;
   for (auto it = fs::recursive_directory_iterator(box.root()); it != fs::recursive_directory_iterator(); ++it) {
     if (it->path().filename().string().find("evil") != std::string::npos) escaped.push_back(it->path().string());
@@ -122,7 +122,7 @@ TEST_P(HostileArchiveTest, EncryptedEntryIsReportedAndSkipped) {
   const std::string report = ReportLine(r.errors, ReportCaption(route()));
   EXPECT_NE(report, "") << r.errors;
   EXPECT_TRUE(ContainsErrorWord(report)) << report;
-  EXPECT_TRUE(SameBytes(ReadFile(deck.string() + ".txt"),
+  EXPECT_TRUE(SameBytes(ReadWholeFile(deck.string() + ".txt"),
                         Header(1) + msg::kNotesNotFound + "\r\n" + Header(2) + "Open notes\r\n\r\n"));
   EXPECT_FALSE(fs::exists(box.scratch()));
 }

@@ -52,8 +52,8 @@ TEST(SimultaneousRunsTest, EveryRunWritesItsOwnDecksNotes) {
       EXPECT_EQ(r.exitStatus, 0);
       EXPECT_EQ(r.errors, "");
     }
-    EXPECT_TRUE(SameBytes(ReadFile(deckA + ".txt"), a.expected));
-    EXPECT_TRUE(SameBytes(ReadFile(deckB + ".txt"), b.expected));
+    EXPECT_TRUE(SameBytes(ReadWholeFile(deckA + ".txt"), a.expected));
+    EXPECT_TRUE(SameBytes(ReadWholeFile(deckB + ".txt"), b.expected));
   }
   EXPECT_FALSE(fs::exists(box.scratch()));
 }
@@ -77,7 +77,7 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
     box.Write("decks/talk.pptx.txt", "good notes");
     const RunResult r = box.Run({deck.string()}, "y\n");
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(ReadFile(deck.string() + ".txt"), "good notes");
+    EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), "good notes");
     EXPECT_EQ(r.errors.find("警告"), std::string::npos) << r.errors;
     EXPECT_TRUE(ContainsErrorWord(ReportLine(r.errors, ReportCaption(Route::UnZip)))) << r.errors;
   }
@@ -109,7 +109,7 @@ TEST_P(OutputFileTest, NotesReachTheFileTheUserMeans) {
   const RunResult r = box.Run({deckPath.string()}, "y\n");
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   const fs::path output = deckPath.string() + ".txt";
-  EXPECT_TRUE(SameBytes(ReadFile(output), deck.expected));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(output), deck.expected));
   if (c.check) c.check(output);
   // No temporary file left beside it.
   for (const auto& entry : fs::directory_iterator(output.parent_path()))

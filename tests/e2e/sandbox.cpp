@@ -10,8 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -20,16 +18,6 @@ namespace {
 const char kProgramName[] = "orvindalmquessa";
 // Generous: the largest fixture under the sanitizers stays well below this.
 constexpr std::chrono::seconds kRunTimeout{180};
-
-fs::path NewRoot() {
-  std::random_device rd;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path p = fs::temp_directory_path() / ("orv-e2e-" + std::to_string(rd()));
-    std::error_code ec;
-    if (fs::create_directory(p, ec)) return p;
-  }
-  throw std::runtime_error("cannot create a temporary folder");
-}
 
 void CopyExecutable(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
@@ -46,7 +34,7 @@ std::string ReportCaption(Route route) {
 }
 
 Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
-    : root_(NewRoot()), programFolder_(root_ / programDir) {
+    : root_(fs::path(folder_.path()).parent_path()), programFolder_(root_ / programDir) {
   fs::create_directories(programFolder_);
   CopyExecutable(E2E_PROGRAM, programFolder_ / kProgramName);
   if (libraries == Libraries::UnZip) CopyExecutable(E2E_UNZIP32, programFolder_ / "UNZIP32.DLL");
@@ -56,11 +44,9 @@ Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
 Sandbox::Sandbox(Route route, const std::string& programDir)
     : Sandbox(route == Route::SevenZip ? Libraries::SevenZip : Libraries::UnZip, programDir) {}
 
-Sandbox::~Sandbox() {
-  std::error_code ec;
-  // A hostile archive may have left links behind: remove_all does not follow them.
-  fs::remove_all(root_, ec);
-}
+// The folder goes with `folder_`; a hostile archive may have left links
+// behind, which its removal does not follow.
+Sandbox::~Sandbox() = default;
 
 fs::path Sandbox::CopyFixture(const std::string& fixture, const std::string& relative) const {
   fs::path to = root_ / relative;
@@ -152,15 +138,8 @@ RunResult Sandbox::Wait(const Started& started) {
   }
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
-  result.errors = ReadFile(started.errorsPath);
+  result.errors = ReadWholeFile(started.errorsPath);
   return result;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string FixturePath(const std::string& fixture) { return std::string(E2E_FIXTURES) + "/" + fixture; }

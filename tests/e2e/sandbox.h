@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 enum class Route { SevenZip, UnZip };
@@ -68,12 +70,12 @@ class Sandbox {
                 const std::vector<std::string>& environment, const std::string& tag) const;
   static RunResult Wait(const Started& started);
 
+  TempFolder folder_;
   fs::path root_;
   fs::path programFolder_;
   std::optional<std::pair<unsigned, unsigned>> runAs_;
 };
 
-std::string ReadFile(const fs::path& path);
 std::string FixturePath(const std::string& fixture);
 // Fixture decks that come with an expected output, by file name.
 std::vector<std::string> FixtureDecks();

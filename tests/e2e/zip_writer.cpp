@@ -63,14 +63,10 @@ std::string BuildZip(const std::vector<ZipEntry>& entries) {
   return builder.Finish();
 }
 
-namespace {
-const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-}
-
 std::vector<ZipEntry> MiniDeck(const std::vector<std::vector<std::string>>& notes) {
   std::vector<ZipEntry> entries;
   entries.push_back(
-      {"[Content_Types].xml", std::string(kDeclaration) +
+      {"[Content_Types].xml", std::string(kXmlDeclaration) + "\r\n" +
                                   "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                                   "content-types\"/>"});
   for (std::size_t i = 0; i < notes.size(); ++i) {

@@ -12,14 +12,13 @@
 #include "app/main.h"
 #include "common/app_error.h"
 #include "support/deck_parts.h"
+#include "support/expect_app_error.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 
 const std::string kCrLf = "\r\n";
 std::string Header(int k) { return SlideHeader(k) + kCrLf; }
@@ -112,7 +111,7 @@ TEST_F(DeckRunTest, ExistingOutputIsReplacedOnlyAfterOk) {
 TEST_F(DeckRunTest, ErrorStopsTheBatchAndLeavesLaterDecksUnprocessed) {
   const DeckTree good = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"ok"})}};
   // A notes part with nothing after its first line leaves nothing to clean.
-  const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), kDeclaration + "\r\n"}};
+  const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
   const std::map<std::string, DeckTree> trees = {
       {"a.pptx", good}, {"b.pptx", bad}, {"c.pptx", good}};
   const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const std::string& name) {
@@ -130,12 +129,8 @@ TEST_F(DeckRunTest, ErrorStopsTheBatchAndLeavesLaterDecksUnprocessed) {
 }
 
 TEST_F(DeckRunTest, InvalidUtf8StopsTheRun) {
-  try {
-    Run({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"\x80"})}});
-    FAIL();
-  } catch (const AppError& e) {
-    EXPECT_STREQ(e.what(), "UTF-8 Unknown code.");
-  }
+  ExpectAppError([&] { Run({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"\x80"})}}); },
+                 "UTF-8 Unknown code.");
 }
 
 TEST_F(DeckRunTest, PartsWithLfLineEndsAndLineBreaksInsideRunsKeepTheirNotes) {
@@ -179,12 +174,8 @@ TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
 
 TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
   const std::string deck = decks_.path() + "no such folder/deck.pptx";
-  try {
-    ExtractNotes(deck, SetupFor({{RelsPath(1), SlideRelsPart(0)}}));
-    FAIL();
-  } catch (const AppError& e) {
-    EXPECT_EQ(std::string(e.what()), "ファイル " + deck + ".txt を作成できません");
-  }
+  ExpectAppError([&] { ExtractNotes(deck, SetupFor({{RelsPath(1), SlideRelsPart(0)}})); },
+                 "ファイル " + deck + ".txt を作成できません");
 }
 
 TEST_F(DeckRunTest, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "code_page.h"
+#include "support/code_page.h"
 
 namespace {
 

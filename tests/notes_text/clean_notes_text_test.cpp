@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "code_page.h"
+#include "support/code_page.h"
+#include "support/expect_app_error.h"
 #include "common/app_error.h"
 #include "notes/utf8_to_ansi.h"
 
@@ -32,12 +33,7 @@ std::string Notes(const std::string& shapes) {
 
 template <class F>
 void ExpectBadCount(F f) {
-  try {
-    f();
-    ADD_FAILURE() << "no error";
-  } catch (const AppError& e) {
-    EXPECT_STREQ(e.what(), kBadCount);
-  }
+  ExpectAppError(f, kBadCount);
 }
 
 class CleanNotesTextTest : public CodePageTest {};

@@ -9,12 +9,12 @@
 #include <random>
 #include <string>
 
-#include "code_page.h"
+#include "support/code_page.h"
 #include "common/app_error.h"
 #include "notes/char_search.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
-#include "reference_algorithms.h"
+#include "support/reference_algorithms.h"
 
 namespace {
 

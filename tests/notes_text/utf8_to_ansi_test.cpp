@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "code_page.h"
+#include "support/code_page.h"
+#include "support/expect_app_error.h"
 #include "common/app_error.h"
-#include "reference_algorithms.h"
+#include "support/reference_algorithms.h"
 
 namespace {
 
@@ -85,12 +86,7 @@ TEST_F(Utf8Test, RaisesOnByteThatCannotStartSequence) {
   };
   for (const std::string& input : bad) {
     SCOPED_TRACE(Hex(input));
-    try {
-      Utf8ToAnsi(input);
-      ADD_FAILURE() << "no error";
-    } catch (const AppError& e) {
-      EXPECT_STREQ(e.what(), "UTF-8 Unknown code.");
-    }
+    ExpectAppError([&] { Utf8ToAnsi(input); }, "UTF-8 Unknown code.");
   }
   // After a zero byte in a lead place nothing more is looked at.
   EXPECT_EQ(Utf8ToAnsi("A\0\x80"s), "A");

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 #include "platform/posix/library_posix.h"
+#include "support/expect_app_error.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -94,12 +95,8 @@ TEST(Files, ReadErrorsCarryTheSystemTexts) {
       {folder.path(), "I/O エラー (21)"},
   };
   for (const auto& c : cases) {
-    try {
-      platform::OpenFileContent(c.path);
-      ADD_FAILURE() << c.path;
-    } catch (const AppError& e) {
-      EXPECT_EQ(std::string(e.what()), c.text);
-    }
+    SCOPED_TRACE(c.path);
+    ExpectAppError([&] { platform::OpenFileContent(c.path); }, c.text);
   }
 }
 

@@ -1,12 +1,10 @@
 #include "support/deck_parts.h"
 
-namespace {
-const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
-}
+const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 
 std::string SlideRelsPart(int notesNumber, std::string_view lineEnd) {
   std::string part =
-      kDeclaration + std::string(lineEnd) +
+      kXmlDeclaration + std::string(lineEnd) +
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
       "relationships/slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>";
@@ -21,7 +19,7 @@ std::string SlideRelsPart(int notesNumber, std::string_view lineEnd) {
 
 std::string NotesPart(const std::vector<std::string>& paragraphs, std::string_view lineEnd) {
   std::string part =
-      kDeclaration + std::string(lineEnd) +
+      kXmlDeclaration + std::string(lineEnd) +
       "<p:notes xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
       "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
       "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Slide Image\"/></p:nvSpPr></p:sp>"

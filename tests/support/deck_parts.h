@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// The XML declaration that opens every part.
+extern const char kXmlDeclaration[];
+
 // A slide relationship part linking notes part `notesNumber` (none when 0).
 std::string SlideRelsPart(int notesNumber, std::string_view lineEnd = "\r\n");
 

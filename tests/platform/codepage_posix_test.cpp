@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "code_page.h"
+#include "support/code_page.h"
 #include "platform/platform.h"
 
 namespace {
