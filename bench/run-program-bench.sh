@@ -9,6 +9,13 @@
 #   BUILD_DIR  Release build folder (default: build-bench in the repository)
 #   DECK_DIR   where the decks are made, and kept for later runs
 #              (default: /tmp/orv-bench-decks)
+#   DECK_GENERATOR  the script that makes missing decks, called as
+#              `sh GENERATOR DECK_DIR NAME...`. The decks (small, text500,
+#              media, huge-notes) are the team's common benchmark set; its
+#              generator lives outside this repository, in the shared folder
+#              beside the checkout (default: ../shared/bench-decks/make_decks.sh
+#              from the repository root). With all four decks already in
+#              DECK_DIR no generator is needed.
 #   WORK_DIR   program copies, deck copies and unpacking folders
 #              (default: /tmp/orv-bench-work)
 #   RUNS       runs per command (default: hyperfine's own choice)
@@ -33,8 +40,14 @@ cmake --build "$build" -j2 --target orvindalmquessa unzip32_standin sevenzip32_s
 missing=()
 for n in "${names[@]}"; do [ -f "$decks/$n.pptx" ] || missing+=("$n"); done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "== making decks: ${missing[*]}" >&2
-  sh "$repo/../shared/bench-decks/make_decks.sh" "$decks" "${missing[@]}" >&2
+  generator=${DECK_GENERATOR:-$repo/../shared/bench-decks/make_decks.sh}
+  if [ ! -f "$generator" ]; then
+    echo "missing decks (${missing[*]}) in $decks and no deck generator at $generator:" >&2
+    echo "set DECK_GENERATOR to the benchmark deck generator, or DECK_DIR to a folder holding the decks" >&2
+    exit 2
+  fi
+  echo "== making decks with $generator: ${missing[*]}" >&2
+  sh "$generator" "$decks" "${missing[@]}" >&2
 fi
 
 # Two program folders, one per archiver route: with 7-zip32.dll beside the
