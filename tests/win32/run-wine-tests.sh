@@ -69,9 +69,9 @@ echo "== Running $ran ($why)"
 
 wine32=${ORV_WINE32:-/usr/lib/wine/wine}
 wine64=${ORV_WINE64:-/usr/lib/wine/wine64}
-# The loader follows the prefix: in a win64 prefix wine64 hands 32-bit
-# programs to the 32-bit loader itself.
-if [ "$prefix_arch" = win32 ]; then wine=$wine32; else wine=$wine64; fi
+# The loader follows the program, as Debian's wine command does: each loader
+# hands a program of the other kind (wineboot in a win64 prefix) to the other.
+if [ "$bits" = 32 ]; then wine=$wine32; else wine=$wine64; fi
 # One server serves both kinds of prefix; the 64-bit one where it is there.
 wineserver=${ORV_WINESERVER:-/usr/lib/wine/wineserver64}
 [ -n "${ORV_WINESERVER:-}" ] || [ -x "$wineserver" ] || wineserver=/usr/lib/wine/wineserver32

@@ -93,12 +93,14 @@ new_prefix() {
 
 # start_wine_session: all of the above, after checking the tools are there.
 start_wine_session() {
-  local tool
-  # A 32-bit program needs the 32-bit loader in either prefix.
-  [ "$bits" = 64 ] || [ -x "$wine32" ] ||
-    { fail wine "$wine32 is missing (Debian package wine32:i386)"; return 1; }
-  for tool in "$wine" "$wineserver"; do
-    [ -x "$tool" ] || { fail wine "$tool is missing (Debian package wine64 or wine32:i386)"; return 1; }
+  local tool package needed=("$wine" "$wineserver")
+  # A win64 prefix is made by wineboot in its 64-bit form.
+  [ "$prefix_arch" = win32 ] || needed+=("$wine64")
+  for tool in "${needed[@]}"; do
+    [ ! -x "$tool" ] || continue
+    if [ "$tool" = "$wine32" ] || [[ $tool == *32 ]]; then package=wine32:i386; else package=wine64; fi
+    fail wine "$tool is missing (Debian package $package)"
+    return 1
   done
   for tool in Xvfb import localedef; do
     command -v "$tool" >/dev/null || { fail wine "$tool is missing"; return 1; }
