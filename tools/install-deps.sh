@@ -2,6 +2,7 @@
 # Installs, from Debian's packages, what the build needs ("build") or what
 # every test needs as well ("all"). Does nothing when all is there already.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-all}
 
 packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev)
@@ -9,6 +10,13 @@ if [ "$what" = all ]; then
   packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb
              x11-utils imagemagick fonts-ipafont-gothic locales zip python3)
+  # 32-bit Wine runs the shipped 32-bit program in the Windows tests; it is
+  # of no use where the kernel runs no 32-bit code.
+  if [ "$(dpkg --print-architecture)" = amd64 ] && bash "$root/tests/win32/machine-runs-32-bit.sh"; then
+    packages+=(wine32:i386)
+  else
+    echo "install-deps: no 32-bit Wine (this machine runs no 32-bit x86 code)"
+  fi
 fi
 
 missing=()

@@ -36,12 +36,11 @@ cp "$unzip" "$dist/UNZIP32.DLL"
 { printf '\357\273\277'; sed 's/$/\r/' "$root/dist-readme/readme.txt"; } >"$dist/readme.txt"
 
 # Nothing may need a DLL that a bare Windows lacks (MinGW runtimes, zlib).
+allowed=$(sed '/^#/d; /^$/d' "$root/cmake/windows-system-dlls.txt")
 for binary in "$dist"/*.exe "$dist"/*.dll "$dist"/*.DLL; do
   while read -r dll; do
-    case "${dll,,}" in
-      kernel32.dll|user32.dll|gdi32.dll|shell32.dll|advapi32.dll|msvcrt.dll) ;;
-      *) echo "make-dist: $(basename "$binary") needs $dll" >&2; exit 1 ;;
-    esac
+    grep -qxF -- "${dll,,}" <<<"$allowed" ||
+      { echo "make-dist: $(basename "$binary") needs $dll" >&2; exit 1; }
   done < <("$objdump" -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done
 
