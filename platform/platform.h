@@ -88,8 +88,12 @@ void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
 // name beside `scratchFolder` that goes with the object.
 class ArchiverInput {
  public:
+  explicit ArchiverInput(std::string path) : path_(std::move(path)) {}
   virtual ~ArchiverInput() = default;
-  virtual const std::string& path() const = 0;
+  const std::string& path() const { return path_; }
+
+ protected:
+  std::string path_;
 };
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                const std::string& scratchFolder);

@@ -183,22 +183,9 @@ void RemoveFile(const UserPath& path) { ::unlink(path.bytes().c_str()); }
 
 }  // namespace output
 
-namespace {
-
-class PathAsGiven : public ArchiverInput {
- public:
-  explicit PathAsGiven(std::string path) : path_(std::move(path)) {}
-  const std::string& path() const override { return path_; }
-
- private:
-  std::string path_;
-};
-
-}  // namespace
-
 // Any bytes name a file on POSIX.
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const std::string&) {
-  return std::make_unique<PathAsGiven>(deck.bytes());
+  return std::make_unique<ArchiverInput>(deck.bytes());
 }
 
 bool DeleteFolder(const std::string& path) {

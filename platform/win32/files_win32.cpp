@@ -189,19 +189,10 @@ void RemoveFile(const UserPath& path) { ::DeleteFileW(Wide(path).c_str()); }
 
 namespace {
 
-class PathAsGiven : public ArchiverInput {
- public:
-  explicit PathAsGiven(std::string path) : path_(std::move(path)) {}
-  const std::string& path() const override { return path_; }
-
- protected:
-  std::string path_;
-};
-
 // A copy of the deck under a plain name, removed with the object.
-class PlainCopy : public PathAsGiven {
+class PlainCopy : public ArchiverInput {
  public:
-  using PathAsGiven::PathAsGiven;
+  using ArchiverInput::ArchiverInput;
   ~PlainCopy() override { ::DeleteFileA(path_.c_str()); }
 };
 
@@ -209,7 +200,7 @@ class PlainCopy : public PathAsGiven {
 
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                const std::string& scratchFolder) {
-  if (!deck.isUtf8()) return std::make_unique<PathAsGiven>(deck.bytes());
+  if (!deck.isUtf8()) return std::make_unique<ArchiverInput>(deck.bytes());
   const std::wstring wide = Wide(deck);
   // The short name, where the volume keeps them, is plain ASCII.
   std::wstring shortName(MAX_PATH, L'\0');
@@ -218,14 +209,14 @@ std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
   std::string narrow;
   if (n > 0 && n < shortName.size()) {
     shortName.resize(n);
-    if (win32::ToCodePageExactly(shortName, narrow)) return std::make_unique<PathAsGiven>(narrow);
+    if (win32::ToCodePageExactly(shortName, narrow)) return std::make_unique<ArchiverInput>(narrow);
   }
   // Otherwise a copy beside the scratch folder; a deck that cannot be copied
   // is handed over as it is, and the archiver reports it cannot open it.
   const std::string copy = scratchFolder + ".pptx";
   if (::CopyFileW(wide.c_str(), win32::ToWide(copy, CP_ACP).c_str(), FALSE))
     return std::make_unique<PlainCopy>(copy);
-  return std::make_unique<PathAsGiven>(copy);
+  return std::make_unique<ArchiverInput>(copy);
 }
 
 bool DeleteFolder(const std::string& path) {
