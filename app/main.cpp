@@ -41,7 +41,7 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 
 DeckRunner ProgramDeckRunner(UserInterface& ui) {
   DeckRunSetup setup{
-      ScratchFolderIn(platform::ProgramFolder()),
+      ScratchFolderIn(platform::ScratchHome(platform::ProgramFolder())),
       [&ui](const std::string& archivePath, const std::string& folder) {
         ExtractArchive(archivePath, folder, ui);
       },

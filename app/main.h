@@ -25,6 +25,7 @@ void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDec
 bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
               UserInterface& ui);
 
-// The deck runner of the program itself: the scratch folder in the program's
-// folder, the archiver libraries, and `ui` for every box.
+// The deck runner of the program itself: the scratch folder in the folder
+// platform::ScratchHome picks (the program's own wherever it may write there),
+// the archiver libraries, and `ui` for every box.
 DeckRunner ProgramDeckRunner(UserInterface& ui);

@@ -109,6 +109,12 @@ class ProcessLock {
 std::unique_ptr<ProcessLock> LockExclusively(const std::string& lockFilePath);
 // Creates a folder and every missing parent. False on failure.
 bool ForceDirectories(const std::string& path);
+// The folder the scratch folder is made in, ending with a separator: the
+// program folder, where the program may write there. A program installed
+// system-wide may not, so on POSIX a private folder of the user's takes its
+// place (see platform/posix/private_folder_posix.h); when none can be had the
+// program folder is returned and the run fails there as it did before.
+std::string ScratchHome(const std::string& programFolder);
 // The Windows and system folders as the system reports them, without any
 // trailing separator added; empty when the call fails.
 std::string WindowsDirectory();

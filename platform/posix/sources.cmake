@@ -4,6 +4,7 @@ target_sources(orv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/library_posix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lock_posix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_posix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/private_folder_posix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process_posix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_interface_posix.cpp
 )

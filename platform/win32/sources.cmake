@@ -7,6 +7,7 @@ target_sources(orv_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lock_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/memory_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/process_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scratch_home_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_interface_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wide_text_win32.cpp
 )

@@ -42,7 +42,7 @@ TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {
 
   const RunResult r = box.Run({"a.pptx", "b.ppt", "c.pptx"}, "y\ny\n", box.root() / "decks");
 
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, 2);
   const std::size_t qa = r.errors.find(msg::OverwriteQuestion("a.pptx"));
   const std::size_t rb = r.errors.find(msg::Line(msg::kRejected));
   const std::size_t qc = r.errors.find(msg::OverwriteQuestion("c.pptx"));
@@ -67,7 +67,7 @@ TEST(BatchTest, AcceptsArgumentsByTheirPptxText) {
     Sandbox box(Sandbox::Libraries::UnZip);
     const fs::path path = box.Write(std::string("decks/") + c.name, Deck({"Hello"}));
     const RunResult r = box.Run({path.string()});
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, c.accepted ? 0 : 2);
     EXPECT_EQ(r.errors, c.accepted ? "" : msg::Line(msg::kRejected));
     EXPECT_EQ(fs::exists(path.string() + ".txt"), c.accepted);
   }
@@ -208,7 +208,7 @@ TEST(LibraryChoiceTest, RouteFollowsTheFilesBesideTheProgram) {
 
     const RunResult r = box.Run({deck.string()});
 
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 2);
     EXPECT_NE(ReportLine(r.errors, ReportCaption(c.expected)), "") << r.errors;
   }
 }

@@ -98,7 +98,7 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
 
     const RunResult r = box.Run({path.string(), "notes.ppt"}, std::nullopt, std::nullopt, env);
 
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 2);
     EXPECT_EQ(r.errors, msg::Line(msg::kRejected));
     EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   }

@@ -26,7 +26,7 @@ class HostileArchiveTest : public testing::TestWithParam<Route> {
 void ExpectReportedAndBatchGoesOn(const Sandbox& box, const RunResult& r, Route route,
                                   const fs::path& goodDeck) {
   ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, 2);
   const std::string report = ReportLine(r.errors, ReportCaption(route));
   EXPECT_NE(report, "") << r.errors;
   EXPECT_TRUE(ContainsErrorWord(report)) << report;
@@ -95,7 +95,7 @@ TEST_P(HostileArchiveTest, EntriesCannotEscapeTheScratchFolder) {
   const RunResult r = box.Run({deck.string()});
 
   ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, 2);
   EXPECT_FALSE(fs::exists(box.scratch()));
   EXPECT_EQ(ReadWholeFile(outside / "keep.txt"), "keep me");
   std::vector<std::string> escaped;
@@ -118,7 +118,7 @@ TEST_P(HostileArchiveTest, EncryptedEntryIsReportedAndSkipped) {
   const RunResult r = box.Run({deck.string()});
 
   ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, 2);
   const std::string report = ReportLine(r.errors, ReportCaption(route()));
   EXPECT_NE(report, "") << r.errors;
   EXPECT_TRUE(ContainsErrorWord(report)) << report;

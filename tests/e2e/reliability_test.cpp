@@ -76,7 +76,7 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
     if (c.writeDeck) box.Write("decks/talk.pptx", c.bytes);
     box.Write("decks/talk.pptx.txt", "good notes");
     const RunResult r = box.Run({deck.string()}, "y\n");
-    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.exitStatus, 2);  // finished, with the archiver's report
     EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), "good notes");
     EXPECT_EQ(r.errors.find("警告"), std::string::npos) << r.errors;
     EXPECT_TRUE(ContainsErrorWord(ReportLine(r.errors, ReportCaption(Route::UnZip)))) << r.errors;

@@ -1,0 +1,115 @@
+// A system-wide install as its users meet it: `cmake --install` into a fresh
+// prefix, then the installed program run by a user who cannot write its
+// folder. The scratch folder and its lock go to a private folder of the
+// user's, and the archiver libraries are found under the prefix.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+#include "checks.h"
+#include "command_run.h"
+#include "sandbox.h"
+
+namespace {
+
+// A folder that every user may pass through, removed afterwards.
+class InstallRoot {
+ public:
+  InstallRoot() {
+    std::string pattern = (fs::temp_directory_path() / "orv-install-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  }
+  ~InstallRoot() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A folder of `owner`'s with the given mode, as a login would provide.
+fs::path MakeFolder(const fs::path& path, fs::perms mode, std::optional<RunAsUser> owner) {
+  fs::create_directory(path);
+  fs::permissions(path, mode, fs::perm_options::replace);
+  if (owner && ::chown(path.c_str(), owner->uid, owner->gid) != 0) throw std::runtime_error("chown failed");
+  return path;
+}
+
+fs::perms ModeOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
+  InstallRoot root;
+  const fs::path prefix = root.path() / "prefix";
+  const std::string install = "'" E2E_CMAKE "' --install '" E2E_BUILD_DIR "' --prefix '" +
+                              prefix.string() + "' >'" + (root.path() / "install.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << ReadWholeFile(root.path() / "install.log");
+  const fs::path program = prefix / "bin/orvindalmquessa";
+  ASSERT_TRUE(fs::is_regular_file(program));
+  EXPECT_EQ(Names(prefix / "lib/orvindalmquessa"), (std::vector<std::string>{"7-zip32.dll", "UNZIP32.DLL"}));
+
+  // Root may write anywhere: the case runs as nobody. Anyone else runs as
+  // themselves, with their own bin folder closed to writing.
+  std::optional<RunAsUser> user;
+  if (::geteuid() == 0) {
+    user = Nobody();
+    if (!user) GTEST_SKIP() << "no user nobody to run as";
+  } else {
+    fs::permissions(prefix / "bin", fs::perms::owner_write, fs::perm_options::remove);
+  }
+  const uid_t uid = user ? user->uid : ::geteuid();
+  const fs::path runtime = MakeFolder(root.path() / "run", fs::perms::owner_all, user);
+  const fs::path temporary = MakeFolder(root.path() / "tmp", fs::perms::all | fs::perms::sticky_bit, std::nullopt);
+
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;
+    fs::path home;
+  } cases[] = {
+      {"RuntimeFolder", {"XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + temporary.string()},
+       runtime / "orvindalmquessa"},
+      {"TemporaryFolder", {"TMPDIR=" + temporary.string()},
+       temporary / ("orvindalmquessa-" + std::to_string(uid))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path decks = MakeFolder(root.path() / c.name, fs::perms::owner_all, user);
+    fs::copy_file(FixturePath("powerpoint-style.pptx"), decks / "talk.pptx");
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("LANG=C.UTF-8");
+
+    const CommandResult r = RunCommand(program, {"talk.pptx"}, decks, environment, user);
+
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
+                          ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
+    // The scratch folder is gone again; its lock stays beside it.
+    ASSERT_TRUE(fs::is_directory(fs::symlink_status(c.home)));
+    EXPECT_EQ(Names(c.home), std::vector<std::string>{"temp_orvindalmquessa.lock"});
+    EXPECT_EQ(ModeOf(c.home), fs::perms::owner_all);
+    struct stat info {};
+    ASSERT_EQ(::stat(c.home.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, uid);
+    EXPECT_EQ(Names(prefix / "bin"), std::vector<std::string>{"orvindalmquessa"});
+  }
+}
+
+}  // namespace
