@@ -10,18 +10,27 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
-// An unlinked temporary file: the child writes into it, the parent reads it back.
+// An unlinked temporary file: the child reads or writes it, the parent
+// writes or reads it back.
 int AnonymousFile() {
   std::string pattern = (fs::temp_directory_path() / "orv-out-XXXXXX").string();
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);  // dup2 gives the child its own
   if (fd < 0) throw std::runtime_error("mkostemp failed");
   unlink(pattern.c_str());
+  return fd;
+}
+
+int InputFile(const std::optional<std::string>& input) {
+  if (!input) return open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int fd = AnonymousFile();
+  if (write(fd, input->data(), input->size()) != static_cast<ssize_t>(input->size()))
+    throw std::runtime_error("cannot write standard input");
+  lseek(fd, 0, SEEK_SET);
   return fd;
 }
 
@@ -42,30 +51,29 @@ std::optional<RunAsUser> Nobody() {
   return RunAsUser{entry->pw_uid, entry->pw_gid};
 }
 
-CommandResult RunCommand(const fs::path& program, const std::vector<std::string>& args,
-                         const fs::path& workingDir, const std::vector<std::string>& environment,
-                         const std::optional<RunAsUser>& user) {
+RunningCommand StartCommand(const Command& command) {
   // Everything the child needs is prepared before fork.
-  const std::string path = program.string();
-  const std::string cwd = workingDir.string();
-  std::vector<std::string> env = environment;
+  const std::string path = command.program.string();
+  const std::string cwd = command.workingDir.string();
+  std::vector<std::string> env = command.environment;
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
   }
   std::vector<char*> argv{const_cast<char*>(path.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : command.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const int out = AnonymousFile();
-  const int err = AnonymousFile();
+  const int in = InputFile(command.input);
+  RunningCommand running{-1, AnonymousFile(), AnonymousFile()};
+  const std::optional<RunAsUser>& user = command.user;
 
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+  running.pid = fork();
+  if (running.pid < 0) throw std::runtime_error("fork failed");
+  if (running.pid == 0) {
+    if (in < 0 || dup2(in, 0) < 0 || dup2(running.out, 1) < 0 || dup2(running.errors, 2) < 0)
+      _exit(126);
     if (user && (setgroups(0, nullptr) != 0 || setresgid(user->gid, user->gid, user->gid) != 0 ||
                  setresuid(user->uid, user->uid, user->uid) != 0))
       _exit(126);
@@ -73,14 +81,29 @@ CommandResult RunCommand(const fs::path& program, const std::vector<std::string>
     execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
-  }
+  if (in >= 0) close(in);
+  return running;
+}
+
+CommandResult WaitFor(const RunningCommand& running, std::chrono::seconds timeout) {
   CommandResult result;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const pid_t done = waitpid(running.pid, &status, WNOHANG);
+    if (done == running.pid) break;
+    if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(running.pid, SIGKILL);
+      waitpid(running.pid, &status, 0);
+      result.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
-  result.out = ReadBack(out);
-  result.errors = ReadBack(err);
+  result.out = ReadBack(running.out);
+  result.errors = ReadBack(running.errors);
   return result;
 }

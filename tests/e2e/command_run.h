@@ -1,10 +1,11 @@
 // Runs a program as a shell would, keeping both of its outputs, and
 // optionally as another user (the tests run as root; a system-wide install
-// is met by users who are not).
+// is met by users who are not). Several may run at once.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct CommandResult {
   int exitStatus = -1;  // 128 + signal number when killed by a signal
   std::string out;      // standard output
   std::string errors;   // standard error
+  bool timedOut = false;
 };
 
 struct RunAsUser {
@@ -26,8 +28,34 @@ struct RunAsUser {
 // The user "nobody", or nullopt when the system has none.
 std::optional<RunAsUser> Nobody();
 
-// Runs `program` with `args` in `workingDir`, with only `environment` (the
-// sanitizers' options pass through) and standard input from /dev/null.
-CommandResult RunCommand(const fs::path& program, const std::vector<std::string>& args,
-                         const fs::path& workingDir, const std::vector<std::string>& environment,
-                         const std::optional<RunAsUser>& user = std::nullopt);
+struct Command {
+  fs::path program;
+  std::vector<std::string> args;
+  fs::path workingDir;
+  // The whole environment; the sanitizers' options pass through besides.
+  std::vector<std::string> environment;
+  std::optional<std::string> input;  // standard input; /dev/null when not given
+  std::optional<RunAsUser> user;
+};
+
+// A started command, to be waited for once.
+struct RunningCommand {
+  pid_t pid = -1;
+  int out = -1;
+  int errors = -1;
+};
+
+RunningCommand StartCommand(const Command& command);
+// Waits for it; past `timeout` it is killed and the result says so.
+CommandResult WaitFor(const RunningCommand& running,
+                      std::chrono::seconds timeout = std::chrono::seconds(180));
+
+inline CommandResult RunCommand(const Command& command) { return WaitFor(StartCommand(command)); }
+
+// As above, with standard input from /dev/null.
+inline CommandResult RunCommand(const fs::path& program, const std::vector<std::string>& args,
+                                const fs::path& workingDir,
+                                const std::vector<std::string>& environment,
+                                const std::optional<RunAsUser>& user = std::nullopt) {
+  return RunCommand(Command{program, args, workingDir, environment, std::nullopt, user});
+}

@@ -15,26 +15,21 @@
 #include "checks.h"
 #include "command_run.h"
 #include "sandbox.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 // A folder that every user may pass through, removed afterwards.
 class InstallRoot {
  public:
-  InstallRoot() {
-    std::string pattern = (fs::temp_directory_path() / "orv-install-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+  InstallRoot() : path_(fs::path(folder_.path()).parent_path()) {
     fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-  }
-  ~InstallRoot() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
   }
   const fs::path& path() const { return path_; }
 
  private:
+  TempFolder folder_;
   fs::path path_;
 };
 

@@ -104,7 +104,7 @@ TEST_P(OutputFileTest, NotesReachTheFileTheUserMeans) {
   if (c.asNobody) {
     fs::permissions(box.root(), fs::perms::all);
     fs::permissions(box.programFolder(), fs::perms::all);
-    box.RunAsUser(kNobody, kNobody);
+    box.RunAs({kNobody, kNobody});
   }
   const RunResult r = box.Run({deckPath.string()}, "y\n");
   EXPECT_EQ(r.exitStatus, 0) << r.errors;

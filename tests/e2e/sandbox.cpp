@@ -1,17 +1,11 @@
 #include "sandbox.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -62,84 +56,28 @@ fs::path Sandbox::Write(const std::string& relative, const std::string& bytes) c
   return to;
 }
 
+Command Sandbox::ProgramCommand(const std::vector<std::string>& args,
+                                const std::optional<std::string>& input,
+                                const std::optional<fs::path>& workingDir,
+                                const std::vector<std::string>& environment) const {
+  return Command{programFolder_ / kProgramName, args, workingDir ? *workingDir : root_,
+                 environment, input, runAs_};
+}
+
 RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional<std::string>& input,
                        const std::optional<fs::path>& workingDir,
                        const std::vector<std::string>& environment) const {
-  return Wait(Start(args, input, workingDir, environment, ""));
+  return WaitFor(StartCommand(ProgramCommand(args, input, workingDir, environment)), kRunTimeout);
 }
 
 std::vector<RunResult> Sandbox::RunTogether(
     const std::vector<std::vector<std::string>>& argsEach) const {
-  std::vector<Started> started;
-  for (std::size_t i = 0; i < argsEach.size(); ++i)
-    started.push_back(
-        Start(argsEach[i], std::nullopt, std::nullopt, {"LANG=C.UTF-8"}, std::to_string(i)));
+  std::vector<RunningCommand> started;
+  for (const std::vector<std::string>& args : argsEach)
+    started.push_back(StartCommand(ProgramCommand(args, std::nullopt, std::nullopt, {"LANG=C.UTF-8"})));
   std::vector<RunResult> results;
-  for (const Started& s : started) results.push_back(Wait(s));
+  for (const RunningCommand& running : started) results.push_back(WaitFor(running, kRunTimeout));
   return results;
-}
-
-Sandbox::Started Sandbox::Start(const std::vector<std::string>& args,
-                                const std::optional<std::string>& input,
-                                const std::optional<fs::path>& workingDir,
-                                const std::vector<std::string>& environment,
-                                const std::string& tag) const {
-  // Everything the child needs is prepared before fork: it only opens,
-  // duplicates and executes.
-  const std::string program = (programFolder_ / kProgramName).string();
-  const std::string inputPath = input ? (root_ / (".stdin" + tag)).string() : std::string("/dev/null");
-  if (input) std::ofstream(inputPath, std::ios::binary) << *input;
-  const std::string errorsPath = (root_ / (".stderr" + tag)).string();
-  const std::string cwd = (workingDir ? *workingDir : root_).string();
-
-  std::vector<std::string> env = environment;
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
-  }
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  const auto runAs = runAs_;
-
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int in = open(inputPath.c_str(), O_RDONLY);
-    int out = open("/dev/null", O_WRONLY);
-    int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    if (runAs && (setgroups(0, nullptr) != 0 || setgid(runAs->second) != 0 ||
-                  setuid(runAs->first) != 0))
-      _exit(125);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
-  return {pid, errorsPath};
-}
-
-RunResult Sandbox::Wait(const Started& started) {
-  RunResult result;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
-  while (waitpid(started.pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(started.pid, SIGKILL);
-      waitpid(started.pid, &status, 0);
-      result.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
-  result.errors = ReadWholeFile(started.errorsPath);
-  return result;
 }
 
 std::string FixturePath(const std::string& fixture) { return std::string(E2E_FIXTURES) + "/" + fixture; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -19,11 +20,7 @@ inline void PrintTo(Route route, std::ostream* os) { *os << RouteName(route); }
 // Caption of the archiver reports of a route.
 std::string ReportCaption(Route route);
 
-struct RunResult {
-  int exitStatus = -1;  // 128 + signal number when killed by a signal
-  std::string errors;   // everything written to standard error
-  bool timedOut = false;
-};
+using RunResult = CommandResult;
 
 class Sandbox {
  public:
@@ -56,24 +53,20 @@ class Sandbox {
   // quick succession would, and waits for them all.
   std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& argsEach) const;
 
-  // Later runs take this user's and group's identity (the tests run as root,
-  // for whom no permission is ever refused).
-  void RunAsUser(unsigned uid, unsigned gid) { runAs_ = {uid, gid}; }
+  // Later runs take this user's identity (the tests run as root, for whom no
+  // permission is ever refused).
+  void RunAs(RunAsUser user) { runAs_ = user; }
 
  private:
-  struct Started {
-    int pid;
-    std::string errorsPath;
-  };
-  Started Start(const std::vector<std::string>& args, const std::optional<std::string>& input,
-                const std::optional<fs::path>& workingDir,
-                const std::vector<std::string>& environment, const std::string& tag) const;
-  static RunResult Wait(const Started& started);
+  Command ProgramCommand(const std::vector<std::string>& args,
+                         const std::optional<std::string>& input,
+                         const std::optional<fs::path>& workingDir,
+                         const std::vector<std::string>& environment) const;
 
   TempFolder folder_;
   fs::path root_;
   fs::path programFolder_;
-  std::optional<std::pair<unsigned, unsigned>> runAs_;
+  std::optional<RunAsUser> runAs_;
 };
 
 std::string FixturePath(const std::string& fixture);
