@@ -201,11 +201,19 @@ bool ForceDirectories(const std::string& path) {
   return FolderExists(path);
 }
 
-// Where a system-wide installation keeps the archiver libraries: the
-// distribution's folder stands for the system folder, the local one for the
-// Windows folder.
+// Where an installation keeps the archiver libraries. The system folder is
+// the one of the program's own installation, <prefix>/lib/orvindalmquessa
+// for a program in <prefix>/bin (so /usr/lib/... for /usr/bin), and the
+// distribution's /usr/lib/orvindalmquessa for a program anywhere else; the
+// local /usr/local/lib/orvindalmquessa stands for the Windows folder.
 std::string WindowsDirectory() { return "/usr/local/lib/orvindalmquessa"; }
 
-std::string SystemDirectory() { return "/usr/lib/orvindalmquessa"; }
+std::string SystemDirectory() {
+  const std::string programFolder = ProgramFolder();
+  constexpr std::string_view kBin = "/bin/";
+  if (programFolder.size() > kBin.size() && programFolder.ends_with(kBin))
+    return programFolder.substr(0, programFolder.size() - kBin.size() + 1) + "lib/orvindalmquessa";
+  return "/usr/lib/orvindalmquessa";
+}
 
 }  // namespace platform

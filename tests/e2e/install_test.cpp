@@ -105,6 +105,17 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
     EXPECT_EQ(info.st_uid, uid);
     EXPECT_EQ(Names(prefix / "bin"), std::vector<std::string>{"orvindalmquessa"});
   }
+
+  // PREFIX/lib/orvindalmquessa is the installed program's system folder: the
+  // 7-zip32.dll found there is chosen, so the notes come without UNZIP32.DLL.
+  fs::remove(prefix / "lib/orvindalmquessa/UNZIP32.DLL");
+  const fs::path decks = root.path() / "RuntimeFolder";
+  fs::remove(decks / "talk.pptx.txt");
+  const CommandResult r = RunCommand(program, {"talk.pptx"}, decks,
+                                     {"XDG_RUNTIME_DIR=" + runtime.string(), "LANG=C.UTF-8"}, user);
+  EXPECT_EQ(r.exitStatus, 0) << r.errors;
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
+                        ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
 }
 
 }  // namespace
