@@ -63,6 +63,11 @@ screenshots() {
   done
 }
 
+# How long the driver lets one run take before it ends it: a guard against
+# a hung program only, generous for a shared machine (unpacking and removing
+# thousands of parts under Wine takes tens of seconds).
+hang_guard=240
+
 # drive ANSWERS [DECK...]: runs the program from the case's app folder, with
 # the named files of its decks folder as arguments, through the driver, which
 # answers the boxes in turn from ANSWERS (comma-separated). With $shots set
@@ -76,7 +81,8 @@ drive() {
   rm -f "$pause_file"
   [ -z "${shots:-}" ] || pause=(--pause-file "$pause_file_win")
   (cd "$decks" &&
-     timeout 120 "$wine" "$driver" --answers "$answers" --timeout 60 "${pause[@]}" -- \
+     timeout $((hang_guard + 60)) "$wine" "$driver" --answers "$answers" \
+       --timeout "$hang_guard" "${pause[@]}" -- \
        "$win_case\\app\\${exe:-Orvindalmquessa.exe}" "${arguments[@]}" >"$case_out" 2>>"$log") &
   local driver_pid=$!
   # shellcheck disable=SC2086 # one word per picture
