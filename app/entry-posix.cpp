@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<UserPath> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const std::unique_ptr<UserInterface> ui =
       platform::NewUserInterface(ApplicationTitleOf(platform::ExecutablePath()));
   return RunBatch(arguments, ProgramDeckRunner(*ui), *ui) ? 0 : 1;

@@ -2,22 +2,30 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/application_title.h"
-#include "app/command_line.h"
 #include "app/main.h"
 #include "platform/platform.h"
+#include "platform/win32/arguments_win32.h"
 #include "platform/win32/form1_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // Element 0 is the program path, which is never used as an argument.
-  std::vector<std::string> arguments = SplitCommandLine(::GetCommandLineA());
-  if (!arguments.empty()) arguments.erase(arguments.begin());
+  const std::vector<UserPath> arguments = platform::win32::CommandLineArguments();
   const std::unique_ptr<UserInterface> ui =
       platform::NewUserInterface(ApplicationTitleOf(platform::ExecutablePath()));
   const DeckRunner runDeck = ProgramDeckRunner(*ui);
-  return platform::win32::RunForm1(instance,
-                                   [&] { return RunBatch(arguments, runDeck, *ui); });
+  return platform::win32::RunForm1(instance, [&] {
+    // Every path the program builds starts from its own folder: one the code
+    // page cannot name would fail on every deck, and less clearly.
+    if (const std::optional<std::string> path = platform::win32::ProgramPathOutsideCodePage()) {
+      ui->ShowError(UiText::Own("このプログラムのフォルダ名には、システムのコードページで表せない文字が含まれています。"
+                                "別のフォルダに移して使ってください: ") +
+                    UiText::Own(*path));
+      return false;
+    }
+    return RunBatch(arguments, runDeck, *ui);
+  });
 }

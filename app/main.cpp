@@ -9,22 +9,22 @@
 #include "notes/scratch_folder.h"
 #include "platform/platform.h"
 
-void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
                 UserInterface& ui) {
   if (arguments.empty()) {
     ui.ShowMessage(UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
     return;
   }
-  for (const std::string& argument : arguments) {
+  for (const UserPath& argument : arguments) {
     // Case-sensitive, anywhere in the path.
-    if (argument.find(".pptx") != std::string::npos)
+    if (argument.bytes().find(".pptx") != std::string::npos)
       runDeck(argument);
     else
       ui.ShowMessage(UiText::Own("pptxファイル(PowerPoint 2007形式)以外には対応できません。"));
   }
 }
 
-bool RunBatch(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
               UserInterface& ui) {
   try {
     FormCreate(arguments, runDeck, ui);
@@ -46,5 +46,5 @@ DeckRunner ProgramDeckRunner(UserInterface& ui) {
         ExtractArchive(archivePath, folder, ui);
       },
       ui};
-  return [setup = std::move(setup)](const std::string& deckPath) { ExtractNotes(deckPath, setup); };
+  return [setup = std::move(setup)](const UserPath& deckPath) { ExtractNotes(deckPath, setup); };
 }

@@ -6,22 +6,23 @@
 #include <vector>
 
 #include "common/user_interface.h"
+#include "common/user_path.h"
 
 // Runs one accepted deck; ExtractNotes in the program.
-using DeckRunner = std::function<void(const std::string& deckPath)>;
+using DeckRunner = std::function<void(const UserPath& deckPath)>;
 
 // Runs the whole batch: the usage message when there are no arguments,
 // otherwise each argument in order, a deck run for every one that contains
 // ".pptx" and the rejection message for the others. `arguments` are the
 // command-line arguments 1..n (the program path not included).
 // An AppError from a deck run leaves at once; the caller shows it.
-void FormCreate(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
                 UserInterface& ui);
 
 // FormCreate with the error box around it, as the program entry runs it.
 // True when the batch ended normally (the application then ends), false
 // after an error.
-bool RunBatch(const std::vector<std::string>& arguments, const DeckRunner& runDeck,
+bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
               UserInterface& ui);
 
 // The deck runner of the program itself: the scratch folder in the program's

@@ -41,7 +41,7 @@ std::string SlideHeader(int slideNumber) {
   return "############### Slide " + std::to_string(slideNumber) + " ###############";
 }
 
-void ExtractNotes(const std::string& deckPath, const DeckRunSetup& setup) {
+void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
   const std::string& scratch = setup.scratchFolder;
   const std::string sep(1, platform::PathSeparator());
   const std::string relsDir = scratch + sep + FolderPath({"ppt", "slides", "_rels"});
@@ -58,7 +58,9 @@ void ExtractNotes(const std::string& deckPath, const DeckRunSetup& setup) {
   if (platform::FolderExists(scratch) && !platform::DeleteFolder(scratch))
     throw AppError(kDeleteFailed);
 
-  setup.extractArchive(deckPath, scratch);
+  const std::unique_ptr<platform::ArchiverInput> archive =
+      platform::NameForArchiver(deckPath, scratch);
+  setup.extractArchive(archive->path(), scratch);
 
   std::vector<std::string> lines;
   for (int k = 1;; ++k) {
@@ -70,11 +72,11 @@ void ExtractNotes(const std::string& deckPath, const DeckRunSetup& setup) {
 
   // Nothing came out of the deck (the archiver has said why): notes written
   // earlier are worth more than an empty file.
-  const std::string outPath = deckPath + ".txt";
+  const UserPath outPath = deckPath + ".txt";
   const bool keepOldNotes = lines.empty() && platform::FileExists(outPath);
   if (!keepOldNotes &&
       (!platform::FileExists(outPath) ||
-       setup.ui.Confirm(UiText::Narrow(deckPath) +
+       setup.ui.Confirm(deckPath.Shown() +
                         UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
     platform::SaveLines(outPath, lines);
   lines.clear();

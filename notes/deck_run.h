@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/user_interface.h"
+#include "common/user_path.h"
 
 // Unpacks an archive into a folder (the archiver choice in production; tests
 // put a copier of prepared deck trees in its place).
@@ -20,7 +21,7 @@ struct DeckRunSetup {
 
 // Writes deckPath + ".txt": a header line and the cleaned notes per slide.
 // Raises AppError on the first failure; the scratch folder then stays.
-void ExtractNotes(const std::string& deckPath, const DeckRunSetup& setup);
+void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup);
 
 // The header line written before each slide's notes.
 std::string SlideHeader(int slideNumber);

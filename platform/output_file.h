@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "common/user_path.h"
+
 namespace platform::output {
 
 class File {
@@ -20,16 +22,16 @@ class File {
 
 // The file that writing `path` really changes: the final target when `path`
 // is a symbolic link, so that the link stays a link.
-std::string FinalTarget(const std::string& path);
+UserPath FinalTarget(const UserPath& path);
 // A new, empty file under a short name of the program's own in `target`'s
 // folder, or null when that folder takes no new file.
-std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath);
+std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath);
 // `target` created, or truncated when it exists, to be written in place.
-std::unique_ptr<File> OpenForOverwrite(const std::string& target);
+std::unique_ptr<File> OpenForOverwrite(const UserPath& target);
 // Moves `temporary` over `target`; an existing target's permissions pass to
 // the new file where the system has them. False on failure.
-bool ReplaceWith(const std::string& temporary, const std::string& target);
-void RemoveFile(const std::string& path);
+bool ReplaceWith(const UserPath& temporary, const UserPath& target);
+void RemoveFile(const UserPath& path);
 
 // The name of attempt `n` at a temporary file: eight characters, so that it
 // fits wherever the output's own name does. Platform-neutral.

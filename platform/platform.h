@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/user_interface.h"
+#include "common/user_path.h"
 
 namespace platform {
 
@@ -56,7 +57,7 @@ void AdviseLargeBuffer(void* data, std::size_t size);
 // ---- Files and folders ---------------------------------------------------
 
 // True only for an existing file; a folder or a missing path gives false.
-bool FileExists(const std::string& path);
+bool FileExists(const UserPath& path);
 // True for an existing folder.
 bool FolderExists(const std::string& path);
 // A file's whole content, valid while the object lives. Where the system
@@ -80,7 +81,22 @@ class ReadFileContent : public FileContent {
 std::unique_ptr<FileContent> OpenFileContent(const std::string& path);
 // Writes each item followed by CR LF. Raises AppError on failure. See
 // platform/save_lines.cpp for how an existing file is replaced.
-void SaveLines(const std::string& path, const std::vector<std::string>& lines);
+void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
+// A name in the system code page through which an archiver library opens the
+// deck `deck`, valid while the object lives: the path itself when it is in
+// the code page; otherwise the file's short name, or a copy under a plain
+// name beside `scratchFolder` that goes with the object.
+class ArchiverInput {
+ public:
+  explicit ArchiverInput(std::string path) : path_(std::move(path)) {}
+  virtual ~ArchiverInput() = default;
+  const std::string& path() const { return path_; }
+
+ protected:
+  std::string path_;
+};
+std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
+                                               const std::string& scratchFolder);
 // Removes a folder with its contents. False on failure.
 bool DeleteFolder(const std::string& path);
 // An exclusive lock shared by every process that names the same lock file,

@@ -38,13 +38,13 @@ bool WriteAndClose(output::File& file, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void SaveLines(const std::string& path, const std::vector<std::string>& lines) {
+void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
   const UiText cannotCreate =
-      UiText::Own("ファイル ") + UiText::Narrow(path) + UiText::Own(" を作成できません");
+      UiText::Own("ファイル ") + path.Shown() + UiText::Own(" を作成できません");
   const UiText writeFailed = UiText::Own("ストリームへの書き込みエラー");
-  const std::string target = output::FinalTarget(path);
+  const UserPath target = output::FinalTarget(path);
 
-  std::string temporary;
+  UserPath temporary;
   std::unique_ptr<output::File> file = output::CreateTemporaryBeside(target, temporary);
   if (!file) {
     file = output::OpenForOverwrite(target);

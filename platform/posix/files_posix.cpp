@@ -73,9 +73,9 @@ class DescriptorFile : public output::File {
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
+bool FileExists(const UserPath& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return ::stat(path.bytes().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool FolderExists(const std::string& path) {
@@ -131,53 +131,62 @@ std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
 
 namespace output {
 
-std::string FinalTarget(const std::string& path) {
-  std::string current = path;
+// Paths are bytes on POSIX, whatever their encoding.
+UserPath FinalTarget(const UserPath& path) {
+  std::string current = path.bytes();
   // The same bound as the system's own on a chain of links.
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info;
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
     std::string link(PATH_MAX, '\0');
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return current;
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) break;
     link.resize(static_cast<std::size_t>(n));
     current = link.front() == '/' ? link : FolderOf(current) + link;
   }
   return current;
 }
 
-std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
-  const std::string folder = FolderOf(target);
+std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath) {
+  const std::string folder = FolderOf(target.bytes());
   for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {
     temporaryPath = folder + TemporaryName(n);
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(temporaryPath.bytes().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_unique<DescriptorFile>(fd);
     if (errno != EEXIST) break;
   }
   return nullptr;
 }
 
-std::unique_ptr<File> OpenForOverwrite(const std::string& target) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+std::unique_ptr<File> OpenForOverwrite(const UserPath& target) {
+  const int fd = ::open(target.bytes().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   return std::make_unique<DescriptorFile>(fd);
 }
 
-bool ReplaceWith(const std::string& temporary, const std::string& target) {
+bool ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
+  const char* temporary = temporaryPath.bytes().c_str();
+  const char* target = targetPath.bytes().c_str();
   struct stat old;
-  if (::stat(target.c_str(), &old) == 0) {
+  if (::stat(target, &old) == 0) {
     // The owner first: changing it may clear the set-id bits that the mode
     // then restores. Either may be refused to a user who does not own the
     // old file; it is then replaced with the user's own file as before.
-    (void)!::chown(temporary.c_str(), old.st_uid, old.st_gid);
-    (void)!::chmod(temporary.c_str(), old.st_mode & 07777);
+    (void)!::chown(temporary, old.st_uid, old.st_gid);
+    (void)!::chmod(temporary, old.st_mode & 07777);
   }
-  return ::rename(temporary.c_str(), target.c_str()) == 0;
+  return ::rename(temporary, target) == 0;
 }
 
-void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+void RemoveFile(const UserPath& path) { ::unlink(path.bytes().c_str()); }
 
 }  // namespace output
+
+// Any bytes name a file on POSIX.
+std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const std::string&) {
+  return std::make_unique<ArchiverInput>(deck.bytes());
+}
 
 bool DeleteFolder(const std::string& path) {
   std::error_code error;

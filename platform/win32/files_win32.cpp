@@ -10,6 +10,7 @@
 #include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/win32/form1_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace platform {
 namespace {
@@ -28,6 +29,12 @@ IoErrorKind KindOf(DWORD error) {
 }
 
 UiText IoErrorText(DWORD error) { return ::IoErrorText(KindOf(error), static_cast<long>(error)); }
+
+// A user's path for the wide interface, from whichever encoding it is in:
+// for a code-page path that is what the ANSI interface would do itself.
+std::wstring Wide(const UserPath& path) {
+  return win32::ToWide(path.bytes(), path.isUtf8() ? CP_UTF8 : CP_ACP);
+}
 
 class FileHandle {
  public:
@@ -77,8 +84,8 @@ bool WriteAll(HANDLE file, const char* data, std::size_t size) {
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+bool FileExists(const UserPath& path) {
+  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -127,53 +134,90 @@ class HandleFile : public File {
   FileHandle file_;
 };
 
-std::unique_ptr<File> Create(const std::string& path, DWORD disposition) {
-  HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+std::unique_ptr<File> Create(const UserPath& path, DWORD disposition) {
+  HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<HandleFile>(handle);
 }
 
 // The folder part of `path`, written with "\" or "/", or a drive's current
-// folder ("C:"); empty for a bare name, which lies in the current folder.
-std::string FolderPart(const std::string& path) {
-  const std::size_t separator = LastSeparator(path);
-  if (separator != std::string::npos) return path.substr(0, separator + 1);
-  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+// folder ("C:"); empty for a bare name, which lies in the current folder. A
+// UTF-8 path has no double-byte characters to step over.
+std::string FolderPart(const UserPath& path) {
+  const std::string& bytes = path.bytes();
+  const std::size_t separator =
+      path.isUtf8() ? bytes.find_last_of("\\/") : LastSeparator(bytes);
+  if (separator != std::string::npos) return bytes.substr(0, separator + 1);
+  if (bytes.size() >= 2 && bytes[1] == ':') return bytes.substr(0, 2);
   return {};
 }
 
 }  // namespace
 
 // Symbolic links are rare on Windows and replaced as files.
-std::string FinalTarget(const std::string& path) { return path; }
+UserPath FinalTarget(const UserPath& path) { return path; }
 
-std::unique_ptr<File> CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath) {
   const std::string folder = FolderPart(target);
   for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {
-    temporaryPath = folder + TemporaryName(n);
+    const std::string path = folder + TemporaryName(n);
+    temporaryPath = target.isUtf8() ? UserPath::Utf8(path) : UserPath(path);
     if (std::unique_ptr<File> file = Create(temporaryPath, CREATE_NEW)) return file;
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   return nullptr;
 }
 
-std::unique_ptr<File> OpenForOverwrite(const std::string& target) {
+std::unique_ptr<File> OpenForOverwrite(const UserPath& target) {
   return Create(target, CREATE_ALWAYS);
 }
 
-bool ReplaceWith(const std::string& temporary, const std::string& target) {
+bool ReplaceWith(const UserPath& temporary, const UserPath& target) {
+  const std::wstring from = Wide(temporary);
+  const std::wstring to = Wide(target);
   // ReplaceFile keeps the old file's attributes and access rights.
-  if (FileExists(target) &&
-      ::ReplaceFileA(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr))
+  if (FileExists(target) && ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
     return true;
-  return ::MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+  return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
-void RemoveFile(const std::string& path) { ::DeleteFileA(path.c_str()); }
+void RemoveFile(const UserPath& path) { ::DeleteFileW(Wide(path).c_str()); }
 
 }  // namespace output
+
+namespace {
+
+// A copy of the deck under a plain name, removed with the object.
+class PlainCopy : public ArchiverInput {
+ public:
+  using ArchiverInput::ArchiverInput;
+  ~PlainCopy() override { ::DeleteFileA(path_.c_str()); }
+};
+
+}  // namespace
+
+std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
+                                               const std::string& scratchFolder) {
+  if (!deck.isUtf8()) return std::make_unique<ArchiverInput>(deck.bytes());
+  const std::wstring wide = Wide(deck);
+  // The short name, where the volume keeps them, is plain ASCII.
+  std::wstring shortName(MAX_PATH, L'\0');
+  const DWORD n = ::GetShortPathNameW(wide.c_str(), shortName.data(),
+                                      static_cast<DWORD>(shortName.size()));
+  std::string narrow;
+  if (n > 0 && n < shortName.size()) {
+    shortName.resize(n);
+    if (win32::ToCodePageExactly(shortName, narrow)) return std::make_unique<ArchiverInput>(narrow);
+  }
+  // Otherwise a copy beside the scratch folder; a deck that cannot be copied
+  // is handed over as it is, and the archiver reports it cannot open it.
+  const std::string copy = scratchFolder + ".pptx";
+  if (::CopyFileW(wide.c_str(), win32::ToWide(copy, CP_ACP).c_str(), FALSE))
+    return std::make_unique<PlainCopy>(copy);
+  return std::make_unique<ArchiverInput>(copy);
+}
 
 bool DeleteFolder(const std::string& path) {
   // The shell takes a list of paths, each ended by a NUL, the list by one more.

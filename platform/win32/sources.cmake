@@ -1,4 +1,5 @@
 target_sources(orv_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/arguments_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/codepage_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/files_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/form1_win32.cpp

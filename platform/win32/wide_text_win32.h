@@ -14,5 +14,12 @@ namespace platform::win32 {
 
 std::wstring ToWide(std::string_view bytes, UINT codePage);
 std::wstring ToWide(const UiText& text);
+// The system code page's form of `wide`, when there is one that converts
+// back to `wide` exactly: no character missing from the code page, none
+// replaced by a look-alike (best fit would turn U+00A5 into "\" in code
+// page 932, changing what a path means).
+bool ToCodePageExactly(const std::wstring& wide, std::string& narrow);
+// UTF-16 to UTF-8, for texts the code page cannot hold.
+std::string ToUtf8(const std::wstring& wide);
 
 }  // namespace platform::win32

@@ -15,7 +15,7 @@ const std::string kRejected = "pptxファイル(PowerPoint 2007形式)以外に�
 TEST(Batch, NoArgumentsShowsOnlyTheUsage) {
   RecordingUi ui;
   std::vector<std::string> decks;
-  EXPECT_TRUE(RunBatch({}, [&](const std::string& d) { decks.push_back(d); }, ui));
+  EXPECT_TRUE(RunBatch({}, [&](const UserPath& d) { decks.push_back(d.bytes()); }, ui));
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].kind, "message");
   EXPECT_EQ(ui.shown[0].text, kUsage);
@@ -25,7 +25,7 @@ TEST(Batch, NoArgumentsShowsOnlyTheUsage) {
 TEST(Batch, DecksRunInOrderAndOthersAreRejectedOneByOne) {
   RecordingUi ui;
   const bool ended = RunBatch({"a.pptx", "b.ppt", "c.pptx", "D.PPTX", "old.pptx.bak"},
-                              [&](const std::string& d) { ui.shown.push_back({"deck", d, ""}); },
+                              [&](const UserPath& d) { ui.shown.push_back({"deck", d.bytes(), ""}); },
                               ui);
   std::vector<std::string> events;
   for (const auto& shown : ui.shown) events.push_back(shown.kind + " " + shown.text);
@@ -38,9 +38,9 @@ TEST(Batch, DecksRunInOrderAndOthersAreRejectedOneByOne) {
 TEST(Batch, AnErrorStopsTheBatchAndIsShownWithItsPeriod) {
   RecordingUi ui;
   std::vector<std::string> decks;
-  const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const std::string& d) {
-    decks.push_back(d);
-    if (d == "b.pptx") throw AppError(UiText::Own("カウント文字列不正エラー"));
+  const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const UserPath& d) {
+    decks.push_back(d.bytes());
+    if (d.bytes() == "b.pptx") throw AppError(UiText::Own("カウント文字列不正エラー"));
   }, ui);
   EXPECT_FALSE(ended);
   EXPECT_EQ(decks, (std::vector<std::string>{"a.pptx", "b.pptx"}));

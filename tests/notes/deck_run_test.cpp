@@ -114,8 +114,8 @@ TEST_F(DeckRunTest, ErrorStopsTheBatchAndLeavesLaterDecksUnprocessed) {
   const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
   const std::map<std::string, DeckTree> trees = {
       {"a.pptx", good}, {"b.pptx", bad}, {"c.pptx", good}};
-  const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const std::string& name) {
-    ExtractNotes(decks_.path() + name, SetupFor(trees.at(name)));
+  const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const UserPath& name) {
+    ExtractNotes(decks_.path() + name.bytes(), SetupFor(trees.at(name.bytes())));
   }, ui_);
   EXPECT_FALSE(ended);
   EXPECT_TRUE(fs::exists(decks_.path() + "a.pptx.txt"));

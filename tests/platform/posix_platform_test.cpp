@@ -1,4 +1,7 @@
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -55,6 +58,24 @@ TEST(ProgramFolder, SlashAlwaysEndsTheFolder) {
   const std::string folder = platform::FolderOf("/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/orvindalmquessa");
   platform::posix::SelectCodePage("");
   EXPECT_EQ(folder, "/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/");
+}
+
+// The lock of a run that dies goes with it: the next run is not kept waiting.
+TEST(ProcessLock, AHolderThatDiesReleasesIt) {
+  TempFolder folder;
+  const std::string lockFile = folder.path() + "scratch.lock";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto lock = platform::LockExclusively(lockFile);
+    raise(SIGKILL);  // dies holding it
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_NE(platform::LockExclusively(lockFile), nullptr);
+  EXPECT_EQ(platform::LockExclusively(folder.path() + "no such folder/scratch.lock"), nullptr);
 }
 
 TEST(Files, ExistenceTestsTellFilesFromFolders) {
