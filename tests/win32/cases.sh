@@ -305,6 +305,28 @@ long_output_path() {
   expect_no_temporary "$dir"
 }
 
+# deck_name NAME: a deck of that name beside notes written earlier, as
+# shipped. A name the ANSI code page cannot hold, or would turn into another
+# (best fit makes "¥" a "\"), comes from the UTF-16 command line: the
+# question shows the name as it is, the notes replace the old ones under that
+# name, and nothing else is made. For a¥b.pptx, a\b.pptx lies where best fit
+# would lead, and is never read.
+deck_name() {
+  local name=$1
+  with_libs sevenzip unzip
+  deck "$decks/$name" 'Right deck'
+  printf 'old\r\n' >"$decks/$name.txt"
+  [ "$name" != a¥b.pptx ] || { mkdir "$decks/a"; deck "$decks/a/b.pptx" 'Wrong deck'; }
+  drive ok "$name"
+  expect_report "$(box 警告 "$(win_deck "$name")$ask_tail" "OK/キャンセル" icon ok)" "exit 0"
+  expect_bytes "$decks/$name.txt" "$(header 1) $crlf $(hex 'Right deck') $crlf $crlf"
+  expect_absent "$decks/a/b.pptx.txt" "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.pptx"
+  local made
+  made=$(find "$decks" -mindepth 1 -maxdepth 1 ! -name "$name" ! -name "$name.txt" ! -name a \
+    -printf '%f ')
+  [ -z "$made" ] || flag "also in the decks folder: $made"
+}
+
 echo "== Cases"
 
 # The ANSI code page is the Japanese one.
@@ -335,8 +357,13 @@ run_case deck-path-all-slashes slashed_deck_path all new
 run_case deck-path-slash-before-name slashed_deck_path last old
 run_case long-output-path-ascii long_output_path 259 x
 run_case long-output-path-cp932 long_output_path 259 ソ
+shots=deck-name-box run_case deck-name-latin deck_name Café.pptx
+run_case deck-name-korean deck_name 한국어.pptx
+run_case deck-name-emoji deck_name 発表🎉.pptx
+run_case deck-name-yen-sign deck_name a¥b.pptx
+run_case deck-name-japanese deck_name 日本語の資料.pptx
 
 # The pictures were taken and are real images.
-for shot in message-box confirm-box error-box window-after-error; do
+for shot in message-box confirm-box error-box window-after-error deck-name-box; do
   if [ -s "$artifacts/$shot.png" ]; then pass "screenshot-$shot"; else fail "screenshot-$shot" "not taken"; fi
 done
