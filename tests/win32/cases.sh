@@ -137,13 +137,7 @@ unzip_print_callback_report() {
   printf 'not an archive\r\n' >"$decks/bad.pptx"
   deck "$decks/good.pptx" 'Good'
   drive "" bad.pptx good.pptx
-  local report
-  report=$(head -n 1 "$case_out")
-  case "$report" in
-    "dialog${tab}Zip32.dllからの情報${tab}"*error*"${tab}OK${tab}-${tab}ok") ;;
-    *) flag "first line: $report" ;;
-  esac
-  [ "$(tail -n +2 "$case_out")" = "exit 0" ] || { sed 's/^/    /' "$case_out"; case_ok=0; }
+  expect_report_like "dialog${tab}Zip32.dllからの情報${tab}*error*${tab}OK${tab}-${tab}ok" "exit 0"
   expect_bytes "$decks/bad.pptx.txt" ""
   expect_bytes "$decks/good.pptx.txt" "$(header 1) $crlf $(hex Good) $crlf $crlf"
 }
@@ -191,6 +185,148 @@ fixture_decks() {
   done
 }
 
+# Runs started together share the program folder, and so its scratch folder:
+# they take turns, and every deck gives its own notes, whole, without a box.
+# Three pairs of 300-slide decks, large enough that the two runs overlap.
+simultaneous_runs() {
+  local pair side pids
+  with_libs sevenzip unzip
+  numbered_deck "$case_root/A.pptx" 300 "Deck A"
+  numbered_deck "$case_root/B.pptx" 300 "Deck B"
+  for pair in 1 2 3; do
+    pids=()
+    for side in A B; do
+      cp "$case_root/$side.pptx" "$decks/$side$pair.pptx"
+      run_driver "$work/$case_name.$side$pair.out" "" "" "$(win_deck "$side$pair.pptx")" &
+      pids+=($!)
+    done
+    wait "${pids[@]}"
+    for side in A B; do
+      expect_report_in "$work/$case_name.$side$pair.out" "exit 0"
+      expect_same "$decks/$side$pair.pptx.txt" "$case_root/$side.pptx.expected"
+    done
+  done
+  expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.lock"
+}
+
+# A run held at its overwrite question still holds the scratch folder: a
+# second run started meanwhile waits, and ends once the question is answered.
+waits_for_question() {
+  local held=$case_root/held first second report=$work/$case_name
+  with_libs sevenzip unzip
+  deck "$decks/first.pptx" 'First'
+  printf 'old\r\n' >"$decks/first.pptx.txt"
+  deck "$decks/second.pptx" 'Second'
+  run_driver "$report.first.out" ok "$win_case\\held" "$(win_deck first.pptx)" &
+  first=$!
+  if wait_until "the first run's question" test -e "$held"; then
+    run_driver "$report.second.out" "" "" "$(win_deck second.pptx)" &
+    second=$!
+    wait_until "the second run's start" program_running "$(win_deck second.pptx)"
+    sleep 3
+    program_running "$(win_deck second.pptx)" || flag "the second run did not wait"
+    expect_absent "$decks/second.pptx.txt"
+  fi
+  rm -f "$held"
+  wait "$first" ${second:+"$second"}
+  expect_report_in "$report.first.out" \
+    "$(box 警告 "$(win_deck first.pptx)$ask_tail" "OK/キャンセル" icon ok)" "exit 0"
+  expect_report_in "$report.second.out" "exit 0"
+  expect_bytes "$decks/first.pptx.txt" "$(header 1) $crlf $(hex First) $crlf $crlf"
+  expect_bytes "$decks/second.pptx.txt" "$(header 1) $crlf $(hex Second) $crlf $crlf"
+  expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.lock"
+}
+
+# failed_unpack_keeps_notes LIBRARY CAPTION: a "deck" that is no ZIP archive,
+# beside notes written earlier, on one route: the archiver's report (its box
+# captioned CAPTION), no overwrite question, and the old notes as they were.
+failed_unpack_keeps_notes() {
+  with_libs unzip
+  [ "$1" = unzip ] || with_libs "$1"
+  printf 'not an archive\r\n' >"$decks/talk.pptx"
+  printf 'old notes\r\n' >"$decks/talk.pptx.txt"
+  drive "" talk.pptx
+  expect_report_like "dialog${tab}$2${tab}*error*${tab}OK${tab}-${tab}ok" "exit 0"
+  expect_bytes "$decks/talk.pptx.txt" "$(hex 'old notes') $crlf"
+  expect_no_temporary "$decks"
+  expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.lock"
+}
+
+# slashed_deck_path all|last new|old: the deck's path written with "/"
+# throughout, or with "/" before the name only; with or without notes
+# written earlier. The temporary file is made in the deck's folder (not in
+# the current folder, nor in the one the last "\" names), the notes go
+# there, and nothing is left behind.
+slashed_deck_path() {
+  local path answer=""
+  case $1 in
+    all) path="${win_case//\\//}/decks/talk.pptx" ;;
+    last) path="$win_case\\decks/talk.pptx" ;;
+  esac
+  with_libs unzip
+  deck "$decks/talk.pptx" 'Slash'
+  [ "$2" = new ] || { printf 'old\r\n' >"$decks/talk.pptx.txt"; answer=ok; }
+  mkdir -p "$case_root/current"
+  start_watching "$decks" "$case_root" "$case_root/current"
+  cwd=$case_root/current run_driver "$case_out" "$answer" "" "$path"
+  stop_watching
+  if [ "$2" = new ]; then expect_report "exit 0"
+  else expect_report "$(box 警告 "$path$ask_tail" "OK/キャンセル" icon ok)" "exit 0"; fi
+  expect_bytes "$decks/talk.pptx.txt" "$(header 1) $crlf $(hex Slash) $crlf $crlf"
+  grep -qF "$decks/~orv" "$new_files" || flag "no temporary file was made in the decks folder"
+  local astray
+  astray=$(grep -vF "$decks/" "$new_files" | grep '/~orv')
+  [ -z "$astray" ] || flag "temporary file made elsewhere: $astray"
+  expect_no_temporary "$decks" "$case_root" "$case_root/current"
+}
+
+# long_output_path BYTES FILLER: a deck in folders deep enough that its
+# output path is BYTES bytes in code page 932 (259 is the most the ANSI
+# functions take), the folders named with FILLER characters, beside notes
+# written earlier: the question shows the whole path, and the notes replace
+# the old ones through a temporary file, as anywhere else.
+long_output_path() {
+  local folder path dir
+  folder=$(python3 "$here/deep_folder.py" "$win_case\\decks\\" talk.pptx.txt "$1" "$2") ||
+    { flag "no folder for $1 bytes"; return; }
+  path="$win_case\\decks\\${folder}talk.pptx"
+  dir=$decks/${folder//\\//}
+  dir=${dir%/}
+  mkdir -p "$dir"
+  with_libs unzip
+  deck "$dir/talk.pptx" 'Long'
+  printf 'old\r\n' >"$dir/talk.pptx.txt"
+  start_watching "$dir"
+  run_driver "$case_out" ok "" "$path"
+  stop_watching
+  expect_report "$(box 警告 "$path$ask_tail" "OK/キャンセル" icon ok)" "exit 0"
+  expect_bytes "$dir/talk.pptx.txt" "$(header 1) $crlf $(hex Long) $crlf $crlf"
+  grep -q "/~orv" "$new_files" || flag "the notes were not written through a temporary file"
+  expect_no_temporary "$dir"
+}
+
+# deck_name NAME: a deck of that name beside notes written earlier, as
+# shipped. A name the ANSI code page cannot hold, or would turn into another
+# (best fit makes "¥" a "\"), comes from the UTF-16 command line: the
+# question shows the name as it is, the notes replace the old ones under that
+# name, and nothing else is made. For a¥b.pptx, a\b.pptx lies where best fit
+# would lead, and is never read.
+deck_name() {
+  local name=$1
+  with_libs sevenzip unzip
+  deck "$decks/$name" 'Right deck'
+  printf 'old\r\n' >"$decks/$name.txt"
+  [ "$name" != a¥b.pptx ] || { mkdir "$decks/a"; deck "$decks/a/b.pptx" 'Wrong deck'; }
+  drive ok "$name"
+  expect_report "$(box 警告 "$(win_deck "$name")$ask_tail" "OK/キャンセル" icon ok)" "exit 0"
+  expect_bytes "$decks/$name.txt" "$(header 1) $crlf $(hex 'Right deck') $crlf $crlf"
+  expect_absent "$decks/a/b.pptx.txt" "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.pptx"
+  local made
+  made=$(find "$decks" -mindepth 1 -maxdepth 1 ! -name "$name" ! -name "$name.txt" ! -name a \
+    -printf '%f ')
+  [ -z "$made" ] || flag "also in the decks folder: $made"
+}
+
 echo "== Cases"
 
 # The ANSI code page is the Japanese one.
@@ -213,8 +349,21 @@ run_case unzip-print-callback-report unzip_print_callback_report
 folder=表ソ run_case double-byte-paths double_byte_paths
 run_case fixture-decks-sevenzip fixture_decks sevenzip
 run_case fixture-decks-unzip fixture_decks unzip
+run_case simultaneous-runs simultaneous_runs
+run_case waits-for-question waits_for_question
+run_case failed-unpack-keeps-notes-unzip failed_unpack_keeps_notes unzip "Zip32.dllからの情報"
+run_case failed-unpack-keeps-notes-sevenzip failed_unpack_keeps_notes sevenzip "7-zip32.dllより"
+run_case deck-path-all-slashes slashed_deck_path all new
+run_case deck-path-slash-before-name slashed_deck_path last old
+run_case long-output-path-ascii long_output_path 259 x
+run_case long-output-path-cp932 long_output_path 259 ソ
+shots=deck-name-box run_case deck-name-latin deck_name Café.pptx
+run_case deck-name-korean deck_name 한국어.pptx
+run_case deck-name-emoji deck_name 発表🎉.pptx
+run_case deck-name-yen-sign deck_name a¥b.pptx
+run_case deck-name-japanese deck_name 日本語の資料.pptx
 
 # The pictures were taken and are real images.
-for shot in message-box confirm-box error-box window-after-error; do
+for shot in message-box confirm-box error-box window-after-error deck-name-box; do
   if [ -s "$artifacts/$shot.png" ]; then pass "screenshot-$shot"; else fail "screenshot-$shot" "not taken"; fi
 done
