@@ -8,8 +8,10 @@ namespace {
 // Names may hold any byte; control characters would break the report's
 // lines, and a zero byte would end the text for a caller reading it as a
 // C string.
+constexpr unsigned char kFirstPrintable = 0x20;  // below: control characters
+
 void AppendPrintable(std::string& text, std::string_view name) {
-  for (char c : name) text += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  for (char c : name) text += static_cast<unsigned char>(c) < kFirstPrintable ? '?' : c;
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ namespace zipreader {
 
 class ReportText : public Listener {
  public:
-  // Lines listed before the rest are only counted, so a hostile archive with
-  // countless bad entries cannot grow the report without bound.
+  // Problems past this many are only counted, in one last line, so a
+  // hostile archive with countless bad entries cannot grow the report
+  // without bound.
   static constexpr std::size_t kMaxListedProblems = 50;
 
   void Report(Problem problem, std::string_view subject, std::string_view detail) override;
