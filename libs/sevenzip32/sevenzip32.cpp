@@ -54,8 +54,12 @@ extern "C" ARCHIVER_EXPORT int ARCHIVER_CALL SevenZip(void*, const char* command
         zipreader::Extract(archive, folder, zipreader::Options{}, report);
     zipreader::CopyTruncated(report.Finish(summary, false), output, outputSize);
     return summary.problems == 0 ? 0 : 1;
-  } catch (const std::exception&) {
-    zipreader::CopyTruncated("error: out of memory\n", output, outputSize);
+  } catch (const std::exception& exception) {
+    zipreader::CopyTruncated(zipreader::ExceptionLine(exception).text, output, outputSize);
+    return 1;
+  } catch (...) {
+    // Nothing may leave through the C interface.
+    zipreader::CopyTruncated("error: unexpected failure\n", output, outputSize);
     return 1;
   }
 }

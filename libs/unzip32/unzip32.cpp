@@ -105,8 +105,12 @@ ARCHIVER_EXPORT int ARCHIVER_CALL Wiz_SingleEntryUnzip(int, char**, int, char**,
         options->archivePath, options->targetFolder, extractOptions, listener);
     listener.Print(listener.Finish(summary, extractOptions.testOnly));
     return summary.problems == 0 && !summary.stopped ? 0 : 1;
-  } catch (const std::exception&) {
-    PrintOnly(callbacks, "error: out of memory\n");
+  } catch (const std::exception& exception) {
+    PrintOnly(callbacks, zipreader::ExceptionLine(exception).text);
+    return 1;
+  } catch (...) {
+    // Nothing may leave through the C interface.
+    PrintOnly(callbacks, "error: unexpected failure\n");
     return 1;
   }
 }

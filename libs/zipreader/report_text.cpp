@@ -1,6 +1,7 @@
 #include "zipreader/report_text.h"
 
 #include <cstring>
+#include <new>
 
 namespace zipreader {
 namespace {
@@ -45,11 +46,22 @@ const std::string& ReportText::Finish(const Summary& summary, bool testOnly) {
   return text_;
 }
 
-void CopyTruncated(const std::string& text, char* output, std::size_t size) {
+void CopyTruncated(std::string_view text, char* output, std::size_t size) {
   if (output == nullptr || size == 0) return;
   const std::size_t n = text.size() < size ? text.size() : size - 1;
   std::memcpy(output, text.data(), n);
   output[n] = '\0';
+}
+
+ExceptionLine::ExceptionLine(const std::exception& exception) noexcept {
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&exception) != nullptr;
+  const char* reason = memory ? "out of memory" : exception.what();
+  std::size_t n = 0;
+  for (const char* c = "error: "; *c != '\0'; ++c) text[n++] = *c;
+  for (const char* c = reason; *c != '\0' && n + 2 < sizeof text; ++c)
+    text[n++] = static_cast<unsigned char>(*c) < kFirstPrintable ? '?' : *c;
+  text[n++] = '\n';
+  text[n] = '\0';
 }
 
 }  // namespace zipreader

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
+#include <string_view>
 
 #include "zipreader/zip_reader.h"
 
@@ -30,6 +32,14 @@ class ReportText : public Listener {
 
 // Writes `text` into `output` as a zero-terminated string of at most `size`
 // bytes in all, cutting what does not fit.
-void CopyTruncated(const std::string& text, char* output, std::size_t size);
+void CopyTruncated(std::string_view text, char* output, std::size_t size);
+
+// The report line for an exception that ended a run: "error: out of memory"
+// for a failed allocation, the exception's own text (cut to fit) for any
+// other. Made without allocating, as memory may be what ran out.
+struct ExceptionLine {
+  explicit ExceptionLine(const std::exception& exception) noexcept;
+  char text[256];
+};
 
 }  // namespace zipreader
