@@ -8,7 +8,69 @@ namespace zipreader {
 
 using namespace zip;
 
-// Searches the last 64 KiB + 22 bytes of the file for the end record.
+namespace {
+
+// Finds the end record among the last `size` bytes of the file. Prefers a
+// record whose comment runs exactly to the end of the file, then one with
+// other bytes after its comment, and last, as the common readers accept
+// it, one whose comment length runs past the end. The latest record wins
+// within each kind.
+bool FindEndRecord(const unsigned char* tail, std::size_t size, std::size_t& at, bool& commentCut) {
+  std::size_t followed = size;
+  std::size_t cut = size;
+  for (std::size_t i = size - kEndSize + 1; i-- > 0;) {
+    if (Get32(tail + i) != kEndSignature) continue;
+    const std::size_t end = i + kEndSize + Get16(tail + i + 20);
+    if (end == size) {
+      at = i;
+      commentCut = false;
+      return true;
+    }
+    std::size_t& kind = end < size ? followed : cut;
+    if (kind == size) kind = i;
+  }
+  commentCut = followed == size;
+  at = commentCut ? cut : followed;
+  return at != size;
+}
+
+bool HasSignature(fs::InputFile& file, std::uint64_t offset, std::uint32_t signature) {
+  unsigned char bytes[4];
+  return ReadExactly(file, offset, bytes, sizeof bytes) && Get32(bytes) == signature;
+}
+
+// Reads the ZIP64 end record that the locator before the end record points
+// at into `record`. A self-extractor's locator holds the offset from before
+// its program was prepended; the record is then looked for right before the
+// locator, where writers put it.
+LayoutResult ReadZip64End(fs::InputFile& file, std::uint64_t locatorOffset, unsigned char* record,
+                          std::uint64_t& recordOffset) {
+  if (!ReadExactly(file, locatorOffset, record, kZip64LocatorSize)) return LayoutResult::Unreadable;
+  if (locatorOffset < kZip64EndSize) return LayoutResult::Damaged;
+  const std::uint64_t adjacent = locatorOffset - kZip64EndSize;
+  recordOffset = Get64(record + 8);
+  if (recordOffset > adjacent || !HasSignature(file, recordOffset, kZip64EndSignature))
+    recordOffset = adjacent;
+  if (!ReadExactly(file, recordOffset, record, kZip64EndSize)) return LayoutResult::Unreadable;
+  return Get32(record) == kZip64EndSignature ? LayoutResult::Ok : LayoutResult::Damaged;
+}
+
+// Places the directory so that it ends where the end records begin, at
+// `limit`. When it starts with a central record there but the archive
+// records an earlier offset, bytes were put before the archive and every
+// recorded offset is short by the difference.
+LayoutResult PlaceDirectory(fs::InputFile& file, std::uint64_t limit, DirectoryLayout& layout) {
+  if (layout.size > limit || layout.offset > limit - layout.size) return LayoutResult::Damaged;
+  const std::uint64_t start = limit - layout.size;
+  if (start > layout.offset && HasSignature(file, start, kCentralSignature)) {
+    layout.shift = start - layout.offset;
+    layout.offset = start;
+  }
+  return LayoutResult::Ok;
+}
+
+}  // namespace
+
 LayoutResult FindLayout(fs::InputFile& file, unsigned char* buffer, DirectoryLayout& layout) {
   const std::uint64_t fileSize = file.Size();
   if (fileSize < kEndSize) return LayoutResult::NotZip;
@@ -16,50 +78,31 @@ LayoutResult FindLayout(fs::InputFile& file, unsigned char* buffer, DirectoryLay
       static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kMaxEndSearch));
   const std::uint64_t tailStart = fileSize - tail;
   if (!ReadExactly(file, tailStart, buffer, tail)) return LayoutResult::Unreadable;
-
-  // Prefer a record whose comment runs exactly to the end of the file; accept
-  // trailing bytes after it only when no such record exists.
-  std::size_t found = tail;
-  for (std::size_t i = tail - kEndSize + 1; i-- > 0;) {
-    if (Get32(buffer + i) != kEndSignature) continue;
-    std::size_t end = i + kEndSize + Get16(buffer + i + 20);
-    if (end == tail) {
-      found = i;
-      break;
-    }
-    if (end < tail && found == tail) found = i;
-  }
-  if (found == tail) return LayoutResult::NotZip;
+  std::size_t found = 0;
+  if (!FindEndRecord(buffer, tail, found, layout.commentCut)) return LayoutResult::NotZip;
 
   const unsigned char* end = buffer + found;
   const std::uint64_t endOffset = tailStart + found;
   std::uint32_t disk = Get16(end + 4);
   std::uint32_t directoryDisk = Get16(end + 6);
-  layout.entries = Get16(end + 10);
+  layout.recordedEntries = Get16(end + 10);
   layout.size = Get32(end + 12);
   layout.offset = Get32(end + 16);
   std::uint64_t limit = endOffset;  // the directory must end before this
 
-  unsigned char record[kZip64EndSize];
   if (endOffset >= kZip64LocatorSize &&
-      ReadExactly(file, endOffset - kZip64LocatorSize, record, kZip64LocatorSize) &&
-      Get32(record) == kZip64LocatorSignature) {
-    const std::uint64_t recordOffset = Get64(record + 8);
-    if (endOffset - kZip64LocatorSize < kZip64EndSize ||
-        recordOffset > endOffset - kZip64LocatorSize - kZip64EndSize)
-      return LayoutResult::Damaged;
-    if (!ReadExactly(file, recordOffset, record, kZip64EndSize)) return LayoutResult::Unreadable;
-    if (Get32(record) != kZip64EndSignature) return LayoutResult::Damaged;
+      HasSignature(file, endOffset - kZip64LocatorSize, kZip64LocatorSignature)) {
+    unsigned char record[kZip64EndSize];
+    const LayoutResult result = ReadZip64End(file, endOffset - kZip64LocatorSize, record, limit);
+    if (result != LayoutResult::Ok) return result;
     disk = Get32(record + 16);
     directoryDisk = Get32(record + 20);
-    layout.entries = Get64(record + 32);
+    layout.recordedEntries = Get64(record + 32);
     layout.size = Get64(record + 40);
     layout.offset = Get64(record + 48);
-    limit = recordOffset;
   }
   if (disk != 0 || directoryDisk != 0) return LayoutResult::Damaged;  // split archives
-  if (layout.offset > limit || layout.size > limit - layout.offset) return LayoutResult::Damaged;
-  return LayoutResult::Ok;
+  return PlaceDirectory(file, limit, layout);
 }
 
 }  // namespace zipreader

@@ -9,9 +9,13 @@
 namespace zipreader {
 
 struct DirectoryLayout {
-  std::uint64_t offset = 0;
-  std::uint64_t size = 0;
-  std::uint64_t entries = 0;
+  std::uint64_t offset = 0;           // where the directory starts in this file
+  std::uint64_t size = 0;             // read up to here, whatever the count says
+  std::uint64_t recordedEntries = 0;  // the end record's count
+  // Bytes before the archive (a self-extractor's program): every offset the
+  // archive records is this much too small.
+  std::uint64_t shift = 0;
+  bool commentCut = false;  // the end record's comment runs past the end of the file
 };
 
 enum class LayoutResult { Ok, Unreadable, NotZip, Damaged };

@@ -12,11 +12,10 @@ namespace {
 
 // Big enough for most directories in one read; records cross its end freely.
 constexpr std::size_t kDirectoryBufferSize = 64 * 1024;
-// The disk number's marker in the 16-bit field.
-constexpr std::uint16_t kZip64DiskMarker = 0xFFFF;
-
 // ZIP64 extra field: 64-bit values for exactly those fields that hold the
-// all-ones marker, in this order.
+// all-ones marker, in this order. The disk number that may follow is not
+// needed: in a single-disk archive every entry is in this file, whatever
+// its record says, as the common readers take it.
 void TakeZip64Values(CentralRecord& record) {
   const auto* p = reinterpret_cast<const unsigned char*>(record.extra.data());
   std::size_t left = record.extra.size();
@@ -34,8 +33,6 @@ void TakeZip64Values(CentralRecord& record) {
       take64(record.size);
       take64(record.compressedSize);
       take64(record.localOffset);
-      if (record.diskStart == kZip64DiskMarker && at + 4 <= length)
-        record.diskStart = Get32(field + at);
       return;
     }
     p += 4 + length;
@@ -102,7 +99,6 @@ bool ReadCentralRecord(DirectoryReader& reader, CentralRecord& record) {
   const std::size_t nameLength = Get16(h + 28);
   const std::size_t extraLength = Get16(h + 30);
   const std::size_t commentLength = Get16(h + 32);
-  record.diskStart = Get16(h + 34);
   record.externalAttributes = Get32(h + 38);
   record.localOffset = Get32(h + 42);
   record.name.resize(nameLength);

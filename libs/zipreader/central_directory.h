@@ -17,6 +17,8 @@ class DirectoryReader {
   DirectoryReader(fs::InputFile& file, const DirectoryLayout& layout);
 
   void Rewind();
+  // True once every byte of the directory's recorded size has been read.
+  bool AtEnd() const { return at_ == have_ && position_ == layout_.offset + layout_.size; }
   bool Read(void* out, std::size_t count);
   bool Skip(std::size_t count);
 
@@ -37,7 +39,6 @@ struct CentralRecord {
   std::uint16_t method = 0;
   std::uint32_t crc = 0;
   std::uint32_t externalAttributes = 0;
-  std::uint32_t diskStart = 0;
   std::uint64_t compressedSize = 0;
   std::uint64_t size = 0;
   std::uint64_t localOffset = 0;

@@ -1,6 +1,7 @@
 #include "zipreader/entry_ranges.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "zipreader/zip_format.h"
 
@@ -9,20 +10,27 @@ namespace zipreader {
 using namespace zip;
 
 EntryRange LocateEntry(fs::InputFile& file, const CentralRecord& record,
-                       std::uint64_t directoryOffset) {
+                       const DirectoryLayout& layout, unsigned char* scratch) {
   EntryRange range;
   range.status = RangeStatus::Damaged;
-  unsigned char h[kLocalHeaderSize];
-  if (record.diskStart != 0 || record.localOffset > directoryOffset ||
-      directoryOffset - record.localOffset < kLocalHeaderSize ||
-      !ReadExactly(file, record.localOffset, h, sizeof h) || Get32(h) != kLocalSignature)
-    return range;
-  range.start = record.localOffset;
-  // The local name and extra field lengths: the data follows them.
-  range.dataStart = range.start + kLocalHeaderSize + Get16(h + 26) + Get16(h + 28);
-  range.localFlags = Get16(h + 6);
-  if (range.dataStart > directoryOffset ||
-      record.compressedSize > directoryOffset - range.dataStart)
+  // Recorded offsets count from the archive's start, `shift` bytes into the file.
+  if (record.localOffset > layout.offset - layout.shift) return range;
+  const std::uint64_t start = record.localOffset + layout.shift;
+  const std::uint64_t room = layout.offset - start;
+  if (room < kLocalHeaderSize) return range;
+  // The name is read with the header, in the same read, to compare it.
+  const std::size_t want = static_cast<std::size_t>(
+      std::min<std::uint64_t>(room, kLocalHeaderSize + record.name.size()));
+  if (!ReadExactly(file, start, scratch, want) || Get32(scratch) != kLocalSignature) return range;
+  const std::size_t nameLength = Get16(scratch + 26);
+  const std::size_t extraLength = Get16(scratch + 28);
+  range.localNameDiffers =
+      nameLength != record.name.size() || kLocalHeaderSize + nameLength > want ||
+      std::memcmp(record.name.data(), scratch + kLocalHeaderSize, nameLength) != 0;
+  range.start = start;
+  range.dataStart = start + kLocalHeaderSize + nameLength + extraLength;
+  range.localFlags = Get16(scratch + 6);
+  if (range.dataStart > layout.offset || record.compressedSize > layout.offset - range.dataStart)
     return range;
   range.end = range.dataStart + record.compressedSize;
   range.status = RangeStatus::Ok;

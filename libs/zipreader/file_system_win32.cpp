@@ -76,6 +76,18 @@ std::string InternalToDisplay(std::string_view internal) {
   return FromWide(CP_ACP, wide);
 }
 
+std::string ComparableName(std::string_view internal) {
+  std::wstring wide;
+  if (!ToWide(CP_UTF8, 0, internal, wide) || wide.empty()) return std::string(internal);
+  // The invariant locale's upper case, character for character, as the file
+  // system's own case table folds names.
+  std::wstring upper(wide.size(), L'\0');
+  const int n = static_cast<int>(wide.size());
+  if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), n, upper.data(), n) != n)
+    return std::string(internal);
+  return FromWide(CP_UTF8, upper);
+}
+
 Kind KindOf(const std::string& path) {
   DWORD attributes = GetFileAttributesW(Native(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Kind::Missing;

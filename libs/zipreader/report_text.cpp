@@ -34,6 +34,16 @@ void ReportText::Report(Problem problem, std::string_view subject, std::string_v
   text_ += '\n';
 }
 
+void ReportText::Warn(Warning warning, std::string_view detail) {
+  text_ += "warning: ";
+  text_ += WarningText(warning);
+  if (!detail.empty()) {
+    text_ += ": ";
+    AppendPrintable(text_, detail);
+  }
+  text_ += '\n';
+}
+
 const std::string& ReportText::Finish(const Summary& summary, bool testOnly) {
   if (unlisted_ > 0)
     text_ += "error: " + std::to_string(unlisted_) + " more entries with problems not listed\n";

@@ -1,6 +1,8 @@
-// The text both archiver libraries hand back: one line per problem, each
-// "error: NAME: reason[: detail]", then one summary line. The summary names
-// no entry or path, so a clean run never contains the word "error".
+// The text both archiver libraries hand back: a "warning: reason[: detail]"
+// line for each departure from the format that was read all the same, one
+// "error: NAME: reason[: detail]" line per problem, then one summary line.
+// Warnings and the summary name no entry or path, so only a problem puts the
+// word "error" (in any case) into the text.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,8 @@ class ReportText : public Listener {
   static constexpr std::size_t kMaxListedProblems = 50;
 
   void Report(Problem problem, std::string_view subject, std::string_view detail) override;
+  // "warning: reason[: detail]"; never counted against the listed problems.
+  void Warn(Warning warning, std::string_view detail) override;
   // Appends the summary line and returns the whole text.
   const std::string& Finish(const Summary& summary, bool testOnly);
   const std::string& Text() const { return text_; }

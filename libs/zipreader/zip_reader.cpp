@@ -9,6 +9,7 @@
 #include "zipreader/entry_path.h"
 #include "zipreader/entry_ranges.h"
 #include "zipreader/file_system.h"
+#include "zipreader/seen_files.h"
 #include "zipreader/zip_format.h"
 
 namespace zipreader {
@@ -34,8 +35,14 @@ class Extractor {
     ++summary_.problems;
     listener_.Report(problem, subject, detail);
   }
+  void Warn(Warning warning, const std::string& detail = {}) {
+    ++summary_.warnings;
+    listener_.Warn(warning, detail);
+  }
   bool OpenArchive(const std::string& archivePath, const std::string& targetFolder);
   bool FindDirectory(const std::string& archivePath, DirectoryLayout& layout);
+  std::vector<EntryRange> LocateEntries(DirectoryReader& directory, const DirectoryLayout& layout,
+                                        const std::string& archivePath);
   bool MakeFolders(const std::string& path);
   bool MakeEntryFolders(const std::vector<std::string_view>& parts, std::size_t count,
                         std::string& folder);
@@ -43,6 +50,10 @@ class Extractor {
   void ExtractEntry(const CentralRecord& record, const EntryRange& range);
   Decision Check(const CentralRecord& record, const EntryRange& range, const Entry& entry,
                  bool converted);
+  bool RefusedForItsRecords(const EntryRange& range);
+  bool RefusedForItsContent(const CentralRecord& record, const EntryRange& range,
+                            const Entry& entry);
+  bool IsDuplicate();
   void MakeFolderEntry();
   bool PrepareFile(const Entry& entry, fs::OutputFile& file, std::string& path);
   void ExtractFile(const CentralRecord& record, const EntryRange& range, const Entry& entry);
@@ -56,6 +67,7 @@ class Extractor {
   std::vector<std::string_view> parts_;
   std::string internalName_;
   std::string displayName_;
+  SeenFiles seenFiles_;
   Summary summary_;
 };
 
@@ -80,7 +92,11 @@ bool Extractor::OpenArchive(const std::string& archivePath, const std::string& t
 
 bool Extractor::FindDirectory(const std::string& archivePath, DirectoryLayout& layout) {
   switch (FindLayout(archive_, data_.ScratchBuffer(), layout)) {
-    case LayoutResult::Ok: return true;
+    case LayoutResult::Ok:
+      if (layout.commentCut) Warn(Warning::CommentCut);
+      if (layout.shift > 0)
+        Warn(Warning::DataBeforeArchive, std::to_string(layout.shift) + " bytes");
+      return true;
     case LayoutResult::Unreadable:
       Report(Problem::ArchiveUnreadable, archivePath, fs::LastErrorText());
       return false;
@@ -96,23 +112,12 @@ Summary Extractor::Run(const std::string& archivePath, const std::string& target
   DirectoryLayout layout;
   if (!OpenArchive(archivePath, targetFolder) || !FindDirectory(archivePath, layout))
     return summary_;
-  summary_.entries = layout.entries;
-
-  // First pass: where every entry's data lies, to refuse shared data before
-  // anything is written.
   DirectoryReader directory(archive_, layout);
-  CentralRecord record;
-  std::vector<EntryRange> ranges;
-  while (ranges.size() < layout.entries && ranges.size() < kMaxEntries &&
-         ReadCentralRecord(directory, record))
-    ranges.push_back(LocateEntry(archive_, record, layout.offset));
-  if (ranges.size() < layout.entries)
-    Report(Problem::ArchiveDamaged, archivePath,
-           "central directory ends after " + std::to_string(ranges.size()) + " of " +
-               std::to_string(layout.entries) + " entries");
-  MarkOverlaps(ranges);
+  const std::vector<EntryRange> ranges = LocateEntries(directory, layout, archivePath);
+  summary_.entries = ranges.size();
 
   directory.Rewind();
+  CentralRecord record;
   for (const EntryRange& range : ranges) {
     if (!ReadCentralRecord(directory, record)) {
       Report(Problem::ArchiveUnreadable, archivePath, "central directory changed while reading");
@@ -122,6 +127,26 @@ Summary Extractor::Run(const std::string& archivePath, const std::string& target
     if (summary_.stopped) break;
   }
   return summary_;
+}
+
+// First pass over the whole directory, by its recorded size: where every
+// entry's data lies, to refuse shared data before anything is written.
+std::vector<EntryRange> Extractor::LocateEntries(DirectoryReader& directory,
+                                                 const DirectoryLayout& layout,
+                                                 const std::string& archivePath) {
+  CentralRecord record;
+  std::vector<EntryRange> ranges;
+  while (!directory.AtEnd() && ranges.size() < kMaxEntries && ReadCentralRecord(directory, record))
+    ranges.push_back(LocateEntry(archive_, record, layout, data_.ScratchBuffer()));
+  const std::string count = std::to_string(ranges.size());
+  if (!directory.AtEnd())
+    Report(Problem::ArchiveDamaged, archivePath,
+           "central directory breaks off after " + count + " entries");
+  else if (ranges.size() != layout.recordedEntries)
+    Warn(Warning::EntryCountDiffers,
+         std::to_string(layout.recordedEntries) + " in the end record, " + count + " read");
+  MarkOverlaps(ranges);
+  return ranges;
 }
 
 bool Extractor::MakeFolders(const std::string& path) {
@@ -194,40 +219,72 @@ void Extractor::ExtractEntry(const CentralRecord& record, const EntryRange& rang
 // refusal is reported. Leaves the entry's name parts in parts_.
 Decision Extractor::Check(const CentralRecord& record, const EntryRange& range,
                           const Entry& entry, bool converted) {
-  const std::string_view name = displayName_;
-  if (range.status == RangeStatus::Damaged) {
-    Report(Problem::DamagedEntry, name, "local header or data outside the archive");
-    return Decision::Refused;
-  }
-  if (range.status == RangeStatus::Overlapping) {
-    Report(Problem::OverlappingData, name);
-    return Decision::Refused;
-  }
+  // A file claims its name even when it is refused for another reason, so
+  // that no later entry takes its place.
+  const NameVerdict verdict = converted
+                                  ? SplitEntryName(internalName_, fs::PlatformNameRules(), parts_)
+                                  : NameVerdict::BadCharacter;
+  const bool duplicate = verdict == NameVerdict::Ok && !entry.directory && IsDuplicate();
+  if (RefusedForItsRecords(range)) return Decision::Refused;
   if (!converted) {
-    Report(Problem::UnsafeName, name, "name is not valid in its encoding");
+    Report(Problem::UnsafeName, displayName_, "name is not valid in its encoding");
     return Decision::Refused;
   }
-  const NameVerdict verdict = SplitEntryName(internalName_, fs::PlatformNameRules(), parts_);
   if (verdict == NameVerdict::Empty && entry.directory) return Decision::TargetFolderItself;
   if (verdict != NameVerdict::Ok) {
-    Report(Problem::UnsafeName, name, NameVerdictText(verdict));
+    Report(Problem::UnsafeName, displayName_, NameVerdictText(verdict));
     return Decision::Refused;
   }
+  if (duplicate) {
+    Report(Problem::DuplicateName, displayName_);
+    return Decision::Refused;
+  }
+  return RefusedForItsContent(record, range, entry) ? Decision::Refused : Decision::Extract;
+}
+
+// The local record is missing, shares its bytes with another entry's, or
+// names another entry.
+bool Extractor::RefusedForItsRecords(const EntryRange& range) {
+  if (range.status == RangeStatus::Damaged)
+    Report(Problem::DamagedEntry, displayName_, "local header or data outside the archive");
+  else if (range.status == RangeStatus::Overlapping)
+    Report(Problem::OverlappingData, displayName_);
+  else if (range.localNameDiffers)
+    Report(Problem::NameMismatch, displayName_);
+  else
+    return false;
+  return true;
+}
+
+// Encrypted, a link, or compressed in a way we do not read.
+bool Extractor::RefusedForItsContent(const CentralRecord& record, const EntryRange& range,
+                                     const Entry& entry) {
   if (((record.flags | range.localFlags) & (kFlagEncrypted | kFlagStrongEncryption)) != 0 ||
       record.method == kMethodAes) {
     listener_.EncryptedEntry(entry);
-    Report(Problem::Encrypted, name);
-    return Decision::Refused;
+    Report(Problem::Encrypted, displayName_);
+  } else if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) ==
+             kUnixSymbolicLink) {
+    Report(Problem::SymbolicLink, displayName_);
+  } else if (!entry.directory && record.method != kMethodStored &&
+             record.method != kMethodDeflate) {
+    Report(Problem::UnsupportedMethod, displayName_, "method " + std::to_string(record.method));
+  } else {
+    return false;
   }
-  if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) == kUnixSymbolicLink) {
-    Report(Problem::SymbolicLink, name);
-    return Decision::Refused;
+  return true;
+}
+
+// Whether an earlier file of this archive lands where the one in parts_
+// would: the same path below the target folder, or the same file name when
+// folder names are dropped.
+bool Extractor::IsDuplicate() {
+  std::string key;
+  for (std::size_t i = options_.keepFolderNames ? 0 : parts_.size() - 1; i < parts_.size(); ++i) {
+    if (!key.empty()) key += '/';
+    key += parts_[i];
   }
-  if (!entry.directory && record.method != kMethodStored && record.method != kMethodDeflate) {
-    Report(Problem::UnsupportedMethod, name, "method " + std::to_string(record.method));
-    return Decision::Refused;
-  }
-  return Decision::Extract;
+  return !seenFiles_.Add(fs::ComparableName(key));
 }
 
 void Extractor::MakeFolderEntry() {
@@ -297,6 +354,10 @@ const char* ProblemText(Problem problem) {
     case Problem::NotZip: return "not a ZIP archive, or truncated";
     case Problem::ArchiveDamaged: return "damaged archive";
     case Problem::UnsafeName: return "unsafe name";
+    case Problem::NameMismatch:
+      return "name differs from its local header, not extracted";
+    case Problem::DuplicateName:
+      return "same file as an earlier entry, not extracted";
     case Problem::OverlappingData: return "data overlaps another entry, not extracted";
     case Problem::Encrypted: return "encrypted, not extracted";
     case Problem::SymbolicLink: return "symbolic link, not created";
@@ -309,6 +370,18 @@ const char* ProblemText(Problem problem) {
     case Problem::WriteFailed: return "cannot write file";
   }
   return "problem";
+}
+
+const char* WarningText(Warning warning) {
+  switch (warning) {
+    case Warning::EntryCountDiffers:
+      return "entry count differs from the central directory";
+    case Warning::CommentCut:
+      return "archive comment runs past the end of the file";
+    case Warning::DataBeforeArchive:
+      return "data before the archive, offsets corrected";
+  }
+  return "archive read despite a departure from the format";
 }
 
 Summary Extract(const std::string& archivePath, const std::string& targetFolder,

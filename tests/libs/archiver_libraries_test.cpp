@@ -157,6 +157,28 @@ TEST_F(SevenZipTest, AcceptsOnlyTheExactCommandForm) {
   EXPECT_EQ(ReadWholeFile(folder + "/f.txt"), "f");
 }
 
+TEST_F(SevenZipTest, TakesTheFolderAfterTheLastOutputSwitch) {
+  // Quotes are legal in POSIX paths: in the deck's name and in the program's
+  // folder, even an output switch in the deck's name.
+  const std::string archive =
+      scratch.Write("say \"hi\" -o\"x.pptx", ziptest::MakeZip({{.name = "a.txt", .content = "a"}}));
+  const std::string folder = scratch.path() + "the \"program\"/temp";
+  auto [rc, report] = Run(Command(archive, folder));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(report, "extracted 1 of 1 entries\n");
+  EXPECT_EQ(ziptest::Tree(folder), (Tree{{"a.txt", "a"}}));
+}
+
+TEST_F(SevenZipTest, AWarningAloneIsNoProblem) {
+  const std::string archive =
+      scratch.Write("sfx.pptx", "MZ\x90" + ziptest::MakeZip({{.name = "a.txt", .content = "a"}}));
+  auto [rc, report] = Run(Command(archive, scratch.path() + "out"));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(report,
+            "warning: data before the archive, offsets corrected: 3 bytes\n"
+            "extracted 1 of 1 entries\n");
+}
+
 TEST_F(SevenZipTest, CutsTheReportToTheBufferSize) {
   const std::string archive = scratch.Write("mixed.zip", MixedArchive());
   const std::string command = Command(archive, scratch.path() + "out");
@@ -270,6 +292,15 @@ TEST_F(UnzipTest, CleanRunPrintsNoError) {
   EXPECT_EQ(unzip(0, nullptr, 0, nullptr, &options, &callbacks), 0);
   EXPECT_EQ(seen.printed, "extracted 1 of 1 entries\n");
   EXPECT_EQ(ReadWholeFile(scratch.path() + "out/a/b.xml"), "b");
+}
+
+TEST_F(UnzipTest, AWarningAloneIsNoProblem) {
+  scratch.Write("deck.pptx", "MZ\x90" + ziptest::MakeZip({{.name = "a.xml", .content = "a"}}));
+  UnzipOptions options = Options(scratch.path() + "deck.pptx", scratch.path() + "out");
+  EXPECT_EQ(unzip(0, nullptr, 0, nullptr, &options, &callbacks), 0);
+  EXPECT_EQ(seen.printed,
+            "warning: data before the archive, offsets corrected: 3 bytes\n"
+            "extracted 1 of 1 entries\n");
 }
 
 TEST_F(UnzipTest, HonoursJunkPathsAndTestOnly) {
