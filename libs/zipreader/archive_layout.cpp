@@ -11,27 +11,24 @@ using namespace zip;
 namespace {
 
 // Finds the end record among the last `size` bytes of the file. Prefers a
-// record whose comment runs exactly to the end of the file, then one with
-// other bytes after its comment, and last, as the common readers accept
-// it, one whose comment length runs past the end. The latest record wins
-// within each kind.
-bool FindEndRecord(const unsigned char* tail, std::size_t size, std::size_t& at, bool& commentCut) {
-  std::size_t followed = size;
-  std::size_t cut = size;
+// record whose comment runs exactly to the end of the file; otherwise takes
+// the last one, as the common readers do, whether other bytes follow its
+// comment or its comment length runs past the end.
+bool FindEndRecord(const unsigned char* tail, std::size_t size, std::size_t& at,
+                   bool& commentCut) {
+  at = size;
   for (std::size_t i = size - kEndSize + 1; i-- > 0;) {
     if (Get32(tail + i) != kEndSignature) continue;
     const std::size_t end = i + kEndSize + Get16(tail + i + 20);
     if (end == size) {
       at = i;
-      commentCut = false;
-      return true;
+      break;
     }
-    std::size_t& kind = end < size ? followed : cut;
-    if (kind == size) kind = i;
+    if (at == size) at = i;
   }
-  commentCut = followed == size;
-  at = commentCut ? cut : followed;
-  return at != size;
+  if (at == size) return false;
+  commentCut = at + kEndSize + Get16(tail + at + 20) > size;
+  return true;
 }
 
 bool HasSignature(fs::InputFile& file, std::uint64_t offset, std::uint32_t signature) {
@@ -58,7 +55,8 @@ LayoutResult ReadZip64End(fs::InputFile& file, std::uint64_t locatorOffset, unsi
 // Places the directory so that it ends where the end records begin, at
 // `limit`. When it starts with a central record there but the archive
 // records an earlier offset, bytes were put before the archive and every
-// recorded offset is short by the difference.
+// recorded offset is short by the difference. Otherwise the directory is
+// where the archive says, with a gap after it.
 LayoutResult PlaceDirectory(fs::InputFile& file, std::uint64_t limit, DirectoryLayout& layout) {
   if (layout.size > limit || layout.offset > limit - layout.size) return LayoutResult::Damaged;
   const std::uint64_t start = limit - layout.size;
@@ -66,6 +64,7 @@ LayoutResult PlaceDirectory(fs::InputFile& file, std::uint64_t limit, DirectoryL
     layout.shift = start - layout.offset;
     layout.offset = start;
   }
+  layout.gap = start - layout.offset;
   return LayoutResult::Ok;
 }
 

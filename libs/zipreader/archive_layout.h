@@ -15,6 +15,9 @@ struct DirectoryLayout {
   // Bytes before the archive (a self-extractor's program): every offset the
   // archive records is this much too small.
   std::uint64_t shift = 0;
+  // Bytes between the directory's end and the end records, where writers
+  // leave none.
+  std::uint64_t gap = 0;
   bool commentCut = false;  // the end record's comment runs past the end of the file
 };
 

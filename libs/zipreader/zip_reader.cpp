@@ -96,6 +96,7 @@ bool Extractor::FindDirectory(const std::string& archivePath, DirectoryLayout& l
       if (layout.commentCut) Warn(Warning::CommentCut);
       if (layout.shift > 0)
         Warn(Warning::DataBeforeArchive, std::to_string(layout.shift) + " bytes");
+      if (layout.gap > 0) Warn(Warning::DirectoryGap, std::to_string(layout.gap) + " bytes");
       return true;
     case LayoutResult::Unreadable:
       Report(Problem::ArchiveUnreadable, archivePath, fs::LastErrorText());
@@ -380,6 +381,8 @@ const char* WarningText(Warning warning) {
       return "archive comment runs past the end of the file";
     case Warning::DataBeforeArchive:
       return "data before the archive, offsets corrected";
+    case Warning::DirectoryGap:
+      return "data between the central directory and its end record";
   }
   return "archive read despite a departure from the format";
 }

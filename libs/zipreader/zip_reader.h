@@ -42,6 +42,7 @@ enum class Warning {
   EntryCountDiffers,  // the end record's entry count is not what the directory holds
   CommentCut,         // the archive comment runs past the end of the file
   DataBeforeArchive,  // bytes before the archive (a self-extractor): offsets corrected
+  DirectoryGap,       // bytes between the central directory and the end records
 };
 
 // Short text for a warning; never holds the word "error".

@@ -61,6 +61,9 @@ std::string WithCentralNameFlip(std::string zip, int index, std::size_t at, char
 }
 // A self-extractor's layout: a program before the archive, offsets unchanged.
 std::string AfterProgram(const std::string& zip) { return "MZ" + std::string(998, 'p') + zip; }
+std::string WithGapBeforeEndRecord(std::string zip, const std::string& gap) {
+  return zip.insert(EndRecord(zip), gap);
+}
 
 // ---- a three-slide deck in seven entries ---------------------------------
 
@@ -110,6 +113,7 @@ struct Row {
 std::vector<Row> Rows() {
   const std::string deck = ziptest::MakeZip(Deck());
   const std::string notes1 = "ppt/notesSlides/notesSlide1.xml";
+  const std::string fakeEnd = std::string("PK\5\6", 4) + std::string(18, '\0');
   return {
       {"end record counts 5 of 7 entries", WithEntryCount(deck, 5), DeckTree(),
        "warning: entry count differs from the central directory: 5 in the end record, 7 read\n"
@@ -118,7 +122,9 @@ std::vector<Row> Rows() {
        "warning: entry count differs from the central directory: 9 in the end record, 7 read\n"
        "extracted 7 of 7 entries\n"},
       // Tested, not written: 65,540 files take long to make.
-      {"65,540 entries without ZIP64 records", ManyFiles(), {},
+      {"65,540 entries without ZIP64 records",
+       ManyFiles(),
+       {},
        "warning: entry count differs from the central directory: 4 in the end record, 65540 "
        "read\ntested 65540 of 65540 entries\n",
        Mode::TestOnly},
@@ -129,11 +135,11 @@ std::vector<Row> Rows() {
        "extracted\nextracted 6 of 7 entries\n"},
       {"a second notes part of the same name",
        ziptest::MakeZip(Plus(Deck(), {{.name = notes1, .content = "crafted notes"}})), DeckTree(),
-       "error: " + notes1 + ": same file as an earlier entry, not extracted\n"
+       "error: ppt/notesSlides/notesSlide1.xml: same file as an earlier entry, not extracted\n"
        "extracted 7 of 8 entries\n"},
       {"the same file spelt otherwise",
-       ziptest::MakeZip(Plus(Deck(), {{.name = "./ppt\\notesSlides//notesSlide1.xml",
-                                       .content = "crafted notes"}})),
+       ziptest::MakeZip(Plus(
+           Deck(), {{.name = "./ppt\\notesSlides//notesSlide1.xml", .content = "crafted notes"}})),
        DeckTree(),
        "error: ./ppt\\notesSlides//notesSlide1.xml: same file as an earlier entry, not "
        "extracted\nextracted 7 of 8 entries\n"},
@@ -145,8 +151,10 @@ std::vector<Row> Rows() {
        "error: a.xml: same file as an earlier entry, not extracted\n"
        "extracted 0 of 2 entries\n"},
       {"names differing in case are two files on a case-sensitive file system",
-       ziptest::MakeZip({{.name = "a.xml", .content = "lower"}, {.name = "A.xml", .content = "upper"}}),
-       {{"a.xml", "lower"}, {"A.xml", "upper"}}, "extracted 2 of 2 entries\n"},
+       ziptest::MakeZip(
+           {{.name = "a.xml", .content = "lower"}, {.name = "A.xml", .content = "upper"}}),
+       {{"a.xml", "lower"}, {"A.xml", "upper"}},
+       "extracted 2 of 2 entries\n"},
       {"folder names dropped: one file name in two folders",
        ziptest::MakeZip({{.name = "a/x.txt", .content = "a"}, {.name = "b/x.txt", .content = "b"}}),
        {{"x.txt", "a"}},
@@ -155,14 +163,25 @@ std::vector<Row> Rows() {
       {"end record comment length past the end of the file", WithCommentLength(deck, 50),
        DeckTree(),
        "warning: archive comment runs past the end of the file\nextracted 7 of 7 entries\n"},
+      // Found by the differential fuzzer: the record in the data was taken
+      // for the end record, as its comment does not run past the end.
+      {"comment length past the end, an end record's signature in an entry",
+       WithCommentLength(
+           ziptest::MakeZip({{.name = "fake-end.bin", .content = fakeEnd, .method = 0}}), 50),
+       {{"fake-end.bin", fakeEnd}},
+       "warning: archive comment runs past the end of the file\nextracted 1 of 1 entries\n"},
+      {"data between the central directory and its end record",
+       WithGapBeforeEndRecord(deck, "JUNK"), DeckTree(),
+       "warning: data between the central directory and its end record: 4 bytes\n"
+       "extracted 7 of 7 entries\n"},
       {"data before the archive", AfterProgram(deck), DeckTree(),
        "warning: data before the archive, offsets corrected: 1000 bytes\n"
        "extracted 7 of 7 entries\n"},
       {"data before a ZIP64 archive", AfterProgram(ziptest::MakeZip(Deck(), true)), DeckTree(),
        "warning: data before the archive, offsets corrected: 1000 bytes\n"
        "extracted 7 of 7 entries\n"},
-      {"disk number in one central record of a single-disk archive",
-       WithCentralDisk(deck, 2, 1), DeckTree(), "extracted 7 of 7 entries\n"},
+      {"disk number in one central record of a single-disk archive", WithCentralDisk(deck, 2, 1),
+       DeckTree(), "extracted 7 of 7 entries\n"},
   };
 }
 
