@@ -192,7 +192,10 @@ Entry Extractor::Describe(const CentralRecord& record, bool& converted) {
   entry.displayName = displayName_;
   entry.size = record.size;
   entry.compressedSize = record.compressedSize;
-  const char last = record.name.empty() ? '\0' : record.name.back();
+  // From the converted name: in a double-byte code page the last byte of a
+  // name can be 0x5C, a backslash, as the second half of a character.
+  const std::string_view name = converted ? std::string_view(internalName_) : record.name;
+  const char last = name.empty() ? '\0' : name.back();
   entry.directory = last == '/' || last == '\\' ||
                     ((record.externalAttributes & kDosDirectory) != 0 && record.size == 0);
   return entry;
