@@ -2,10 +2,10 @@
 // form only:
 //   x "ARCHIVE" -o"FOLDER"
 // It creates FOLDER with its parents, extracts the whole archive below it
-// and writes the report (one "error: NAME: reason" line per problem, then a
-// summary line) into the output buffer, cut to fit. It returns 0 when
-// everything was extracted, 1 when there were problems, 2 for a command it
-// does not understand.
+// and writes the report (warning lines, one "error: NAME: reason" line per
+// problem, then a summary line) into the output buffer, cut to fit. It
+// returns 0 when there was no problem (warnings allowed), 1 when there were
+// problems, 2 for a command it does not understand.
 
 #include <exception>
 #include <string>
@@ -17,22 +17,21 @@
 
 namespace {
 
-// Splits `x "A" -o"F"` into A and F. Paths hold no quotes, so each runs to
-// the next quote; anything else in the command makes it unrecognised.
+// Splits `x "A" -o"F"` into A and F. A path may hold quotes (on POSIX),
+// so the folder is what follows the last ` -o"`; the command must end with
+// its closing quote. Anything else makes it unrecognised.
 bool ParseExtractCommand(std::string_view command, std::string& archive, std::string& folder) {
   constexpr std::string_view kVerb = "x \"";
-  constexpr std::string_view kOutput = " -o\"";
-  if (command.substr(0, kVerb.size()) != kVerb) return false;
-  command.remove_prefix(kVerb.size());
-  std::size_t quote = command.find('"');
-  if (quote == std::string_view::npos || quote == 0) return false;
-  archive.assign(command.substr(0, quote));
-  command.remove_prefix(quote + 1);
-  if (command.substr(0, kOutput.size()) != kOutput) return false;
-  command.remove_prefix(kOutput.size());
-  quote = command.find('"');
-  if (quote == std::string_view::npos || quote == 0 || quote + 1 != command.size()) return false;
-  folder.assign(command.substr(0, quote));
+  constexpr std::string_view kOutput = "\" -o\"";
+  if (command.size() < kVerb.size() + 1 || command.substr(0, kVerb.size()) != kVerb ||
+      command.back() != '"')
+    return false;
+  command = command.substr(kVerb.size(), command.size() - kVerb.size() - 1);
+  const std::size_t split = command.rfind(kOutput);
+  if (split == std::string_view::npos || split == 0 || split + kOutput.size() == command.size())
+    return false;
+  archive.assign(command.substr(0, split));
+  folder.assign(command.substr(split + kOutput.size()));
   return true;
 }
 
@@ -54,8 +53,12 @@ extern "C" ARCHIVER_EXPORT int ARCHIVER_CALL SevenZip(void*, const char* command
         zipreader::Extract(archive, folder, zipreader::Options{}, report);
     zipreader::CopyTruncated(report.Finish(summary, false), output, outputSize);
     return summary.problems == 0 ? 0 : 1;
-  } catch (const std::exception&) {
-    zipreader::CopyTruncated("error: out of memory\n", output, outputSize);
+  } catch (const std::exception& exception) {
+    zipreader::CopyTruncated(zipreader::ExceptionLine(exception).text, output, outputSize);
+    return 1;
+  } catch (...) {
+    // Nothing may leave through the C interface.
+    zipreader::CopyTruncated("error: unexpected failure\n", output, outputSize);
     return 1;
   }
 }

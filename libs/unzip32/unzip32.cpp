@@ -16,6 +16,7 @@
 //   sound and message are never called.
 // Include and exclude lists are not supported and are ignored.
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -27,6 +28,14 @@
 
 namespace {
 
+// The service callback takes a 32-bit size: larger entries show as the maximum.
+constexpr std::uint64_t kMaxCallbackSize = 0xFFFFFFFFu;
+// What a password callback may write, zero included.
+constexpr int kPasswordBufferSize = 256;
+// Room beyond the path in the buffer lent to the replace callback, which
+// may edit the name in place: MAX_PATH more.
+constexpr std::size_t kReplaceSpareRoom = 260;
+
 class CallbackListener : public zipreader::ReportText {
  public:
   explicit CallbackListener(const UnzipCallbacks* callbacks) : callbacks_(callbacks) {}
@@ -34,8 +43,7 @@ class CallbackListener : public zipreader::ReportText {
   bool BeforeEntry(const zipreader::Entry& entry) override {
     if (callbacks_ == nullptr || callbacks_->service == nullptr) return true;
     const std::string name(entry.displayName);
-    const auto size =
-        static_cast<std::uint32_t>(entry.size > 0xFFFFFFFFu ? 0xFFFFFFFFu : entry.size);
+    const auto size = static_cast<std::uint32_t>(std::min(entry.size, kMaxCallbackSize));
     return callbacks_->service(name.c_str(), size) == 0;
   }
 
@@ -43,15 +51,14 @@ class CallbackListener : public zipreader::ReportText {
     if (callbacks_ == nullptr || callbacks_->password == nullptr) return;
     const std::string name(entry.displayName);
     const std::string prompt = "password for " + name;
-    char buffer[256] = {};
-    callbacks_->password(buffer, static_cast<int>(sizeof buffer), prompt.c_str(), name.c_str());
+    char buffer[kPasswordBufferSize] = {};
+    callbacks_->password(buffer, kPasswordBufferSize, prompt.c_str(), name.c_str());
   }
 
   bool MayReplace(const zipreader::Entry&, const std::string& path) override {
     if (callbacks_ == nullptr || callbacks_->replace == nullptr) return true;
-    // Writable, as the callback takes a plain char*; room to spare for a
-    // callback that edits the name in place.
-    std::vector<char> buffer(path.size() + 260, '\0');
+    // Writable, as the callback takes a plain char*.
+    std::vector<char> buffer(path.size() + kReplaceSpareRoom, '\0');
     std::memcpy(buffer.data(), path.data(), path.size());
     return callbacks_->replace(buffer.data()) != 0;
   }
@@ -98,8 +105,12 @@ ARCHIVER_EXPORT int ARCHIVER_CALL Wiz_SingleEntryUnzip(int, char**, int, char**,
         options->archivePath, options->targetFolder, extractOptions, listener);
     listener.Print(listener.Finish(summary, extractOptions.testOnly));
     return summary.problems == 0 && !summary.stopped ? 0 : 1;
-  } catch (const std::exception&) {
-    PrintOnly(callbacks, "error: out of memory\n");
+  } catch (const std::exception& exception) {
+    PrintOnly(callbacks, zipreader::ExceptionLine(exception).text);
+    return 1;
+  } catch (...) {
+    // Nothing may leave through the C interface.
+    PrintOnly(callbacks, "error: unexpected failure\n");
     return 1;
   }
 }

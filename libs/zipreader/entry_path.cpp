@@ -7,7 +7,11 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+bool IsControl(unsigned char c) { return c < 0x20; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EqualsUpper(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
@@ -36,7 +40,7 @@ bool IsReservedDevice(std::string_view part) {
 NameVerdict CheckWindowsPart(std::string_view part) {
   for (char c : part) {
     unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20 || std::strchr("<>:\"|?*", c) != nullptr) return NameVerdict::BadCharacter;
+    if (IsControl(b) || std::strchr("<>:\"|?*", c) != nullptr) return NameVerdict::BadCharacter;
   }
   if (part.back() == '.' || part.back() == ' ') return NameVerdict::TrailingDotOrSpace;
   if (IsReservedDevice(part)) return NameVerdict::ReservedDevice;
@@ -52,7 +56,7 @@ NameVerdict SplitEntryName(std::string_view name, fs::NameRules rules,
   if (!name.empty() && IsSeparator(name.front())) return NameVerdict::Absolute;
   // A drive letter ("C:x", "C:/x") is absolute or drive-relative on Windows;
   // refused everywhere so an archive means the same on every platform.
-  if (name.size() >= 2 && name[1] == ':' && ((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z'))
+  if (name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0]))
     return NameVerdict::Absolute;
 
   std::size_t start = 0;

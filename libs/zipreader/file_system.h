@@ -29,6 +29,9 @@ bool SystemPathToInternal(std::string_view systemPath, std::string& internal);
 bool EntryNameToInternal(std::string_view stored, bool utf8, std::string& internal);
 // An internal path or name as text for reports (system code page).
 std::string InternalToDisplay(std::string_view internal);
+// An internal path in the form this platform's file systems compare names:
+// as it is on POSIX, upper-cased on Windows, where case is ignored.
+std::string ComparableName(std::string_view internal);
 
 enum class Kind { Missing, File, Folder, Other };
 Kind KindOf(const std::string& path);

@@ -25,6 +25,7 @@ bool EntryNameToInternal(std::string_view stored, bool, std::string& internal) {
   return true;
 }
 std::string InternalToDisplay(std::string_view internal) { return std::string(internal); }
+std::string ComparableName(std::string_view internal) { return std::string(internal); }
 
 Kind KindOf(const std::string& path) {
   struct stat st;

@@ -8,6 +8,12 @@
 namespace zipreader::fs {
 namespace {
 
+// Without the \\?\ prefix, CreateDirectoryW takes at most MAX_PATH - 12
+// characters (room for an 8.3 name inside); the other calls take MAX_PATH.
+constexpr std::size_t kLongPathFrom = MAX_PATH - 12;
+// ReadFile and WriteFile take a 32-bit count: large transfers go in pieces.
+constexpr DWORD kMaxTransfer = 1u << 30;
+
 bool ToWide(UINT codePage, DWORD flags, std::string_view text, std::wstring& wide) {
   wide.clear();
   if (text.empty()) return true;
@@ -35,7 +41,7 @@ std::string FromWide(UINT codePage, const std::wstring& wide) {
 std::wstring Native(const std::string& internal) {
   std::wstring wide;
   ToWide(CP_UTF8, 0, internal, wide);
-  if (wide.size() >= MAX_PATH - 12 && wide.size() > 3 && wide[1] == L':' &&
+  if (wide.size() >= kLongPathFrom && wide.size() > 3 && wide[1] == L':' &&
       (wide[2] == L'\\' || wide[2] == L'/')) {
     for (wchar_t& c : wide)
       if (c == L'/') c = L'\\';
@@ -68,6 +74,18 @@ std::string InternalToDisplay(std::string_view internal) {
   std::wstring wide;
   if (!ToWide(CP_UTF8, 0, internal, wide)) return std::string(internal);
   return FromWide(CP_ACP, wide);
+}
+
+std::string ComparableName(std::string_view internal) {
+  std::wstring wide;
+  if (!ToWide(CP_UTF8, 0, internal, wide) || wide.empty()) return std::string(internal);
+  // The invariant locale's upper case, character for character, as the file
+  // system's own case table folds names.
+  std::wstring upper(wide.size(), L'\0');
+  const int n = static_cast<int>(wide.size());
+  if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), n, upper.data(), n) != n)
+    return std::string(internal);
+  return FromWide(CP_UTF8, upper);
 }
 
 Kind KindOf(const std::string& path) {
@@ -133,7 +151,7 @@ std::int64_t InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t c
     std::uint64_t position = offset + done;
     at.Offset = static_cast<DWORD>(position);
     at.OffsetHigh = static_cast<DWORD>(position >> 32);
-    DWORD chunk = count - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count - done);
+    DWORD chunk = count - done > kMaxTransfer ? kMaxTransfer : static_cast<DWORD>(count - done);
     DWORD n = 0;
     if (!ReadFile(reinterpret_cast<HANDLE>(handle_), out + done, chunk, &n, &at)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
@@ -169,7 +187,7 @@ bool OutputFile::CreateIn(const std::string& folder) {
 bool OutputFile::Write(const void* data, std::size_t count) {
   const char* in = static_cast<const char*>(data);
   while (count > 0) {
-    DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD chunk = count > kMaxTransfer ? kMaxTransfer : static_cast<DWORD>(count);
     DWORD n = 0;
     if (!WriteFile(reinterpret_cast<HANDLE>(handle_), in, chunk, &n, nullptr) || n == 0)
       return false;

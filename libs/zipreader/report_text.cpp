@@ -1,6 +1,7 @@
 #include "zipreader/report_text.h"
 
 #include <cstring>
+#include <new>
 
 namespace zipreader {
 namespace {
@@ -8,8 +9,10 @@ namespace {
 // Names may hold any byte; control characters would break the report's
 // lines, and a zero byte would end the text for a caller reading it as a
 // C string.
+constexpr unsigned char kFirstPrintable = 0x20;  // below: control characters
+
 void AppendPrintable(std::string& text, std::string_view name) {
-  for (char c : name) text += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  for (char c : name) text += static_cast<unsigned char>(c) < kFirstPrintable ? '?' : c;
 }
 
 }  // namespace
@@ -31,6 +34,16 @@ void ReportText::Report(Problem problem, std::string_view subject, std::string_v
   text_ += '\n';
 }
 
+void ReportText::Warn(Warning warning, std::string_view detail) {
+  text_ += "warning: ";
+  text_ += WarningText(warning);
+  if (!detail.empty()) {
+    text_ += ": ";
+    AppendPrintable(text_, detail);
+  }
+  text_ += '\n';
+}
+
 const std::string& ReportText::Finish(const Summary& summary, bool testOnly) {
   if (unlisted_ > 0)
     text_ += "error: " + std::to_string(unlisted_) + " more entries with problems not listed\n";
@@ -43,11 +56,22 @@ const std::string& ReportText::Finish(const Summary& summary, bool testOnly) {
   return text_;
 }
 
-void CopyTruncated(const std::string& text, char* output, std::size_t size) {
+void CopyTruncated(std::string_view text, char* output, std::size_t size) {
   if (output == nullptr || size == 0) return;
   const std::size_t n = text.size() < size ? text.size() : size - 1;
   std::memcpy(output, text.data(), n);
   output[n] = '\0';
+}
+
+ExceptionLine::ExceptionLine(const std::exception& exception) noexcept {
+  const bool memory = dynamic_cast<const std::bad_alloc*>(&exception) != nullptr;
+  const char* reason = memory ? "out of memory" : exception.what();
+  std::size_t n = 0;
+  for (const char* c = "error: "; *c != '\0'; ++c) text[n++] = *c;
+  for (const char* c = reason; *c != '\0' && n + 2 < sizeof text; ++c)
+    text[n++] = static_cast<unsigned char>(*c) < kFirstPrintable ? '?' : *c;
+  text[n++] = '\n';
+  text[n] = '\0';
 }
 
 }  // namespace zipreader

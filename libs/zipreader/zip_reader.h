@@ -15,24 +15,38 @@
 namespace zipreader {
 
 enum class Problem {
-  ArchiveUnreadable,   // cannot open or read the archive file
-  NotZip,              // no end-of-central-directory record: not a ZIP, or truncated
-  ArchiveDamaged,      // central directory out of range or malformed
-  UnsafeName,          // name leaves the target folder or is not a plain file name
-  OverlappingData,     // shares its data with another entry (zip-bomb construction)
-  Encrypted,           // encrypted entries are never extracted
-  SymbolicLink,        // links are never created
-  UnsupportedMethod,   // compression method other than stored or deflate
-  DamagedEntry,        // local header missing or data outside the archive
-  BadCompressedData,   // the deflate stream is broken or ends early
-  SizeMismatch,        // more or fewer bytes than the declared size
+  ArchiveUnreadable,  // cannot open or read the archive file
+  NotZip,             // no end-of-central-directory record: not a ZIP, or truncated
+  ArchiveDamaged,     // central directory out of range or malformed
+  UnsafeName,         // name leaves the target folder or is not a plain file name
+  NameMismatch,       // the local header holds another name than the central directory
+  DuplicateName,      // lands on the same file as an earlier entry (which stays)
+  OverlappingData,    // shares its data with another entry (zip-bomb construction)
+  Encrypted,          // encrypted entries are never extracted
+  SymbolicLink,       // links are never created
+  UnsupportedMethod,  // compression method other than stored or deflate
+  DamagedEntry,       // local header missing or data outside the archive
+  BadCompressedData,  // the deflate stream is broken or ends early
+  SizeMismatch,       // more or fewer bytes than the declared size
   CrcMismatch,
-  FolderFailed,        // a folder could not be created
-  WriteFailed,         // the file could not be written or renamed
+  FolderFailed,  // a folder could not be created
+  WriteFailed,   // the file could not be written or renamed
 };
 
 // Short reason text for a problem, without the entry name.
 const char* ProblemText(Problem problem);
+
+// What the reader reads although it departs from the format, as the common
+// ZIP readers do, and says so.
+enum class Warning {
+  EntryCountDiffers,  // the end record's entry count is not what the directory holds
+  CommentCut,         // the archive comment runs past the end of the file
+  DataBeforeArchive,  // bytes before the archive (a self-extractor): offsets corrected
+  DirectoryGap,       // bytes between the central directory and the end records
+};
+
+// Short text for a warning; never holds the word "error".
+const char* WarningText(Warning warning);
 
 struct Entry {
   std::string_view storedName;   // bytes as stored in the archive
@@ -58,6 +72,9 @@ class Listener {
   // folder) for problems of the whole run; `detail` is empty or says more,
   // often the system's error text.
   virtual void Report(Problem, std::string_view subject, std::string_view detail) = 0;
+  // A warning about the whole archive; `detail` holds only numbers, so that
+  // nothing from the archive or its path can put "error" into it.
+  virtual void Warn(Warning, std::string_view /*detail*/) {}
 };
 
 struct Options {
@@ -69,6 +86,7 @@ struct Summary {
   std::uint64_t entries = 0;    // entries in the central directory
   std::uint64_t completed = 0;  // written (or verified, when testing) without a problem
   std::uint64_t problems = 0;   // Report calls
+  std::uint64_t warnings = 0;   // Warn calls
   std::uint64_t kept = 0;       // existing files kept because MayReplace said so
   bool stopped = false;         // BeforeEntry asked to stop
 };

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "archive/archiver_abi.h"
-#include "test_support.h"
+#include "support/temp_folder.h"
 #include "support/zip_builder.h"
+#include "test_support.h"
 
 namespace {
 
@@ -69,15 +70,14 @@ class SevenZipTest : public ::testing::Test {
 
   Library library{SEVENZIP32_PATH};
   SevenZipFunc run = nullptr;
-  ziptest::ScratchFolder scratch;
+  TempFolder scratch;
 };
 
 TEST_F(SevenZipTest, ExtractsIntoANewFolderWithSpacesInBothPaths) {
-  const std::string archive = scratch / "my decks/a b.pptx";
-  std::filesystem::create_directories(scratch.path() / "my decks");
-  ziptest::WriteFile(archive, ziptest::MakeZip({{.name = "ppt/slides/slide1.xml", .content = "s"},
-                                                {.name = "[Content_Types].xml", .content = "t"}}));
-  const std::string folder = scratch / "program files/temp x/deep";
+  const std::string archive = scratch.Write(
+      "my decks/a b.pptx", ziptest::MakeZip({{.name = "ppt/slides/slide1.xml", .content = "s"},
+                                             {.name = "[Content_Types].xml", .content = "t"}}));
+  const std::string folder = scratch.path() + "program files/temp x/deep";
   auto [rc, report] = Run(Command(archive, folder));
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(report, "extracted 2 of 2 entries\n");
@@ -88,9 +88,8 @@ TEST_F(SevenZipTest, ExtractsIntoANewFolderWithSpacesInBothPaths) {
 }
 
 TEST_F(SevenZipTest, ReportsEveryBadEntryByNameAndExtractsTheRest) {
-  const std::string archive = scratch / "mixed.zip";
-  ziptest::WriteFile(archive, MixedArchive());
-  const std::string folder = scratch / "out";
+  const std::string archive = scratch.Write("mixed.zip", MixedArchive());
+  const std::string folder = scratch.path() + "out";
   auto [rc, report] = Run(Command(archive, folder));
   EXPECT_NE(rc, 0);
   EXPECT_EQ(report,
@@ -100,14 +99,13 @@ TEST_F(SevenZipTest, ReportsEveryBadEntryByNameAndExtractsTheRest) {
             "error: ppt/link: symbolic link, not created\n"
             "extracted 2 of 6 entries\n");
   EXPECT_EQ(ziptest::Tree(folder), kMixedGood);
-  EXPECT_FALSE(std::filesystem::exists(scratch / "escape.txt"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() + "escape.txt"));
 }
 
 TEST_F(SevenZipTest, NamesWithControlBytesStayOnOneReportLine) {
-  const std::string archive = scratch / "odd.zip";
-  ziptest::WriteFile(archive, ziptest::MakeZip({{.name = std::string("two\nlines\0.txt", 14),
-                                                 .content = "x"}}));
-  auto [rc, report] = Run(Command(archive, scratch / "out"));
+  const std::string archive = scratch.Write(
+      "odd.zip", ziptest::MakeZip({{.name = std::string("two\nlines\0.txt", 14), .content = "x"}}));
+  auto [rc, report] = Run(Command(archive, scratch.path() + "out"));
   EXPECT_EQ(report,
             "error: two?lines?.txt: unsafe name: name holds a character not allowed in file "
             "names, not written\n"
@@ -115,24 +113,25 @@ TEST_F(SevenZipTest, NamesWithControlBytesStayOnOneReportLine) {
 }
 
 TEST_F(SevenZipTest, ArchiveThatCannotBeReadIsOneErrorAndTheFolderStillExists) {
-  const std::string folder = scratch / "out";
-  auto [rc, report] = Run(Command(scratch / "missing.pptx", folder));
+  const std::string folder = scratch.path() + "out";
+  auto [rc, report] = Run(Command(scratch.path() + "missing.pptx", folder));
   EXPECT_NE(rc, 0);
-  EXPECT_EQ(report.rfind("error: " + (scratch / "missing.pptx") + ": cannot read the archive", 0),
-            0u)
+  EXPECT_EQ(
+      report.rfind("error: " + (scratch.path() + "missing.pptx") + ": cannot read the archive", 0),
+      0u)
       << report;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
 
-  ziptest::WriteFile(scratch / "notes.txt", "plain text");
-  std::tie(rc, report) = Run(Command(scratch / "notes.txt", folder));
-  EXPECT_EQ(report, "error: " + (scratch / "notes.txt") +
+  scratch.Write("notes.txt", "plain text");
+  std::tie(rc, report) = Run(Command(scratch.path() + "notes.txt", folder));
+  EXPECT_EQ(report, "error: " + (scratch.path() + "notes.txt") +
                         ": not a ZIP archive, or truncated\nextracted 0 of 0 entries\n");
 }
 
 TEST_F(SevenZipTest, AcceptsOnlyTheExactCommandForm) {
-  const std::string archive = scratch / "a.zip";
-  ziptest::WriteFile(archive, ziptest::MakeZip({{.name = "f.txt", .content = "f"}}));
-  const std::string folder = scratch / "out";
+  const std::string archive =
+      scratch.Write("a.zip", ziptest::MakeZip({{.name = "f.txt", .content = "f"}}));
+  const std::string folder = scratch.path() + "out";
   const std::string malformed[] = {
       "",
       "x",
@@ -155,13 +154,34 @@ TEST_F(SevenZipTest, AcceptsOnlyTheExactCommandForm) {
   }
   auto [rc, report] = Run(Command(archive, folder));
   EXPECT_EQ(rc, 0) << report;
-  EXPECT_EQ(ziptest::ReadFile(folder + "/f.txt"), "f");
+  EXPECT_EQ(ReadWholeFile(folder + "/f.txt"), "f");
+}
+
+TEST_F(SevenZipTest, TakesTheFolderAfterTheLastOutputSwitch) {
+  // Quotes are legal in POSIX paths: in the deck's name and in the program's
+  // folder, even an output switch in the deck's name.
+  const std::string archive =
+      scratch.Write("say \"hi\" -o\"x.pptx", ziptest::MakeZip({{.name = "a.txt", .content = "a"}}));
+  const std::string folder = scratch.path() + "the \"program\"/temp";
+  auto [rc, report] = Run(Command(archive, folder));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(report, "extracted 1 of 1 entries\n");
+  EXPECT_EQ(ziptest::Tree(folder), (Tree{{"a.txt", "a"}}));
+}
+
+TEST_F(SevenZipTest, AWarningAloneIsNoProblem) {
+  const std::string archive =
+      scratch.Write("sfx.pptx", "MZ\x90" + ziptest::MakeZip({{.name = "a.txt", .content = "a"}}));
+  auto [rc, report] = Run(Command(archive, scratch.path() + "out"));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(report,
+            "warning: data before the archive, offsets corrected: 3 bytes\n"
+            "extracted 1 of 1 entries\n");
 }
 
 TEST_F(SevenZipTest, CutsTheReportToTheBufferSize) {
-  const std::string archive = scratch / "mixed.zip";
-  ziptest::WriteFile(archive, MixedArchive());
-  const std::string command = Command(archive, scratch / "out");
+  const std::string archive = scratch.Write("mixed.zip", MixedArchive());
+  const std::string command = Command(archive, scratch.path() + "out");
   auto [rc, full] = Run(command);
   ASSERT_GT(full.size(), 40u);
 
@@ -240,7 +260,7 @@ class UnzipTest : public ::testing::Test {
   Library library{UNZIP32_PATH};
   WizSingleEntryUnzipFunc unzip = nullptr;
   UnzipCallbacks callbacks{};
-  ziptest::ScratchFolder scratch;
+  TempFolder scratch;
   std::string archivePath, folderPath;
 };
 
@@ -252,11 +272,11 @@ TEST_F(UnzipTest, ExportsAllNineEntryPoints) {
 }
 
 TEST_F(UnzipTest, ExtractsWithFoldersAndReportsThroughTheCallbacks) {
-  ziptest::WriteFile(scratch / "deck.pptx", MixedArchive());
-  UnzipOptions options = Options(scratch / "deck.pptx", scratch / "out");
+  scratch.Write("deck.pptx", MixedArchive());
+  UnzipOptions options = Options(scratch.path() + "deck.pptx", scratch.path() + "out");
   EXPECT_NE(unzip(0, nullptr, 0, nullptr, &options, &callbacks), 0);
 
-  EXPECT_EQ(ziptest::Tree(scratch.path() / "out"), kMixedGood);
+  EXPECT_EQ(ziptest::Tree(scratch.path() + "out"), kMixedGood);
   for (const char* bad : kMixedBad)
     EXPECT_NE(seen.printed.find(std::string("error: ") + bad + ": "), std::string::npos) << bad;
   EXPECT_EQ(seen.printed.substr(seen.printed.rfind("extracted")), "extracted 2 of 6 entries\n");
@@ -267,62 +287,71 @@ TEST_F(UnzipTest, ExtractsWithFoldersAndReportsThroughTheCallbacks) {
 }
 
 TEST_F(UnzipTest, CleanRunPrintsNoError) {
-  ziptest::WriteFile(scratch / "deck.pptx", ziptest::MakeZip({{.name = "a/b.xml", .content = "b"}}));
-  UnzipOptions options = Options(scratch / "deck.pptx", scratch / "out");
+  scratch.Write("deck.pptx", ziptest::MakeZip({{.name = "a/b.xml", .content = "b"}}));
+  UnzipOptions options = Options(scratch.path() + "deck.pptx", scratch.path() + "out");
   EXPECT_EQ(unzip(0, nullptr, 0, nullptr, &options, &callbacks), 0);
   EXPECT_EQ(seen.printed, "extracted 1 of 1 entries\n");
-  EXPECT_EQ(ziptest::ReadFile(scratch / "out/a/b.xml"), "b");
+  EXPECT_EQ(ReadWholeFile(scratch.path() + "out/a/b.xml"), "b");
+}
+
+TEST_F(UnzipTest, AWarningAloneIsNoProblem) {
+  scratch.Write("deck.pptx", "MZ\x90" + ziptest::MakeZip({{.name = "a.xml", .content = "a"}}));
+  UnzipOptions options = Options(scratch.path() + "deck.pptx", scratch.path() + "out");
+  EXPECT_EQ(unzip(0, nullptr, 0, nullptr, &options, &callbacks), 0);
+  EXPECT_EQ(seen.printed,
+            "warning: data before the archive, offsets corrected: 3 bytes\n"
+            "extracted 1 of 1 entries\n");
 }
 
 TEST_F(UnzipTest, HonoursJunkPathsAndTestOnly) {
-  ziptest::WriteFile(scratch / "deck.pptx",
-                     ziptest::MakeZip({{.name = "a/b/c.xml", .content = "c"},
-                                       {.name = "bad.xml", .content = "x", .crc = 3}}));
-  UnzipOptions options = Options(scratch / "deck.pptx", scratch / "flat");
+  scratch.Write("deck.pptx", ziptest::MakeZip({{.name = "a/b/c.xml", .content = "c"},
+                                               {.name = "bad.xml", .content = "x", .crc = 3}}));
+  UnzipOptions options = Options(scratch.path() + "deck.pptx", scratch.path() + "flat");
   options.keepFolderNames = 0;
   unzip(0, nullptr, 0, nullptr, &options, &callbacks);
-  EXPECT_EQ(ziptest::Tree(scratch.path() / "flat"), (Tree{{"c.xml", "c"}}));
+  EXPECT_EQ(ziptest::Tree(scratch.path() + "flat"), (Tree{{"c.xml", "c"}}));
 
   seen.printed.clear();
-  options = Options(scratch / "deck.pptx", scratch / "tested");
+  options = Options(scratch.path() + "deck.pptx", scratch.path() + "tested");
   options.testOnly = 1;
   EXPECT_NE(unzip(0, nullptr, 0, nullptr, &options, &callbacks), 0);
-  EXPECT_FALSE(std::filesystem::exists(scratch / "tested"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() + "tested"));
   EXPECT_EQ(seen.printed, "error: bad.xml: CRC mismatch\ntested 1 of 2 entries\n");
 }
 
 TEST_F(UnzipTest, ServiceAnswerStopsAndReplaceAnswerDecides) {
-  ziptest::WriteFile(scratch / "deck.pptx",
-                     ziptest::MakeZip({{.name = "one.txt", .content = "1 new"},
-                                       {.name = "two.txt", .content = "2 new"},
-                                       {.name = "three.txt", .content = "3 new"}}));
-  std::filesystem::create_directories(scratch.path() / "out");
-  ziptest::WriteFile(scratch / "out/one.txt", "1 old");
-  ziptest::WriteFile(scratch / "out/two.txt", "2 old");
-  UnzipOptions options = Options(scratch / "deck.pptx", scratch / "out");
+  scratch.Write("deck.pptx", ziptest::MakeZip({{.name = "one.txt", .content = "1 new"},
+                                               {.name = "two.txt", .content = "2 new"},
+                                               {.name = "three.txt", .content = "3 new"}}));
+  std::filesystem::create_directories(scratch.path() + "out");
+  scratch.Write("out/one.txt", "1 old");
+  scratch.Write("out/two.txt", "2 old");
+  UnzipOptions options = Options(scratch.path() + "deck.pptx", scratch.path() + "out");
 
   seen.replaceAnswer = 0;
   seen.stopAt = "three.txt";
   unzip(0, nullptr, 0, nullptr, &options, &callbacks);
-  EXPECT_EQ(seen.replace, (std::vector<std::string>{scratch / "out/one.txt", scratch / "out/two.txt"}));
-  EXPECT_EQ(ziptest::Tree(scratch.path() / "out"), (Tree{{"one.txt", "1 old"}, {"two.txt", "2 old"}}));
+  EXPECT_EQ(seen.replace, (std::vector<std::string>{scratch.path() + "out/one.txt",
+                                                    scratch.path() + "out/two.txt"}));
+  EXPECT_EQ(ziptest::Tree(scratch.path() + "out"),
+            (Tree{{"one.txt", "1 old"}, {"two.txt", "2 old"}}));
 
   seen = Seen{};
   unzip(0, nullptr, 0, nullptr, &options, &callbacks);
-  EXPECT_EQ(ziptest::Tree(scratch.path() / "out"),
+  EXPECT_EQ(ziptest::Tree(scratch.path() + "out"),
             (Tree{{"one.txt", "1 new"}, {"two.txt", "2 new"}, {"three.txt", "3 new"}}));
 }
 
 TEST_F(UnzipTest, ToleratesMissingCallbacks) {
-  ziptest::WriteFile(scratch / "deck.pptx", MixedArchive());
-  UnzipOptions options = Options(scratch / "deck.pptx", scratch / "out");
+  scratch.Write("deck.pptx", MixedArchive());
+  UnzipOptions options = Options(scratch.path() + "deck.pptx", scratch.path() + "out");
   EXPECT_NE(unzip(0, nullptr, 0, nullptr, &options, nullptr), 0);
-  EXPECT_EQ(ziptest::Tree(scratch.path() / "out"), kMixedGood);
+  EXPECT_EQ(ziptest::Tree(scratch.path() + "out"), kMixedGood);
 
   UnzipCallbacks empty{};
-  options = Options(scratch / "deck.pptx", scratch / "out2");
+  options = Options(scratch.path() + "deck.pptx", scratch.path() + "out2");
   EXPECT_NE(unzip(0, nullptr, 0, nullptr, &options, &empty), 0);
-  EXPECT_EQ(ziptest::Tree(scratch.path() / "out2"), kMixedGood);
+  EXPECT_EQ(ziptest::Tree(scratch.path() + "out2"), kMixedGood);
 
   EXPECT_NE(unzip(0, nullptr, 0, nullptr, nullptr, &callbacks), 0);
   EXPECT_NE(seen.printed.find("error"), std::string::npos);

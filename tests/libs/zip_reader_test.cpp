@@ -6,8 +6,9 @@
 #include <functional>
 #include <random>
 
-#include "test_support.h"
+#include "support/temp_folder.h"
 #include "support/zip_builder.h"
+#include "test_support.h"
 
 namespace {
 
@@ -63,15 +64,15 @@ std::string Compressible(std::size_t n) {
 class ZipReaderTest : public ::testing::Test {
  protected:
   zipreader::Summary Run(const std::string& archive, zipreader::Options options = {}) {
-    ziptest::WriteFile(archivePath(), archive);
+    scratch.Write("in.zip", archive);
     return zipreader::Extract(archivePath(), target(), options, recorder);
   }
-  std::string archivePath() const { return scratch / "in.zip"; }
-  std::string target() const { return scratch / "base/out"; }
-  Tree Output() const { return ziptest::Tree(scratch.path() / "base/out"); }
+  std::string archivePath() const { return scratch.path() + "in.zip"; }
+  std::string target() const { return scratch.path() + "base/out"; }
+  Tree Output() const { return ziptest::Tree(scratch.path() + "base/out"); }
   // Everything beside the target, below its parent: shows a file escaping it.
   Tree Outside() const {
-    Tree all = ziptest::Tree(scratch.path() / "base");
+    Tree all = ziptest::Tree(scratch.path() + "base");
     for (auto it = all.begin(); it != all.end();)
       it = it->first.rfind("out/", 0) == 0 ? all.erase(it) : std::next(it);  // "out/" too
     return all;
@@ -82,7 +83,7 @@ class ZipReaderTest : public ::testing::Test {
     return out;
   }
 
-  ziptest::ScratchFolder scratch;
+  TempFolder scratch;
   Recorder recorder;
 };
 
@@ -105,10 +106,10 @@ TEST_F(ZipReaderTest, ExtractsEveryStorageFormWithItsFolders) {
   };
   for (bool zip64End : {false, true}) {
     SCOPED_TRACE(zip64End ? "ZIP64 end record" : "plain end record");
-    ziptest::ScratchFolder fresh;
-    ziptest::WriteFile(fresh / "x.zip", ziptest::MakeZip(items, zip64End));
+    TempFolder fresh;
+    fresh.Write("x.zip", ziptest::MakeZip(items, zip64End));
     const zipreader::Summary summary =
-        zipreader::Extract(fresh / "x.zip", fresh / "out", {}, recorder);
+        zipreader::Extract(fresh.path() + "x.zip", fresh.path() + "out", {}, recorder);
     EXPECT_EQ(summary.entries, items.size());
     EXPECT_EQ(summary.completed, items.size());
     EXPECT_EQ(summary.problems, 0u);
@@ -129,7 +130,7 @@ TEST_F(ZipReaderTest, ExtractsEveryStorageFormWithItsFolders) {
                      {"docs/", ""},
                      {"docs/windows/", ""},
                      {"docs/windows/style.txt", "backslashes"}};
-    EXPECT_EQ(ziptest::Tree(fresh.path() / "out"), expected);
+    EXPECT_EQ(ziptest::Tree(fresh.path() + "out"), expected);
   }
 }
 
@@ -259,7 +260,7 @@ TEST_F(ZipReaderTest, SkipsLinksEncryptedEntriesAndUnknownMethods) {
                                               Problem::Encrypted, Problem::UnsupportedMethod}));
   EXPECT_EQ(recorder.encrypted, (std::vector<std::string>{"secret.txt", "strong.txt"}));
   struct stat st;
-  EXPECT_NE(lstat((scratch / "base/out/link").c_str(), &st), 0);
+  EXPECT_NE(lstat((scratch.path() + "base/out/link").c_str(), &st), 0);
   EXPECT_EQ(Output(), (Tree{{"plain.txt", "visible"}}));
 }
 
@@ -301,7 +302,7 @@ TEST_F(ZipReaderTest, WholeArchiveProblemsAreOneReport) {
     SCOPED_TRACE(c.label);
     recorder.reports.clear();
     std::filesystem::remove(archivePath());
-    if (c.bytes) ziptest::WriteFile(archivePath(), *c.bytes);
+    if (c.bytes) scratch.Write("in.zip", *c.bytes);
     zipreader::Summary summary = zipreader::Extract(archivePath(), target(), {}, recorder);
     ASSERT_EQ(recorder.reports.size(), 1u);
     EXPECT_EQ(recorder.reports[0].problem, c.problem);
@@ -347,24 +348,24 @@ TEST_F(ZipReaderTest, EveryTruncationAndByteFlipEndsCleanly) {
 TEST_F(ZipReaderTest, OverwritesExistingFilesUnlessTheListenerKeepsThem) {
   const std::string archive = ziptest::MakeZip({{.name = "f.txt", .content = "new"}});
   std::filesystem::create_directories(target());
-  ziptest::WriteFile(scratch / "base/out/f.txt", "old");
+  scratch.Write("base/out/f.txt", "old");
 
   recorder.allowReplace = false;
   zipreader::Summary summary = Run(archive);
   EXPECT_EQ(summary.kept, 1u);
-  EXPECT_EQ(ziptest::ReadFile(scratch / "base/out/f.txt"), "old");
-  EXPECT_EQ(recorder.replaced, std::vector<std::string>{scratch / "base/out/f.txt"});
+  EXPECT_EQ(ReadWholeFile(scratch.path() + "base/out/f.txt"), "old");
+  EXPECT_EQ(recorder.replaced, std::vector<std::string>{scratch.path() + "base/out/f.txt"});
 
   recorder.allowReplace = true;
   Run(archive);
-  EXPECT_EQ(ziptest::ReadFile(scratch / "base/out/f.txt"), "new");
+  EXPECT_EQ(ReadWholeFile(scratch.path() + "base/out/f.txt"), "new");
   EXPECT_TRUE(recorder.reports.empty());
 }
 
 TEST_F(ZipReaderTest, ReportsWhatCannotBeWrittenAndGoesOn) {
   // A file where a folder must go, and a folder where a file must go.
-  std::filesystem::create_directories(scratch / "base/out/taken.txt");
-  ziptest::WriteFile(scratch / "base/out/plain", "a file");
+  std::filesystem::create_directories(scratch.path() + "base/out/taken.txt");
+  scratch.Write("base/out/plain", "a file");
   Run(ziptest::MakeZip({{.name = "taken.txt", .content = "x"},
                         {.name = "plain/inner.txt", .content = "y"},
                         {.name = "fine.txt", .content = "z"}}));

@@ -1,0 +1,130 @@
+#include "zipreader/entry_data.h"
+
+#include <algorithm>
+
+#include "zipreader/zip_format.h"
+
+namespace zipreader {
+
+DataCopier::DataCopier(fs::InputFile& archive)
+    : archive_(archive), in_(new unsigned char[kBufferSize]), out_(new unsigned char[kBufferSize]) {}
+
+DataCopier::~DataCopier() {
+  if (inflateReady_) inflateEnd(&stream_);
+}
+
+bool DataCopier::Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,
+                      Failure& failure) {
+  file_ = file;
+  crc_ = crc32(0, nullptr, 0);
+  const bool ok = record.method == zip::kMethodStored ? CopyStored(record, range, failure)
+                                                      : CopyDeflated(record, range, failure);
+  if (!ok) return false;
+  if (crc_ != record.crc) {
+    failure = {Problem::CrcMismatch, {}};
+    return false;
+  }
+  return true;
+}
+
+// Reads the next piece of compressed data, at most `left` bytes, into the
+// input buffer.
+bool DataCopier::ReadInput(std::uint64_t position, std::uint64_t left, std::size_t& got,
+                           Failure& failure) {
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, left));
+  const std::int64_t n = archive_.ReadAt(position, in_.get(), want);
+  if (n <= 0) {
+    failure = {Problem::DamagedEntry, n < 0 ? fs::LastErrorText() : "archive ends early"};
+    return false;
+  }
+  got = static_cast<std::size_t>(n);
+  return true;
+}
+
+// Adds uncompressed bytes to the CRC and to the file.
+bool DataCopier::Emit(const unsigned char* data, std::size_t count, Failure& failure) {
+  crc_ = crc32(crc_, data, static_cast<uInt>(count));
+  if (file_ != nullptr && !file_->Write(data, count)) {
+    failure = {Problem::WriteFailed, fs::LastErrorText()};
+    return false;
+  }
+  return true;
+}
+
+bool DataCopier::CopyStored(const CentralRecord& record, const EntryRange& range,
+                            Failure& failure) {
+  if (record.compressedSize != record.size) {
+    failure = {Problem::SizeMismatch, "stored size differs from declared size"};
+    return false;
+  }
+  std::uint64_t position = range.dataStart;
+  std::uint64_t left = record.size;
+  while (left > 0) {
+    std::size_t got = 0;
+    if (!ReadInput(position, left, got, failure) || !Emit(in_.get(), got, failure)) return false;
+    position += got;
+    left -= got;
+  }
+  return true;
+}
+
+bool DataCopier::StartInflating(Failure& failure) {
+  if (inflateReady_) {
+    inflateReset(&stream_);
+    return true;
+  }
+  if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) {
+    failure = {Problem::BadCompressedData, "out of memory"};
+    return false;
+  }
+  inflateReady_ = true;
+  return true;
+}
+
+bool DataCopier::CopyDeflated(const CentralRecord& record, const EntryRange& range,
+                              Failure& failure) {
+  if (!StartInflating(failure)) return false;
+  std::uint64_t position = range.dataStart;
+  std::uint64_t inputLeft = record.compressedSize;
+  std::uint64_t produced = 0;
+  stream_.avail_in = 0;
+  for (;;) {
+    if (stream_.avail_in == 0 && inputLeft > 0) {
+      std::size_t got = 0;
+      if (!ReadInput(position, inputLeft, got, failure)) return false;
+      stream_.next_in = in_.get();
+      stream_.avail_in = static_cast<uInt>(got);
+      position += got;
+      inputLeft -= got;
+    }
+    // Room for one byte past the declared size at most: enough to notice an
+    // entry that claims less than it holds, without inflating it further.
+    const std::uint64_t left = record.size - produced;
+    stream_.next_out = out_.get();
+    stream_.avail_out = left >= kBufferSize ? kBufferSize : static_cast<uInt>(left + 1);
+    const int rc = inflate(&stream_, Z_NO_FLUSH);
+    const std::size_t got = static_cast<std::size_t>(stream_.next_out - out_.get());
+    if (got > left) {
+      failure = {Problem::SizeMismatch, "data is larger than its declared size"};
+      return false;
+    }
+    if (got > 0 && !Emit(out_.get(), got, failure)) return false;
+    produced += got;
+    if (rc == Z_STREAM_END) break;
+    if (rc == Z_BUF_ERROR && stream_.avail_in == 0 && inputLeft == 0) {
+      failure = {Problem::BadCompressedData, "compressed data ends early"};
+      return false;
+    }
+    if (rc != Z_OK && rc != Z_BUF_ERROR) {
+      failure = {Problem::BadCompressedData, stream_.msg != nullptr ? stream_.msg : ""};
+      return false;
+    }
+  }
+  if (produced != record.size) {
+    failure = {Problem::SizeMismatch, "data is smaller than its declared size"};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zipreader

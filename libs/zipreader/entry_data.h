@@ -1,0 +1,61 @@
+// Copies one entry's data out of the archive, inflating it when needed, and
+// checks its size and CRC on the way. Memory is two fixed buffers and one
+// inflate stream, reused from entry to entry.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "zipreader/central_directory.h"
+#include "zipreader/entry_ranges.h"
+#include "zipreader/file_system.h"
+#include "zipreader/zip_reader.h"
+
+namespace zipreader {
+
+struct Failure {
+  Problem problem;
+  std::string detail;
+};
+
+class DataCopier {
+ public:
+  // Big enough that a media file moves in few system calls, and that the
+  // end record search and a local header with its name fit in the input
+  // buffer.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+
+  explicit DataCopier(fs::InputFile& archive);
+  ~DataCopier();
+  DataCopier(const DataCopier&) = delete;
+  DataCopier& operator=(const DataCopier&) = delete;
+
+  // Copies the entry's data into `file`, or only checks it when `file` is
+  // null. On false, `failure` says why; the file then holds partial data.
+  bool Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,
+            Failure& failure);
+
+  // The input buffer (kBufferSize bytes), free for other reads between copies.
+  unsigned char* ScratchBuffer() { return in_.get(); }
+
+ private:
+  bool CopyStored(const CentralRecord& record, const EntryRange& range, Failure& failure);
+  bool CopyDeflated(const CentralRecord& record, const EntryRange& range, Failure& failure);
+  bool StartInflating(Failure& failure);
+  bool ReadInput(std::uint64_t position, std::uint64_t left, std::size_t& got, Failure& failure);
+  bool Emit(const unsigned char* data, std::size_t count, Failure& failure);
+
+  fs::InputFile& archive_;
+  std::unique_ptr<unsigned char[]> in_;
+  std::unique_ptr<unsigned char[]> out_;
+  z_stream stream_{};
+  bool inflateReady_ = false;
+  // The entry being copied: where its bytes go, and their CRC so far.
+  fs::OutputFile* file_ = nullptr;
+  uLong crc_ = 0;
+};
+
+}  // namespace zipreader
