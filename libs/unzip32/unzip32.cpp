@@ -4,8 +4,8 @@
 // nothing.
 //
 // Callbacks (each may be null):
-//   print    receives the report once, at the end: one "error: ..." line per
-//            problem, then a summary line.
+//   print    receives the report once, at the end: "warning: ..." lines,
+//            one "error: ..." line per problem, then a summary line.
 //   service  is asked (entry name, size capped at 0xFFFFFFFF) before each
 //            entry; a non-zero answer stops the extraction there.
 //   password is called for an encrypted entry. Nothing is ever decrypted:

@@ -16,18 +16,19 @@ namespace {
 // comment or its comment length runs past the end.
 bool FindEndRecord(const unsigned char* tail, std::size_t size, std::size_t& at,
                    bool& commentCut) {
+  // Where the record at `i` ends with its comment, by its comment length.
+  auto recordEnd = [tail](std::size_t i) { return i + kEndSize + Get16(tail + i + 20); };
   at = size;
   for (std::size_t i = size - kEndSize + 1; i-- > 0;) {
     if (Get32(tail + i) != kEndSignature) continue;
-    const std::size_t end = i + kEndSize + Get16(tail + i + 20);
-    if (end == size) {
+    if (recordEnd(i) == size) {
       at = i;
       break;
     }
     if (at == size) at = i;
   }
   if (at == size) return false;
-  commentCut = at + kEndSize + Get16(tail + at + 20) > size;
+  commentCut = recordEnd(at) > size;
   return true;
 }
 

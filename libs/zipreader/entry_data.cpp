@@ -7,7 +7,9 @@
 namespace zipreader {
 
 DataCopier::DataCopier(fs::InputFile& archive)
-    : archive_(archive), in_(new unsigned char[kBufferSize]), out_(new unsigned char[kBufferSize]) {}
+    : archive_(archive),
+      in_(new unsigned char[kBufferSize]),
+      out_(new unsigned char[kBufferSize]) {}
 
 DataCopier::~DataCopier() {
   if (inflateReady_) inflateEnd(&stream_);

@@ -21,6 +21,7 @@ struct EntryRange {
   RangeStatus status = RangeStatus::Ok;
   bool localNameDiffers = false;  // the local header names the entry otherwise
 };
+static_assert(sizeof(EntryRange) == 32, "the memory per entry that the README gives");
 
 // Reads the entry's local header with its name, through `scratch` (room
 // for a header and a 64 KiB name); Damaged when the header or the data
