@@ -21,9 +21,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // Every path the program builds starts from its own folder: one the code
     // page cannot name would fail on every deck, and less clearly.
     if (const std::optional<std::string> path = platform::win32::ProgramPathOutsideCodePage()) {
-      ui->ShowError(UiText::Own("このプログラムのフォルダ名には、システムのコードページで表せない文字が含まれています。"
-                                "別のフォルダに移して使ってください: ") +
-                    UiText::Own(*path));
+      const std::string folder = path->substr(0, path->find_last_of("\\/"));
+      ui->ShowError(UiText::Own("このプログラムのフォルダ「") + UiText::Own(folder) +
+                    UiText::Own("」の名前には、システムのコードページで表せない文字が含まれて"
+                                "います。別のフォルダに移して使ってください。"));
       return false;
     }
     return RunBatch(arguments, runDeck, *ui);

@@ -155,6 +155,16 @@ double_byte_paths() {
   expect_absent "$app/temp_orvindalmquessa"
 }
 
+# A program folder the code page cannot name (here Café under code page
+# 932): one error box that names it, nothing unpacked, the window left open.
+program_folder_outside_code_page() {
+  with_libs unzip
+  deck "$decks/a.pptx" 'Never'
+  drive "" a.pptx
+  expect_report "$(box "$app_title" "このプログラムのフォルダ「$win_case\\app」の名前には、システムのコードページで表せない文字が含まれています。別のフォルダに移して使ってください。" OK icon ok)" "window open" "exit 0"
+  expect_absent "$decks/a.pptx.txt" "$app/temp_orvindalmquessa"
+}
+
 # fixture_decks sevenzip|unzip: the fixture decks against their expectations,
 # converted to code page 932, on one route: as shipped (7-zip32.dll beside
 # the program) or with UNZIP32.DLL alone.
@@ -334,6 +344,7 @@ acp=$(timeout 60 "$wine" "$driver" --acp 2>>"$log" | tr -d '\r')
 if [ "$acp" = "acp 932" ]; then pass code-page-932; else fail code-page-932 "got '$acp'"; fi
 
 run_case usage-message usage_message
+folder=Café run_case program-folder-outside-code-page program_folder_outside_code_page
 run_case title-from-executable-name title_from_executable_name
 run_case three-arguments three_arguments
 run_case overwrite-answered-ok overwrite ok confirm-box
