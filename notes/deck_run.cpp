@@ -70,15 +70,15 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
     lines.push_back(SlideNotes(relsPath, notesDir));
   }
 
-  // Nothing came out of the deck (the archiver has said why): notes written
+  // An existing file is replaced only after OK, and never by nothing: when
+  // nothing came out of the deck (the archiver has said why), notes written
   // earlier are worth more than an empty file.
   const UserPath outPath = deckPath + ".txt";
-  const bool keepOldNotes = lines.empty() && platform::FileExists(outPath);
-  if (!keepOldNotes &&
-      (!platform::FileExists(outPath) ||
-       setup.ui.Confirm(deckPath.Shown() +
-                        UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
-    platform::SaveLines(outPath, lines);
+  const bool keepOldNotes =
+      platform::FileExists(outPath) &&
+      (lines.empty() || !setup.ui.Confirm(deckPath.Shown() +
+                                          UiText::Own(".txtはすでに存在しますが、上書きしますか?")));
+  if (!keepOldNotes) platform::SaveLines(outPath, lines);
   lines.clear();
 
   if (!platform::DeleteFolder(scratch)) setup.ui.ShowMessage(kDeleteFailed);

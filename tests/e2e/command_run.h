@@ -46,7 +46,9 @@ struct RunningCommand {
 };
 
 RunningCommand StartCommand(const Command& command);
-// Waits for it; past `timeout` it is killed and the result says so.
+// Waits for it; past `timeout` it is killed and the result says so. The
+// default is generous: the largest fixture under the sanitizers stays well
+// below it.
 CommandResult WaitFor(const RunningCommand& running,
                       std::chrono::seconds timeout = std::chrono::seconds(180));
 

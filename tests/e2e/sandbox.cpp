@@ -2,7 +2,6 @@
 
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -10,8 +9,6 @@
 namespace {
 
 const char kProgramName[] = "orvindalmquessa";
-// Generous: the largest fixture under the sanitizers stays well below this.
-constexpr std::chrono::seconds kRunTimeout{180};
 
 void CopyExecutable(const fs::path& from, const fs::path& to) {
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
@@ -67,7 +64,7 @@ Command Sandbox::ProgramCommand(const std::vector<std::string>& args,
 RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional<std::string>& input,
                        const std::optional<fs::path>& workingDir,
                        const std::vector<std::string>& environment) const {
-  return WaitFor(StartCommand(ProgramCommand(args, input, workingDir, environment)), kRunTimeout);
+  return RunCommand(ProgramCommand(args, input, workingDir, environment));
 }
 
 std::vector<RunResult> Sandbox::RunTogether(
@@ -76,7 +73,7 @@ std::vector<RunResult> Sandbox::RunTogether(
   for (const std::vector<std::string>& args : argsEach)
     started.push_back(StartCommand(ProgramCommand(args, std::nullopt, std::nullopt, {"LANG=C.UTF-8"})));
   std::vector<RunResult> results;
-  for (const RunningCommand& running : started) results.push_back(WaitFor(running, kRunTimeout));
+  for (const RunningCommand& running : started) results.push_back(WaitFor(running));
   return results;
 }
 
