@@ -1,10 +1,12 @@
-// What -h and -V print: the program's own UTF-8 text, to be converted to
-// the terminal's code page.
+// What -h and -V print.
 #pragma once
 
 #include <string>
 
-// A short usage in English and Japanese, with the exit statuses.
-std::string HelpText(const std::string& programName);
+#include "common/ui_text.h"
+
+// A short usage with the switches and the exit statuses, in the user's
+// language once shown.
+UiText HelpText(const std::string& programName);
 // "Orvindalmquessa " and the version, one line.
 std::string VersionText();

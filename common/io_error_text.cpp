@@ -13,5 +13,6 @@ UiText IoErrorText(IoErrorKind kind, long systemCode) {
     case IoErrorKind::kNotANumber: return UiText::Own("入力値が数値ではありません");
     case IoErrorKind::kOther: break;
   }
-  return UiText::Own("I/O エラー (" + std::to_string(systemCode) + ")");
+  // The number is no part of the text to translate.
+  return UiText::Own("I/O エラー (") + UiText::Narrow(std::to_string(systemCode)) + UiText::Own(")");
 }

@@ -15,7 +15,10 @@ UiText UiText::Narrow(std::string_view systemCodePageBytes) {
 
 UiText& UiText::operator+=(const UiText& other) {
   for (const Piece& piece : other.pieces_) {
-    if (!pieces_.empty() && pieces_.back().encoding == piece.encoding)
+    // Each own text stays a piece of its own: it is the key under which its
+    // translation is found.
+    if (!pieces_.empty() && pieces_.back().encoding == piece.encoding &&
+        piece.encoding == Encoding::kSystemCodePage)
       pieces_.back().bytes += piece.bytes;
     else
       pieces_.push_back(piece);
