@@ -1,7 +1,7 @@
 // Loading UNZIP32.DLL and binding its entry points.
 #pragma once
 
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 #include "platform/platform.h"
 
 // The library's entry points, bound by name; a missing name stays null.

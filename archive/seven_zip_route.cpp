@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 #include "archive/unit_archive.h"
 #include "common/app_error.h"
 #include "platform/platform.h"

@@ -30,9 +30,9 @@ bool SevenZipPresent() {
 
 bool SevenZipPresentIn(const std::string& programFolder, const std::string& windowsFolder,
                        const std::string& systemFolder) {
-  return platform::FileExists(programFolder + kSevenZipName) ||
-         platform::FileExists(windowsFolder + kSevenZipName) ||
-         platform::FileExists(systemFolder + kSevenZipName);
+  return platform::FileExists(UserPath(programFolder + kSevenZipName)) ||
+         platform::FileExists(UserPath(windowsFolder + kSevenZipName)) ||
+         platform::FileExists(UserPath(systemFolder + kSevenZipName));
 }
 
 std::string WindowsFolder() { return platform::WithTrailingSeparator(platform::WindowsDirectory()); }

@@ -52,7 +52,7 @@ void UnzipExtract(const std::string& archivePath, const std::string& folder, Use
   options.targetFolder = folder.c_str();
   options.testOnly = 0;
 
-  platform::ForceDirectories(folder);
+  platform::ForceDirectories(UserPath(folder));
 
   // On this error path the library stays loaded, as after any failure of a
   // route: the next unpacking loads it afresh.
