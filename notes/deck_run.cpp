@@ -35,6 +35,15 @@ std::string SlideNotes(platform::FileSystem& files, const UserPath& relsPath,
   return CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(notes->bytes())));
 }
 
+// The notes file's path without its ".txt": the deck's own path, or the
+// deck's file name in `notesFolder`.
+UserPath NotesBase(const UserPath& deckPath, const std::string& notesFolder) {
+  if (notesFolder.empty()) return deckPath;
+  const std::string& deck = deckPath.bytes();
+  const std::string name = notesFolder + deck.substr(platform::FolderOf(deck).size());
+  return deckPath.isUtf8() ? UserPath::Utf8(name) : UserPath(name);
+}
+
 }  // namespace
 
 std::string SlideHeader(int slideNumber) {
@@ -74,12 +83,18 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
   // An existing file is replaced only after OK, and never by nothing: when
   // nothing came out of the deck (the archiver has said why), notes written
   // earlier are worth more than an empty file.
-  const UserPath outPath = deckPath + ".txt";
-  const bool keepOldNotes =
-      files.FileExists(outPath) &&
-      (lines.empty() || !setup.ui.Confirm(deckPath.Shown() +
-                                          UiText::Own(".txtはすでに存在しますが、上書きしますか?")));
-  if (!keepOldNotes) files.SaveLines(outPath, lines);
+  if (setup.notesStream) {
+    setup.notesStream(lines);
+  } else {
+    const UserPath notesBase = NotesBase(deckPath, setup.notesFolder);
+    const UserPath outPath = notesBase + ".txt";
+    const bool keepOldNotes =
+        files.FileExists(outPath) &&
+        (lines.empty() ||
+         !setup.ui.Confirm(notesBase.Shown() +
+                           UiText::Own(".txtはすでに存在しますが、上書きしますか?")));
+    if (!keepOldNotes) files.SaveLines(outPath, lines);
+  }
   lines.clear();
 
   if (!files.DeleteFolder(scratch)) setup.ui.ShowMessage(kDeleteFailed);

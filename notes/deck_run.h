@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/user_interface.h"
 #include "common/user_path.h"
@@ -19,6 +20,12 @@ struct DeckRunSetup {
   ArchiveExtractor extractArchive;
   UserInterface& ui;
   platform::FileSystem& files;
+  // Where the notes file goes: empty for beside the deck (deck path +
+  // ".txt"), otherwise a folder, ending with a separator, that takes
+  // <deck file name>.txt.
+  std::string notesFolder = {};
+  // When set, the lines go here and no file is written or asked about.
+  std::function<void(const std::vector<std::string>& lines)> notesStream = {};
 };
 
 // Writes deckPath + ".txt": a header line and the cleaned notes per slide.
