@@ -44,7 +44,7 @@ TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {
 
   EXPECT_EQ(r.exitStatus, 2);
   const std::size_t qa = r.errors.find(msg::OverwriteQuestion("a.pptx"));
-  const std::size_t rb = r.errors.find(msg::Line(msg::kRejected));
+  const std::size_t rb = r.errors.find(msg::Line("b.ppt", msg::kRejected));
   const std::size_t qc = r.errors.find(msg::OverwriteQuestion("c.pptx"));
   ASSERT_NE(qa, std::string::npos) << r.errors;
   ASSERT_NE(rb, std::string::npos) << r.errors;
@@ -68,7 +68,7 @@ TEST(BatchTest, AcceptsArgumentsByTheirPptxText) {
     const fs::path path = box.Write(std::string("decks/") + c.name, Deck({"Hello"}));
     const RunResult r = box.Run({path.string()});
     EXPECT_EQ(r.exitStatus, c.accepted ? 0 : 2);
-    EXPECT_EQ(r.errors, c.accepted ? "" : msg::Line(msg::kRejected));
+    EXPECT_EQ(r.errors, c.accepted ? "" : msg::Line(path.string(), msg::kRejected));
     EXPECT_EQ(fs::exists(path.string() + ".txt"), c.accepted);
   }
 }
@@ -98,7 +98,7 @@ TEST_P(OverwriteTest, AnswerDecidesAndScratchFolderIsRemovedEitherWay) {
   const std::string expected =
       c.overwritten ? ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt")) : old;
   EXPECT_TRUE(SameBytes(ReadWholeFile(deck.string() + ".txt"), expected));
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OverwriteTest,
@@ -143,7 +143,7 @@ TEST_P(ErrorStopsBatchTest, LaterDecksAreLeftAlone) {
   EXPECT_EQ(r.exitStatus, 1);
   std::string shown = c.shownText;
   if (const std::size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, brokenOutput);
-  EXPECT_EQ(r.errors, msg::Line(shown));
+  EXPECT_EQ(r.errors, msg::Line(broken.string(), shown));
   EXPECT_EQ(ReadWholeFile(first.string() + ".txt"), OneParagraphPerSlide({"First"}));
   EXPECT_FALSE(fs::is_regular_file(brokenOutput));
   EXPECT_FALSE(fs::exists(last.string() + ".txt"));
@@ -180,7 +180,7 @@ TEST_P(ScratchFolderTest, NothingCarriesOverToTheNextDeck) {
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(ReadWholeFile(three.string() + ".txt"), OneParagraphPerSlide({"One", "Two", "Three"}));
   EXPECT_EQ(ReadWholeFile(one.string() + ".txt"), OneParagraphPerSlide({"Only"}));
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScratchFolderTest, testing::Values(Route::SevenZip, Route::UnZip),
@@ -233,7 +233,7 @@ TEST(LibraryChoiceTest, MissingOrBrokenLibraryStopsAtTheFirstDeck) {
     const RunResult r = box.Run({first.string(), second.string()});
 
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.errors, msg::Line(c.shownText));
+    EXPECT_EQ(r.errors, msg::Line(first.string(), c.shownText));
     EXPECT_FALSE(fs::exists(first.string() + ".txt"));
     EXPECT_FALSE(fs::exists(second.string() + ".txt"));
   }

@@ -24,12 +24,14 @@ inline testing::AssertionResult SameBytes(const std::string& actual, const std::
                                      << "\n  expected: " << around(expected);
 }
 
-// The first line of `errors` that starts with caption + ": ", or "" if none.
+// The first line of `errors` that holds an archiver's report under
+// `caption` ("orvindalmquessa: deck: caption: ..."), or "" if none.
 inline std::string ReportLine(const std::string& errors, const std::string& caption) {
   std::istringstream in(errors);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind(caption + ": ", 0) == 0) return line;
+    if (line.rfind("orvindalmquessa: ", 0) == 0 && line.find(": " + caption + ": ") != std::string::npos)
+      return line;
   }
   return "";
 }

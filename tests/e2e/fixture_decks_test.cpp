@@ -30,7 +30,7 @@ TEST_P(FixtureDeckTest, WritesTheExpectedTextAndRemovesTheScratchFolder) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(deck + ".expected.txt"))));
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Route>>& info) {
@@ -72,7 +72,7 @@ TEST_P(DeckPathTest, OutputLandsBesideTheDeck) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));
     });
 
-// Text goes out as UTF-8 under the C locale too, set or implied, and so do
-// the messages.
+// Text goes out as UTF-8 under the C locale too, set or implied; the
+// messages are in English there.
 TEST(LocaleTest, CLocaleWritesUtf8) {
   for (const std::vector<std::string>& env :
        {std::vector<std::string>{}, {"LANG=C"}, {"LC_ALL=POSIX", "LANG=C.UTF-8"}}) {
@@ -99,7 +99,7 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
     const RunResult r = box.Run({path.string(), "notes.ppt"}, std::nullopt, std::nullopt, env);
 
     EXPECT_EQ(r.exitStatus, 2);
-    EXPECT_EQ(r.errors, msg::Line(msg::kRejected));
+    EXPECT_EQ(r.errors, msg::Line("notes.ppt", msg::en::kRejected));
     EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   }
 }

@@ -32,7 +32,7 @@ void ExpectReportedAndBatchGoesOn(const Sandbox& box, const RunResult& r, Route 
   EXPECT_TRUE(ContainsErrorWord(report)) << report;
   EXPECT_TRUE(SameBytes(ReadWholeFile(goodDeck.string() + ".txt"),
                         ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 TEST_P(HostileArchiveTest, CorruptArchiveIsReportedAndTheBatchGoesOn) {
@@ -58,18 +58,20 @@ TEST_P(HostileArchiveTest, CorruptArchiveIsReportedAndTheBatchGoesOn) {
   }
 }
 
-// A deck path that names no file: the archiver's report is shown and, as
-// nothing came out of the archive, the output is an empty file.
-TEST_P(HostileArchiveTest, MissingDeckGivesAnEmptyOutput) {
+// A deck path that names no file: one message names it with the system's
+// reason, nothing is written, and the batch goes on.
+TEST_P(HostileArchiveTest, MissingDeckIsNamedAndNothingIsWritten) {
   Sandbox box(route());
   const fs::path missing = box.root() / "decks" / "missing.pptx";
   const fs::path next = box.CopyFixture("powerpoint-style.pptx", "decks/next.pptx");
 
   const RunResult r = box.Run({missing.string(), next.string()});
 
-  ExpectReportedAndBatchGoesOn(box, r, route(), next);
-  EXPECT_TRUE(fs::exists(missing.string() + ".txt"));
-  EXPECT_EQ(ReadWholeFile(missing.string() + ".txt"), "");
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.errors, msg::Line(missing.string(), "No such file or directory"));
+  EXPECT_FALSE(fs::exists(missing.string() + ".txt"));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(next.string() + ".txt"),
+                        ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
 }
 
 // Entry names that climb out of the scratch folder, an absolute name, a
@@ -96,7 +98,7 @@ TEST_P(HostileArchiveTest, EntriesCannotEscapeTheScratchFolder) {
 
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
   EXPECT_EQ(ReadWholeFile(outside / "keep.txt"), "keep me");
   std::vector<std::string> escaped;
   for (auto it = fs::recursive_directory_iterator(box.root()); it != fs::recursive_directory_iterator(); ++it) {
@@ -124,7 +126,7 @@ TEST_P(HostileArchiveTest, EncryptedEntryIsReportedAndSkipped) {
   EXPECT_TRUE(ContainsErrorWord(report)) << report;
   EXPECT_TRUE(SameBytes(ReadWholeFile(deck.string() + ".txt"),
                         Header(1) + msg::kNotesNotFound + "\r\n" + Header(2) + "Open notes\r\n\r\n"));
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, HostileArchiveTest, testing::Values(Route::SevenZip, Route::UnZip),

@@ -14,6 +14,7 @@
 
 #include "checks.h"
 #include "command_run.h"
+#include "messages.h"
 #include "sandbox.h"
 #include "support/temp_folder.h"
 
@@ -59,6 +60,8 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   const fs::path program = prefix / "bin/orvindalmquessa";
   ASSERT_TRUE(fs::is_regular_file(program));
   EXPECT_EQ(Names(prefix / "lib/orvindalmquessa"), (std::vector<std::string>{"7-zip32.dll", "UNZIP32.DLL"}));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/locale/en/LC_MESSAGES/orvindalmquessa.mo"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/orvindalmquessa.1.gz"));
 
   // Root may write anywhere: the case runs as nobody. Anyone else runs as
   // themselves, with their own bin folder closed to writing.
@@ -96,9 +99,9 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
     EXPECT_EQ(r.errors, "");
     EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
                           ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
-    // The scratch folder is gone again; its lock stays beside it.
+    // The run's scratch folder is gone again, and its lock with it.
     ASSERT_TRUE(fs::is_directory(fs::symlink_status(c.home)));
-    EXPECT_EQ(Names(c.home), std::vector<std::string>{"temp_orvindalmquessa.lock"});
+    EXPECT_EQ(Names(c.home), std::vector<std::string>{});
     EXPECT_EQ(ModeOf(c.home), fs::perms::owner_all);
     struct stat info {};
     ASSERT_EQ(::stat(c.home.c_str(), &info), 0);
@@ -116,6 +119,10 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
                         ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
+
+  // The installed catalogue gives the English texts.
+  const CommandResult english = RunCommand(program, {"notes.doc"}, decks, {"LANG=C.UTF-8"}, user);
+  EXPECT_EQ(english.errors, msg::Line("notes.doc", msg::en::kRejected));
 }
 
 }  // namespace

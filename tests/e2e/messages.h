@@ -1,5 +1,7 @@
 // The program's user-visible texts as they reach standard error under a
-// UTF-8 locale, and the output pieces the cases build expectations from.
+// Japanese UTF-8 locale (the program's own texts) and, where cases need
+// them, under any other (English), and the output pieces the cases build
+// expectations from.
 #pragma once
 
 #include <string>
@@ -14,6 +16,15 @@ inline const std::string kNotesNotFound = "[Orvindalmquessa error: notesSlide*.x
 // A plain message or an error, one line. Errors whose text ends in a byte
 // above "." get a "." appended; pass the text as shown.
 inline std::string Line(const std::string& text) { return kTitle + ": " + text + "\n"; }
+// A message about one argument, which it names.
+inline std::string Line(const std::string& argument, const std::string& text) {
+  return kTitle + ": " + argument + ": " + text + "\n";
+}
+
+namespace en {
+inline const std::string kRejected = "not a .pptx deck, skipped";
+inline const std::string kUsage = "give it .pptx decks to extract their notes (see --help)";
+}  // namespace en
 
 inline std::string OverwriteQuestion(const std::string& deckPath) {
   return "警告: " + deckPath + ".txtはすでに存在しますが、上書きしますか? [OK/Cancel] ";

@@ -38,7 +38,7 @@ NamedDeck MakeDeck(const std::string& name, int slides) {
 }
 
 // Two decks dropped one after the other, each start taking its own process,
-// share one scratch folder: the second waits for the first.
+// run at the same time, each in a scratch folder of its own.
 TEST(SimultaneousRunsTest, EveryRunWritesItsOwnDecksNotes) {
   Sandbox box(Sandbox::Libraries::UnZip);
   const NamedDeck a = MakeDeck("Deck A", 300);
@@ -55,11 +55,12 @@ TEST(SimultaneousRunsTest, EveryRunWritesItsOwnDecksNotes) {
     EXPECT_TRUE(SameBytes(ReadWholeFile(deckA + ".txt"), a.expected));
     EXPECT_TRUE(SameBytes(ReadWholeFile(deckB + ".txt"), b.expected));
   }
-  EXPECT_FALSE(fs::exists(box.scratch()));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
-// When nothing comes out of the deck, the archiver has said why, and notes
-// written earlier stay as they are: no question, no empty file in their place.
+// When nothing comes out of the deck, the archiver or the check before it
+// has said why, and notes written earlier stay as they are: no question, no
+// empty file in their place.
 TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
   const struct {
     const char* name;
@@ -76,10 +77,13 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
     if (c.writeDeck) box.Write("decks/talk.pptx", c.bytes);
     box.Write("decks/talk.pptx.txt", "good notes");
     const RunResult r = box.Run({deck.string()}, "y\n");
-    EXPECT_EQ(r.exitStatus, 2);  // finished, with the archiver's report
+    EXPECT_EQ(r.exitStatus, 2);  // finished, with a report
     EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), "good notes");
     EXPECT_EQ(r.errors.find("警告"), std::string::npos) << r.errors;
-    EXPECT_TRUE(ContainsErrorWord(ReportLine(r.errors, ReportCaption(Route::UnZip)))) << r.errors;
+    if (c.writeDeck)
+      EXPECT_TRUE(ContainsErrorWord(ReportLine(r.errors, ReportCaption(Route::UnZip)))) << r.errors;
+    else
+      EXPECT_EQ(r.errors, msg::Line(deck.string(), "No such file or directory"));
   }
 }
 

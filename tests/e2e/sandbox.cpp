@@ -28,6 +28,8 @@ Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
     : root_(fs::path(folder_.path()).parent_path()), programFolder_(root_ / programDir) {
   fs::create_directories(programFolder_);
   CopyExecutable(E2E_PROGRAM, programFolder_ / kProgramName);
+  // The message catalogues, found beside the program as in its build folder.
+  fs::copy(E2E_LOCALE, programFolder_ / "locale", fs::copy_options::recursive);
   if (libraries == Libraries::UnZip) CopyExecutable(E2E_UNZIP32, programFolder_ / "UNZIP32.DLL");
   if (libraries == Libraries::SevenZip) CopyExecutable(E2E_SEVENZIP32, programFolder_ / "7-zip32.dll");
 }
@@ -71,10 +73,16 @@ std::vector<RunResult> Sandbox::RunTogether(
     const std::vector<std::vector<std::string>>& argsEach) const {
   std::vector<RunningCommand> started;
   for (const std::vector<std::string>& args : argsEach)
-    started.push_back(StartCommand(ProgramCommand(args, std::nullopt, std::nullopt, {"LANG=C.UTF-8"})));
+    started.push_back(StartCommand(ProgramCommand(args, std::nullopt, std::nullopt, {kJapanese})));
   std::vector<RunResult> results;
   for (const RunningCommand& running : started) results.push_back(WaitFor(running));
   return results;
+}
+
+bool Sandbox::ScratchLeft() const {
+  for (const auto& entry : fs::directory_iterator(programFolder_))
+    if (entry.path().filename().string().starts_with("temp_orvindalmquessa")) return true;
+  return false;
 }
 
 std::string FixturePath(const std::string& fixture) { return std::string(E2E_FIXTURES) + "/" + fixture; }

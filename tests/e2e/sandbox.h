@@ -22,6 +22,10 @@ std::string ReportCaption(Route route);
 
 using RunResult = CommandResult;
 
+// A Japanese UTF-8 locale; the messages come as the program's own texts
+// whether or not the system has the locale.
+inline const std::string kJapanese = "LANG=ja_JP.UTF-8";
+
 class Sandbox {
  public:
   enum class Libraries { None, UnZip, SevenZip };
@@ -35,7 +39,8 @@ class Sandbox {
 
   const fs::path& root() const { return root_; }
   const fs::path& programFolder() const { return programFolder_; }
-  fs::path scratch() const { return programFolder_ / "temp_orvindalmquessa"; }
+  // True when a scratch folder of a run is left in the program folder.
+  bool ScratchLeft() const;
 
   // Copies a committed fixture deck to root/relative.
   fs::path CopyFixture(const std::string& fixture, const std::string& relative) const;
@@ -43,12 +48,13 @@ class Sandbox {
   fs::path Write(const std::string& relative, const std::string& bytes) const;
 
   // Runs the program copy with only `environment` (the sanitizers' options
-  // pass through). Standard input is `input` when given, else /dev/null.
+  // pass through; the default is a Japanese locale, whose messages are the
+  // program's own texts). Standard input is `input` when given, else /dev/null.
   // `workingDir` defaults to the sandbox root.
   RunResult Run(const std::vector<std::string>& args,
                 const std::optional<std::string>& input = std::nullopt,
                 const std::optional<fs::path>& workingDir = std::nullopt,
-                const std::vector<std::string>& environment = {"LANG=C.UTF-8"}) const;
+                const std::vector<std::string>& environment = {kJapanese}) const;
   // Starts one run per argument list at once, as a user dropping decks in
   // quick succession would, and waits for them all.
   std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& argsEach) const;
