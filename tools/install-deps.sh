@@ -5,11 +5,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-all}
 
-packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev)
+packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev gettext)
 if [ "$what" = all ]; then
   packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb
-             x11-utils imagemagick fonts-ipafont-gothic locales zip python3)
+             x11-utils imagemagick fonts-ipafont-gothic locales zip python3 lintian)
   packages+=(libarchive-dev)  # the second reader of the differential ZIP fuzzer
   # 32-bit Wine runs the shipped 32-bit program in the Windows tests; it is
   # of no use where the kernel runs no 32-bit code.
