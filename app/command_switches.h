@@ -1,7 +1,7 @@
 // The switches of the command-line program. They are read only as whole
 // arguments (a value either follows as the next argument or after "=" in the
-// long form), and none of them holds ".pptx", so every deck argument reaches
-// the batch as before: "-x.pptx" is a deck.
+// long form), and none of them holds ".pptx", so every argument that names a
+// deck reaches the batch: "-x.pptx" is a deck.
 #pragma once
 
 #include <optional>

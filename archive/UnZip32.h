@@ -2,7 +2,7 @@
 #pragma once
 
 #include "abi/archiver_abi.h"
-#include "platform/platform.h"
+#include "archive/archiver_library.h"
 
 // The library's entry points, bound by name; a missing name stays null.
 // Only SingleEntryUnzip is ever called.
@@ -18,7 +18,7 @@ struct UnzipEntryPoints {
   void* Version = nullptr;
 };
 
-extern platform::LibraryHandle unzipLibrary;
+extern ArchiverLibrary unzipLibrary;
 extern UnzipEntryPoints unzipEntryPoints;
 
 // Loads the library and binds the nine entry points; false when it cannot be loaded.

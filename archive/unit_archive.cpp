@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "archive/seven_zip_route.h"
+#include "archive/unzip_route.h"
 #include "platform/platform.h"
 
 namespace {

@@ -172,7 +172,7 @@ bool ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
   if (::stat(target, &old) == 0) {
     // The owner first: changing it may clear the set-id bits that the mode
     // then restores. Either may be refused to a user who does not own the
-    // old file; it is then replaced with the user's own file as before.
+    // old file; it is then replaced by a file of the user's own.
     (void)!::chown(temporary, old.st_uid, old.st_gid);
     (void)!::chmod(temporary, old.st_mode & 07777);
   }
