@@ -62,11 +62,13 @@ void RemoveAbandonedRunFolders(const std::string& home) {
 
 std::unique_ptr<RunFolder> RunFolder::Make(const std::string& home) {
   RemoveAbandonedRunFolders(home);
-  for (int attempt = 0; attempt < 8; ++attempt) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
     std::string path = home + kRunFolderPrefix + "XXXXXX";
     if (::mkdtemp(path.data()) == nullptr) return nullptr;
+    // Until it is locked, another run starting at the same time may take the
+    // new folder for an abandoned one and remove it: then another is made.
     const int fd = OpenFolder(path);
-    if (fd < 0) return nullptr;
+    if (fd < 0) continue;
     if (Lock(fd, LOCK_EX) && StillNames(path, fd))
       return std::unique_ptr<RunFolder>(new RunFolder(std::move(path), fd));
     ::close(fd);
