@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "platform/posix/terminal_posix.h"
 
 namespace platform::posix {
 namespace {
@@ -32,7 +32,16 @@ bool Channel::Send(const std::string& message) const {
   const std::uint64_t size = message.size();
   std::string framed(sizeof size, '\0');
   std::memcpy(framed.data(), &size, sizeof size);
-  return WriteWhole(fd_, framed + message);
+  framed += message;
+  // A side that is gone makes this fail rather than end the process.
+  std::size_t done = 0;
+  while (done < framed.size()) {
+    const ssize_t n = ::send(fd_, framed.data() + done, framed.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 bool Channel::Receive(std::string& message) const {

@@ -107,6 +107,43 @@ TEST_F(DeckRunTest, ExistingOutputIsReplacedOnlyAfterOk) {
   EXPECT_EQ(ReadWholeFile(out), Header(1) + "new\r\n" + kCrLf);
 }
 
+// Notes sent to another folder: the deck's folder is not written, and the
+// question names the file that is there.
+TEST_F(DeckRunTest, NotesFolderTakesTheDecksFileName) {
+  const DeckTree tree = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
+  TempFolder notes;
+  DeckRunSetup setup = SetupFor(tree);
+  setup.notesFolder = notes.path();
+  const std::string deck = decks_.path() + "deck.pptx";
+
+  ExtractNotes(UserPath(deck), setup);
+  EXPECT_EQ(ReadWholeFile(notes.path() + "deck.pptx.txt"), Header(1) + "new\r\n" + kCrLf);
+  EXPECT_FALSE(fs::exists(deck + ".txt"));
+  EXPECT_TRUE(ui_.shown.empty());
+
+  ui_.answers = {false};
+  ExtractNotes(UserPath(deck), setup);
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text, notes.path() + "deck.pptx.txtはすでに存在しますが、上書きしますか?");
+}
+
+// Notes streamed: the lines as the file would hold them, no file, no question
+// even where a notes file exists.
+TEST_F(DeckRunTest, NotesStreamTakesTheLinesInsteadOfAFile) {
+  const std::string old = decks_.Write("deck.pptx.txt", "old");
+  DeckRunSetup setup = SetupFor({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"a", "b"})}});
+  std::vector<std::vector<std::string>> streamed;
+  setup.notesStream = [&](const std::vector<std::string>& lines) { streamed.push_back(lines); };
+
+  ExtractNotes(UserPath(decks_.path() + "deck.pptx"), setup);
+
+  ASSERT_EQ(streamed.size(), 1u);
+  EXPECT_EQ(streamed[0], (std::vector<std::string>{SlideHeader(1), "a\r\nb\r\n"}));
+  EXPECT_EQ(ReadWholeFile(old), "old");
+  EXPECT_TRUE(ui_.shown.empty());
+  EXPECT_FALSE(fs::exists(Scratch()));
+}
+
 TEST_F(DeckRunTest, AnErrorLeavesNoOutputAndTheScratchFolderBehind) {
   // A notes part with nothing after its first line leaves nothing to clean.
   const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
