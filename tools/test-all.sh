@@ -13,6 +13,12 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=ON >/de
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
 
+echo "== Debian package, checked by lintian"
+(cd "$root/build" && cpack -G DEB >/dev/null)
+# Errors fail the run; the warnings left are the ldconfig calls CPack adds to
+# the maintainer scripts for any shared object under /usr/lib.
+lintian --fail-on error "$root"/build/orvindalmquessa_*.deb
+
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
