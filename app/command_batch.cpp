@@ -105,6 +105,31 @@ class ChannelUserInterface : public UserInterface {
 
 // ---- The batch -------------------------------------------------------------
 
+// The system's files, but no lock beside a deck's scratch folder: it lies in
+// the run's own folder, whose lock already keeps every other run out.
+class RunFolderFiles : public platform::FileSystem {
+ public:
+  bool FileExists(const UserPath& path) override { return system_.FileExists(path); }
+  bool FolderExists(const UserPath& path) override { return system_.FolderExists(path); }
+  std::unique_ptr<platform::FileContent> OpenFileContent(const UserPath& path) override {
+    return system_.OpenFileContent(path);
+  }
+  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
+    system_.SaveLines(path, lines);
+  }
+  std::unique_ptr<platform::ArchiverInput> NameForArchiver(const UserPath& deck,
+                                                           const UserPath& scratchFolder) override {
+    return system_.NameForArchiver(deck, scratchFolder);
+  }
+  bool DeleteFolder(const UserPath& path) override { return system_.DeleteFolder(path); }
+  std::unique_ptr<platform::ProcessLock> LockExclusively(const UserPath&) override {
+    return std::make_unique<platform::ProcessLock>();
+  }
+
+ private:
+  platform::FileSystem& system_ = platform::SystemFileSystem();
+};
+
 std::string JoinedLines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\r\n";
@@ -172,7 +197,7 @@ class CommandBatch {
                        [&ui](const std::string& archivePath, const std::string& folder) {
                          ExtractArchive(archivePath, folder, ui);
                        },
-                       ui, platform::SystemFileSystem()};
+                       ui, files_};
     if (switches_.outputDir) setup.notesFolder = platform::WithTrailingSeparator(*switches_.outputDir);
     if (switches_.toStdout) {
       setup.notesFolder.clear();
@@ -293,6 +318,7 @@ class CommandBatch {
   const Terminal& terminal_;
   const std::string runFolder_;
   const bool severalDecks_;
+  mutable RunFolderFiles files_;
   std::set<std::string> outputNames_;
   std::map<std::size_t, Slot> slots_;
   std::size_t nextIndex_ = 0;
