@@ -237,7 +237,9 @@ class CommandBatch {
       return ran ? 0 : 1;
     });
     if (worker.pid < 0) {
-      // No process to spare: the deck runs here instead.
+      // No process to spare: the deck runs here instead, once the decks
+      // before it are done, so that its question still comes in turn.
+      while (!slots_.empty()) ServeOne();
       RunHere(deck, index);
       return;
     }
