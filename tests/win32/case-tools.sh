@@ -5,8 +5,9 @@
 # case folder C:\orv\NAME (or C:\orv\$folder), with the program in its app
 # folder and an empty decks folder, and passes NAME when every expectation
 # the function checked held. The function sees $app and $decks (Unix paths),
-# $win_case (the Windows path of the case folder) and $case_out (the
-# driver's report); it may set $case_note, shown after NAME.
+# $win_case and $win_app (the Windows paths of the case and app folders) and
+# $case_out (the driver's report); it may move the app folder (setting $app
+# and $win_app), and set $case_note, shown after NAME.
 run_case() {
   local name=$1 function=$2
   shift 2
@@ -15,6 +16,7 @@ run_case() {
   app=$case_root/app
   decks=$case_root/decks
   win_case="C:\\orv\\$case_name"
+  win_app="$win_case\\app"
   case_out=$work/$case_name.out
   rm -rf "$case_root"
   mkdir -p "$app" "$decks"
@@ -69,7 +71,7 @@ screenshots() {
 hang_guard=240
 
 # run_driver REPORT ANSWERS PAUSE-FILE [ARGUMENT...]: runs the program from
-# the case's app folder with these arguments (Windows paths), through the
+# the case's app folder ($win_app) with these arguments (Windows paths), through the
 # driver, which answers the boxes in turn from ANSWERS (comma-separated) and
 # writes its report to REPORT. With a PAUSE-FILE (a Windows path), the
 # driver stops at each box (and at the open window) until that file is gone.
@@ -82,7 +84,7 @@ run_driver() {
   (cd "${cwd:-$decks}" &&
      timeout $((hang_guard + 60)) "$wine" "$driver" --answers "$answers" \
        --timeout "$hang_guard" "${pause[@]}" -- \
-       "$win_case\\app\\${exe:-Orvindalmquessa.exe}" "$@" >"$report" 2>>"$log")
+       "$win_app\\${exe:-Orvindalmquessa.exe}" "$@" >"$report" 2>>"$log")
 }
 
 # drive ANSWERS [DECK...]: run_driver with the named files of the decks

@@ -290,11 +290,15 @@ slashed_deck_path() {
   expect_no_temporary "$decks" "$case_root" "$case_root/current"
 }
 
-# long_output_path BYTES FILLER: a deck in folders deep enough that its
-# output path is BYTES bytes in code page 932 (259 is the most the ANSI
-# functions take), the folders named with FILLER characters, beside notes
-# written earlier: the question shows the whole path, and the notes replace
-# the old ones through a temporary file, as anywhere else.
+# long_output_path BYTES FILLER [ROUTE]: a deck in folders deep enough that
+# its output path is BYTES bytes in code page 932, the folders named with
+# FILLER characters, beside notes written earlier, on one route (unzip:
+# UNZIP32.DLL alone, the default; sevenzip: as shipped). 259 is the most the
+# plain file functions take; past 260 characters the deck's path, or only
+# its output's, needs the long form, and a third-party archiver would be
+# given the deck's short name. The question shows the whole path as given,
+# and the notes replace the old ones through a temporary file, exact, as
+# anywhere else.
 long_output_path() {
   local folder path dir
   folder=$(python3 "$here/deep_folder.py" "$win_case\\decks\\" talk.pptx.txt "$1" "$2") ||
@@ -304,15 +308,41 @@ long_output_path() {
   dir=${dir%/}
   mkdir -p "$dir"
   with_libs unzip
-  deck "$dir/talk.pptx" 'Long'
+  [ "${3:-unzip}" = unzip ] || with_libs "$3"
+  deck "$dir/talk.pptx" 'Long|Path'
   printf 'old\r\n' >"$dir/talk.pptx.txt"
   start_watching "$dir"
   run_driver "$case_out" ok "" "$path"
   stop_watching
   expect_report "$(box 警告 "$path$ask_tail" "OK/キャンセル" icon ok)" "exit 0"
-  expect_bytes "$dir/talk.pptx.txt" "$(header 1) $crlf $(hex Long) $crlf $crlf"
+  expect_bytes "$dir/talk.pptx.txt" "$(header 1) $crlf $(hex Long) $crlf $(hex Path) $crlf $crlf"
   grep -q "/~orv" "$new_files" || flag "the notes were not written through a temporary file"
   expect_no_temporary "$dir"
+  expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.lock" \
+    "$app/temp_orvindalmquessa.pptx"
+}
+
+# program_in_deep_folder ROUTE: the program with its libraries in a folder
+# whose path is 255 characters long, so that its scratch folder, the lock
+# and every unpacked part lie past MAX_PATH, on one route: notes exact, no
+# box, nothing left behind.
+program_in_deep_folder() {
+  local folder
+  folder=$(python3 "$here/deep_folder.py" "$win_case\\" app 255 x) ||
+    { flag "no folder for the program"; return; }
+  mkdir -p "$case_root/${folder//\\//}"
+  mv "$app" "$case_root/${folder//\\//}app"
+  app=$case_root/${folder//\\//}app
+  with_libs unzip
+  [ "$1" = unzip ] || with_libs "$1"
+  deck "$decks/a.pptx" 'Deep|Program' 'Two'
+  # No program starts by a full path past MAX_PATH; one started from its own
+  # folder as the current folder still sees its full path.
+  win_app=. cwd=$app drive "" a.pptx
+  expect_report "exit 0"
+  expect_bytes "$decks/a.pptx.txt" "$(header 1) $crlf $(hex Deep) $crlf $(hex Program) $crlf $crlf $(header 2) $crlf $(hex Two) $crlf $crlf"
+  expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.lock" \
+    "$app/temp_orvindalmquessa.pptx"
 }
 
 # deck_name NAME: a deck of that name beside notes written earlier, as
@@ -368,6 +398,14 @@ run_case deck-path-all-slashes slashed_deck_path all new
 run_case deck-path-slash-before-name slashed_deck_path last old
 run_case long-output-path-ascii long_output_path 259 x
 run_case long-output-path-cp932 long_output_path 259 ソ
+run_case output-path-past-limit-unzip long_output_path 262 x
+run_case output-path-past-limit-sevenzip long_output_path 262 x sevenzip
+run_case deep-deck-ascii-unzip long_output_path 320 x
+run_case deep-deck-ascii-sevenzip long_output_path 320 x sevenzip
+run_case deep-deck-cp932-unzip long_output_path 640 ソ
+run_case deep-deck-cp932-sevenzip long_output_path 640 ソ sevenzip
+run_case program-in-deep-folder-unzip program_in_deep_folder unzip
+run_case program-in-deep-folder-sevenzip program_in_deep_folder sevenzip
 shots=deck-name-box run_case deck-name-latin deck_name Café.pptx
 run_case deck-name-korean deck_name 한국어.pptx
 run_case deck-name-emoji deck_name 発表🎉.pptx
