@@ -250,18 +250,11 @@ bool RemoveTree(const std::wstring& folder) {
   return ::RemoveDirectoryW(folder.c_str()) != FALSE;
 }
 
-// A folder that is not there has nothing left to remove.
-bool IsMissing(const std::wstring& path) {
-  if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = ::GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 }  // namespace
 
 bool DeleteFolder(const UserPath& path) {
   const std::wstring longForm = LongForm(path);
-  if (!longForm.empty()) return IsMissing(longForm) || RemoveTree(longForm);
+  if (!longForm.empty()) return RemoveTree(longForm);
   // The shell takes a list of paths, each ended by a NUL, the list by one more.
   std::string from = path.bytes();
   from.push_back('\0');
