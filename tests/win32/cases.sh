@@ -325,7 +325,10 @@ long_output_path() {
 # program_in_deep_folder ROUTE: the program with its libraries in a folder
 # whose path is 255 characters long, so that its scratch folder, the lock
 # and every unpacked part lie past MAX_PATH, on one route: notes exact, no
-# box, nothing left behind.
+# box, nothing left behind. With ROUTE third-party, a 7-zip32.dll bound to
+# MAX_PATH (the double, which cannot make the scratch folder) beside notes
+# written earlier: its report shows the paths as the user knows them, the
+# folder it never made cannot be removed, and the old notes stay.
 program_in_deep_folder() {
   local folder
   folder=$(python3 "$here/deep_folder.py" "$win_case\\" app 255 x) ||
@@ -334,13 +337,23 @@ program_in_deep_folder() {
   mv "$app" "$case_root/${folder//\\//}app"
   app=$case_root/${folder//\\//}app
   with_libs unzip
-  [ "$1" = unzip ] || with_libs "$1"
+  case $1 in
+    sevenzip) with_libs sevenzip ;;
+    third-party) cp "$fake_sevenzip" "$app/"; printf 'old\r\n' >"$decks/a.pptx.txt" ;;
+  esac
   deck "$decks/a.pptx" 'Deep|Program' 'Two'
   # No program starts by a full path past MAX_PATH; one started from its own
   # folder as the current folder still sees its full path.
   win_app=. cwd=$app drive "" a.pptx
-  expect_report "exit 0"
-  expect_bytes "$decks/a.pptx.txt" "$(header 1) $crlf $(hex Deep) $crlf $(hex Program) $crlf $crlf $(header 2) $crlf $(hex Two) $crlf $crlf"
+  if [ "$1" = third-party ]; then
+    expect_report \
+      "$(box "7-zip32.dllより" "test archiver ERROR: x \"$(win_deck a.pptx)\" -o\"$win_case\\${folder}app\\temp_orvindalmquessa\"" OK - ok)" \
+      "$(box "$app_title" "フォルダの削除に失敗しました。" OK - ok)" "exit 0"
+    expect_bytes "$decks/a.pptx.txt" "$(hex old) $crlf"
+  else
+    expect_report "exit 0"
+    expect_bytes "$decks/a.pptx.txt" "$(header 1) $crlf $(hex Deep) $crlf $(hex Program) $crlf $crlf $(header 2) $crlf $(hex Two) $crlf $crlf"
+  fi
   expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.lock" \
     "$app/temp_orvindalmquessa.pptx"
 }
@@ -406,6 +419,7 @@ run_case deep-deck-cp932-unzip long_output_path 640 ソ
 run_case deep-deck-cp932-sevenzip long_output_path 640 ソ sevenzip
 run_case program-in-deep-folder-unzip program_in_deep_folder unzip
 run_case program-in-deep-folder-sevenzip program_in_deep_folder sevenzip
+run_case program-in-deep-folder-third-party program_in_deep_folder third-party
 shots=deck-name-box run_case deck-name-latin deck_name Café.pptx
 run_case deck-name-korean deck_name 한국어.pptx
 run_case deck-name-emoji deck_name 発表🎉.pptx
