@@ -322,6 +322,34 @@ long_output_path() {
     "$app/temp_orvindalmquessa.pptx"
 }
 
+# deep_deck_third_party FILLER: a deck past MAX_PATH in folders named with
+# FILLER characters, beside notes written earlier, with a 7-zip32.dll bound
+# to MAX_PATH (the double, which reports its command): it is handed the
+# deck's short name, in the code page and under 260 bytes, and the old notes
+# stay, as after any unpacking that gave nothing.
+deep_deck_third_party() {
+  local folder dir archive
+  folder=$(python3 "$here/deep_folder.py" "$win_case\\decks\\" talk.pptx 320 "$1") ||
+    { flag "no deep folder"; return; }
+  dir=$decks/${folder//\\//}
+  dir=${dir%/}
+  mkdir -p "$dir"
+  cp "$fake_sevenzip" "$app/"
+  deck "$dir/talk.pptx" 'Never'
+  printf 'old\r\n' >"$dir/talk.pptx.txt"
+  run_driver "$case_out" "" "" "$win_case\\decks\\${folder}talk.pptx"
+  archive=$(sed -n 's/^dialog.*ERROR: x "\([^"]*\)".*/\1/p' "$case_out")
+  expect_report \
+    "$(box "7-zip32.dllより" "test archiver ERROR: x \"$archive\" -o\"$win_case\\app\\temp_orvindalmquessa\"" OK - ok)" \
+    "exit 0"
+  case_note="handed $archive"
+  [[ $archive == *"~"* ]] || flag "not a short name: $archive"
+  [ "$(printf '%s' "$archive" | iconv -f UTF-8 -t CP932 | wc -c)" -lt 260 ] ||
+    flag "the short name is 260 bytes or more"
+  expect_bytes "$dir/talk.pptx.txt" "$(hex old) $crlf"
+  expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.pptx"
+}
+
 # program_in_deep_folder ROUTE: the program with its libraries in a folder
 # whose path is 255 characters long, so that its scratch folder, the lock
 # and every unpacked part lie past MAX_PATH, on one route: notes exact, no
@@ -417,6 +445,8 @@ run_case deep-deck-ascii-unzip long_output_path 320 x
 run_case deep-deck-ascii-sevenzip long_output_path 320 x sevenzip
 run_case deep-deck-cp932-unzip long_output_path 640 ソ
 run_case deep-deck-cp932-sevenzip long_output_path 640 ソ sevenzip
+run_case deep-deck-third-party-ascii deep_deck_third_party x
+run_case deep-deck-third-party-cp932 deep_deck_third_party ソ
 run_case program-in-deep-folder-unzip program_in_deep_folder unzip
 run_case program-in-deep-folder-sevenzip program_in_deep_folder sevenzip
 run_case program-in-deep-folder-third-party program_in_deep_folder third-party
