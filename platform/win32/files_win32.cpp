@@ -250,11 +250,35 @@ bool RemoveTree(const std::wstring& folder) {
   return ::RemoveDirectoryW(folder.c_str()) != FALSE;
 }
 
+// Whether a part inside `folder` (in its "\\?\" form) has a path that
+// comes near MAX_PATH: one that leaves no room for the 8.3 name a folder's
+// search appends.
+bool HoldsLongPath(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool holds = false;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + L'\\' + name;
+    const DWORD attributes = found.dwFileAttributes;
+    holds = win32::WithoutLongPrefix(path).size() >= win32::kFolderPathLimit ||
+            ((attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+             !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && HoldsLongPath(path));
+  } while (!holds && ::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return holds;
+}
+
 }  // namespace
 
 bool DeleteFolder(const UserPath& path) {
-  const std::wstring longForm = LongForm(path);
-  if (!longForm.empty()) return RemoveTree(longForm);
+  // The shell cannot remove a part whose path comes near MAX_PATH, and Wine's
+  // shell then removes the files of the current folder instead: such a
+  // folder is removed through the long form.
+  const std::wstring longForm = LongForm(path, 0);
+  if (!LongForm(path).empty() || HoldsLongPath(longForm)) return RemoveTree(longForm);
   // The shell takes a list of paths, each ended by a NUL, the list by one more.
   std::string from = path.bytes();
   from.push_back('\0');
@@ -264,9 +288,7 @@ bool DeleteFolder(const UserPath& path) {
   operation.pFrom = from.c_str();
   operation.pTo = "";
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
-  if (::SHFileOperationA(&operation) == 0 && !FolderExists(path)) return true;
-  // The shell stops at parts that lie deeper than MAX_PATH inside the folder.
-  return FolderExists(path) && RemoveTree(LongForm(path, 0));
+  return ::SHFileOperationA(&operation) == 0;
 }
 
 namespace {

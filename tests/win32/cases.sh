@@ -386,6 +386,25 @@ program_in_deep_folder() {
     "$app/temp_orvindalmquessa.pptx"
 }
 
+# deep_parts ROUTE: a deck holding a part whose unpacked path lies past
+# MAX_PATH inside a scratch folder that does not, on one route: the program
+# removes the whole folder (the shell cannot, and Wine's shell removes the
+# files of the current folder, here the decks folder, instead), and the
+# notes come out exact without a box.
+deep_parts() {
+  with_libs unzip
+  [ "$1" = unzip ] || with_libs "$1"
+  deck "$decks/a.pptx" 'Deep|Parts'
+  python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "a") as deck:
+    deck.writestr("ppt/media/" + "/".join(["y" * 50] * 5) + "/deep.bin", b"deep")' "$decks/a.pptx"
+  drive "" a.pptx
+  expect_report "exit 0"
+  [ -f "$decks/a.pptx" ] || flag "the deck is gone from the current folder"
+  expect_bytes "$decks/a.pptx.txt" "$(header 1) $crlf $(hex Deep) $crlf $(hex Parts) $crlf $crlf"
+  expect_absent "$app/temp_orvindalmquessa" "$app/temp_orvindalmquessa.lock"
+}
+
 # deck_name NAME: a deck of that name beside notes written earlier, as
 # shipped. A name the ANSI code page cannot hold, or would turn into another
 # (best fit makes "¥" a "\"), comes from the UTF-16 command line: the
@@ -447,6 +466,8 @@ run_case deep-deck-cp932-unzip long_output_path 640 ソ
 run_case deep-deck-cp932-sevenzip long_output_path 640 ソ sevenzip
 run_case deep-deck-third-party-ascii deep_deck_third_party x
 run_case deep-deck-third-party-cp932 deep_deck_third_party ソ
+run_case deep-parts-unzip deep_parts unzip
+run_case deep-parts-sevenzip deep_parts sevenzip
 run_case program-in-deep-folder-unzip program_in_deep_folder unzip
 run_case program-in-deep-folder-sevenzip program_in_deep_folder sevenzip
 run_case program-in-deep-folder-third-party program_in_deep_folder third-party
