@@ -19,9 +19,11 @@ wine_cases.py [--build DIR] [--wine LOADER] [--prefix DIR] [--work DIR]
   --tag TAG, NAME  select the cases with that tag or name (any of them);
                    none selects every case
 
-Needs python3, a display in $DISPLAY on which Wine runs (the prefix's
-server is started when none runs), ImageMagick's `import` for the cases
-with pictures, `ps`, and Linux (inotify) for the cases that watch folders.
+Runs Wine in the ja_JP.UTF-8 locale, which must be installed, or found
+through $LOCPATH or in BUILD/locale (where wine-session.sh makes it). Needs python3, a display in
+$DISPLAY on which Wine runs (Wine starts the prefix's server when none
+runs), ImageMagick's `import` for the cases with pictures, `ps`, and Linux
+(inotify) for the cases that watch folders.
 Nothing else is built: decks are made here. Each case runs in its own folder
 C:\\orv\\NAME of the prefix. Prints PASS or FAIL per case, then
 "N passed, M failed"; the status is 1 when anything failed.
@@ -64,7 +66,9 @@ class Harness:
         self.log = open(self.work / 'wine.log', 'ab')
         self.driver = self.build / 'test-tools' / 'driver.exe'
         self.fake_sevenzip = self.build / 'test-tools' / 'fake-7zip' / '7-zip32.dll'
-        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINELOADER=self.wine)
+        # Wine takes the Windows locale, and so the ANSI code page, from these.
+        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINELOADER=self.wine,
+                        LANG='ja_JP.UTF-8', LC_ALL='ja_JP.UTF-8')
         self.env.setdefault('WINEDEBUG', '-all')
         self.env.setdefault('WINEDLLOVERRIDES', 'mscoree,mshtml=')
         drive_c = self.prefix / 'drive_c'
@@ -77,6 +81,15 @@ class Harness:
         self.pause_file = self.orv / 'pause.txt'
         self.passed = 0
         self.failed = 0
+
+    def locale_missing(self):
+        """Whether the Japanese locale cannot be had, even from the private
+        copy wine-session.sh makes in BUILD/locale."""
+        private = self.build / 'locale'
+        if 'LOCPATH' not in self.env and (private / 'ja_JP.UTF-8').is_dir():
+            self.env['LOCPATH'] = str(private)
+        charmap = subprocess.run(['locale', 'charmap'], env=self.env, capture_output=True)
+        return charmap.stdout.strip() != b'UTF-8'
 
     def missing(self):
         needed = [self.build / PROGRAM, self.build / 'UNZIP32.DLL', self.build / '7-zip32.dll',
@@ -240,8 +253,8 @@ class Case:
                     text = text.replace('{' + key + '}', value)
                 suffix = path.name[len('report'):]
                 self.expect_lines(self.h.work / f'{self.folder}{suffix}.out', text.splitlines())
-            else:
-                self.expect_bytes(self.outputs / path.name,
+            elif path.name.endswith('.expected.txt'):
+                self.expect_bytes(self.outputs / (path.name[:-len('.expected.txt')] + '.txt'),
                                   text.replace('\n', '\r\n').encode('cp932'))
 
     def wait_until(self, what, condition):
@@ -676,7 +689,9 @@ def main():
 
     harness = Harness(options)
     missing = harness.missing()
-    if missing:
+    if harness.locale_missing():
+        harness.result('wine-locale', False, 'no ja_JP.UTF-8 locale (install it, or set LOCPATH)')
+    elif missing:
         harness.result('wine-cases', False, 'missing: ' + ' '.join(missing))
     else:
         print('== Cases', flush=True)
