@@ -660,6 +660,32 @@ PROCEDURES = {f.__name__: f for f in (
     deck_name)}
 
 
+def select(rows, names, tags):
+    """The rows named, or tagged with any of TAGS; every row when none is given."""
+    unknown = set(names) - {row[0] for row in rows}
+    if unknown:
+        sys.exit(f'no such case: {" ".join(sorted(unknown))}')
+    if not names and not tags:
+        return rows
+    return [row for row in rows if row[0] in names or set(row[1]) & set(tags)]
+
+
+def run_cases(harness, rows):
+    print('== Cases', flush=True)
+    pictures = []
+    for name, _, procedure, arguments, folder, shots in rows:
+        case = Case(harness, name, folder, shots)
+        PROCEDURES[procedure](case, *arguments)
+        case.expect_files()
+        harness.result(name, case.ok, case.note if case.ok else '')
+        pictures += shots
+    # The pictures were taken and are real images.
+    for shot in pictures:
+        picture = harness.artifacts / f'{shot}.png'
+        taken = picture.is_file() and picture.stat().st_size > 0
+        harness.result(f'screenshot-{shot}', taken, '' if taken else 'not taken')
+
+
 def main():
     parser = argparse.ArgumentParser(description='Runs the Wine cases of cases.txt.')
     parser.add_argument('--build', default=os.environ.get('ORV_WINE_BUILD'))
@@ -673,13 +699,7 @@ def main():
     parser.add_argument('names', nargs='*')
     options = parser.parse_args()
 
-    rows = read_table(HERE / 'cases.txt')
-    unknown = set(options.names) - {row[0] for row in rows}
-    if unknown:
-        sys.exit(f'no such case: {" ".join(sorted(unknown))}')
-    if options.names or options.tag:
-        rows = [row for row in rows
-                if row[0] in options.names or set(row[1]) & set(options.tag)]
+    rows = select(read_table(HERE / 'cases.txt'), options.names, options.tag)
     if options.list:
         for name, tags, *_ in rows:
             print(f'{name}\t{",".join(tags) or "-"}')
@@ -694,19 +714,7 @@ def main():
     elif missing:
         harness.result('wine-cases', False, 'missing: ' + ' '.join(missing))
     else:
-        print('== Cases', flush=True)
-        pictures = []
-        for name, _, procedure, arguments, folder, shots in rows:
-            case = Case(harness, name, folder, shots)
-            PROCEDURES[procedure](case, *arguments)
-            case.expect_files()
-            harness.result(name, case.ok, case.note if case.ok else '')
-            pictures += shots
-        # The pictures were taken and are real images.
-        for shot in pictures:
-            picture = harness.artifacts / f'{shot}.png'
-            taken = picture.is_file() and picture.stat().st_size > 0
-            harness.result(f'screenshot-{shot}', taken, '' if taken else 'not taken')
+        run_cases(harness, rows)
     if options.counts:
         Path(options.counts).write_text(f'{harness.passed} {harness.failed}\n')
     else:
