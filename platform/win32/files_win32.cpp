@@ -223,9 +223,13 @@ std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
 namespace {
 
 // Removes a folder with everything in it through the wide functions, which
-// take `folder` in its "\\?\" form at any depth. A link to a folder is
-// removed, not followed.
+// take `folder` in its "\\?\" form at any depth. A link to a folder, the
+// folder itself included, is removed, not followed.
 bool RemoveTree(const std::wstring& folder) {
+  const DWORD folderAttributes = ::GetFileAttributesW(folder.c_str());
+  if (folderAttributes != INVALID_FILE_ATTRIBUTES &&
+      (folderAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return ::RemoveDirectoryW(folder.c_str()) != FALSE;
   WIN32_FIND_DATAW found;
   const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
