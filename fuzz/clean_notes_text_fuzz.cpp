@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/fuzz_code_page.h"
+#include "fuzz_code_page.h"
 #include "notes/clean_notes_text.h"
-#include "tests/support/reference_algorithms.h"
+#include "support/reference_algorithms.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "fuzz/fuzz_code_page.h"
+#include "fuzz_code_page.h"
 #include "notes/utf8_to_ansi.h"
-#include "tests/support/reference_algorithms.h"
+#include "support/reference_algorithms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
