@@ -1,6 +1,7 @@
 #include "zipreader/zip_reader.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zipreader/archive_layout.h"
@@ -9,6 +10,7 @@
 #include "zipreader/entry_path.h"
 #include "zipreader/entry_ranges.h"
 #include "zipreader/file_system.h"
+#include "zipreader/read_window.h"
 #include "zipreader/seen_files.h"
 #include "zipreader/zip_format.h"
 
@@ -26,7 +28,7 @@ enum class Decision { Extract, TargetFolderItself, Refused };
 class Extractor {
  public:
   Extractor(const Options& options, Listener& listener)
-      : options_(options), listener_(listener), data_(archive_) {}
+      : options_(options), listener_(listener), window_(archive_), data_(window_) {}
 
   Summary Run(const std::string& archivePath, const std::string& targetFolder);
 
@@ -44,8 +46,10 @@ class Extractor {
   std::vector<EntryRange> LocateEntries(DirectoryReader& directory, const DirectoryLayout& layout,
                                         const std::string& archivePath);
   bool MakeFolders(const std::string& path);
+  bool MakeFolderOnce(const std::string& path, bool& fresh);
   bool MakeEntryFolders(const std::vector<std::string_view>& parts, std::size_t count,
-                        std::string& folder);
+                        std::string& folder, bool& fresh);
+  bool MayExist(const std::string& path, bool freshFolder);
   Entry Describe(const CentralRecord& record, bool& converted);
   void ExtractEntry(const CentralRecord& record, const EntryRange& range);
   Decision Check(const CentralRecord& record, const EntryRange& range, const Entry& entry,
@@ -61,9 +65,14 @@ class Extractor {
   const Options& options_;
   Listener& listener_;
   fs::InputFile archive_;
+  ReadWindow window_;
   DataCopier data_;
-  std::string target_;       // internal form
-  std::string lastFolder_;   // the folder last made for an entry, to skip repeats
+  std::string target_;  // internal form
+  bool targetFresh_ = false;
+  // Every folder below the target made or met so far (comparable form), and
+  // whether this run created it: each is made once, and a file in a folder
+  // this run created can only be there if this run wrote it.
+  std::unordered_map<std::string, bool> folders_;
   std::vector<std::string_view> parts_;
   std::string internalName_;
   std::string displayName_;
@@ -79,9 +88,12 @@ bool Extractor::OpenArchive(const std::string& archivePath, const std::string& t
     return false;
   }
   while (target_.size() > 1 && fs::IsPathSeparator(target_.back())) target_.pop_back();
-  if (!options_.testOnly && !MakeFolders(target_)) {
-    Report(Problem::FolderFailed, targetFolder, fs::LastErrorText());
-    return false;
+  if (!options_.testOnly) {
+    targetFresh_ = fs::KindOf(target_) == fs::Kind::Missing;
+    if (!MakeFolders(target_)) {
+      Report(Problem::FolderFailed, targetFolder, fs::LastErrorText());
+      return false;
+    }
   }
   if (!archive_.Open(archive)) {
     Report(Problem::ArchiveUnreadable, archivePath, fs::LastErrorText());
@@ -91,7 +103,7 @@ bool Extractor::OpenArchive(const std::string& archivePath, const std::string& t
 }
 
 bool Extractor::FindDirectory(const std::string& archivePath, DirectoryLayout& layout) {
-  switch (FindLayout(archive_, data_.ScratchBuffer(), layout)) {
+  switch (FindLayout(archive_, window_.Scratch(), layout)) {
     case LayoutResult::Ok:
       if (layout.commentCut) Warn(Warning::CommentCut);
       if (layout.shift > 0)
@@ -138,7 +150,7 @@ std::vector<EntryRange> Extractor::LocateEntries(DirectoryReader& directory,
   CentralRecord record;
   std::vector<EntryRange> ranges;
   while (!directory.AtEnd() && ranges.size() < kMaxEntries && ReadCentralRecord(directory, record))
-    ranges.push_back(LocateEntry(archive_, record, layout, data_.ScratchBuffer()));
+    ranges.push_back(LocateEntry(window_, record, layout));
   const std::string count = std::to_string(ranges.size());
   if (!directory.AtEnd())
     Report(Problem::ArchiveDamaged, archivePath,
@@ -157,27 +169,41 @@ bool Extractor::MakeFolders(const std::string& path) {
   return fs::MakeFolder(path);
 }
 
+// Makes one folder below the target unless it was made or met before;
+// `fresh` tells whether this run created it.
+bool Extractor::MakeFolderOnce(const std::string& path, bool& fresh) {
+  std::string key = fs::ComparableName(path);
+  const auto known = folders_.find(key);
+  if (known != folders_.end()) {
+    fresh = known->second;
+    return true;
+  }
+  fresh = fs::KindOf(path) == fs::Kind::Missing;
+  if (!fs::MakeFolder(path)) return false;
+  folders_.emplace(std::move(key), fresh);
+  return true;
+}
+
 // Makes target/parts[0]/.../parts[count-1] level by level and leaves its path
-// in `folder`.
+// in `folder`; `fresh` tells whether this run created that last folder.
 bool Extractor::MakeEntryFolders(const std::vector<std::string_view>& parts, std::size_t count,
-                                 std::string& folder) {
+                                 std::string& folder, bool& fresh) {
   folder = target_;
+  fresh = targetFresh_;
   for (std::size_t i = 0; i < count; ++i) {
     folder += fs::PathSeparator();
     folder += parts[i];
+    if (!MakeFolderOnce(folder, fresh)) return false;
   }
-  if (count == 0 || folder == lastFolder_) return true;
-  std::string level = target_;
-  for (std::size_t i = 0; i < count; ++i) {
-    level += fs::PathSeparator();
-    level += parts[i];
-    if (!fs::MakeFolder(level)) {
-      lastFolder_.clear();
-      return false;
-    }
-  }
-  lastFolder_ = folder;
   return true;
+}
+
+// Whether something may stand at `path`, a file's place in `folder`: not
+// when this run created the folder, wrote no file there under that name
+// (a second entry for it is refused before this) and made no folder of
+// that name.
+bool Extractor::MayExist(const std::string& path, bool freshFolder) {
+  return !freshFolder || folders_.count(fs::ComparableName(path)) != 0;
 }
 
 // The entry as the listener sees it; `converted` tells whether its name is
@@ -293,8 +319,9 @@ bool Extractor::IsDuplicate() {
 
 void Extractor::MakeFolderEntry() {
   std::string folder;
+  bool fresh = false;
   if (!options_.testOnly && options_.keepFolderNames &&
-      !MakeEntryFolders(parts_, parts_.size(), folder)) {
+      !MakeEntryFolders(parts_, parts_.size(), folder, fresh)) {
     Report(Problem::FolderFailed, displayName_, fs::LastErrorText());
     return;
   }
@@ -306,14 +333,15 @@ void Extractor::MakeFolderEntry() {
 bool Extractor::PrepareFile(const Entry& entry, fs::OutputFile& file, std::string& path) {
   const std::size_t depth = options_.keepFolderNames ? parts_.size() - 1 : 0;
   std::string folder;
-  if (!MakeEntryFolders(parts_, depth, folder)) {
+  bool fresh = false;
+  if (!MakeEntryFolders(parts_, depth, folder, fresh)) {
     Report(Problem::FolderFailed, displayName_, fs::LastErrorText());
     return false;
   }
   path = folder;
   path += fs::PathSeparator();
   path += parts_.back();
-  switch (fs::KindOf(path)) {
+  switch (MayExist(path, fresh) ? fs::KindOf(path) : fs::Kind::Missing) {
     case fs::Kind::Folder:
       Report(Problem::WriteFailed, displayName_, "a folder of that name exists");
       return false;
