@@ -44,6 +44,9 @@ bool IsLeadByte(unsigned char b);
 // UTF-16 to the system code page; characters it cannot express become its
 // default character (best fit where the system defines one).
 std::string WideToNarrow(const char16_t* units, std::size_t count);
+// True when WideToNarrow gives UTF-8, with U+FFFD for a lone surrogate:
+// then UTF-8 text may skip the round trip through UTF-16.
+bool WideToNarrowIsUtf8();
 // Locale-aware case mapping in the system code page.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
