@@ -352,6 +352,12 @@ std::string Utf8ToAnsiInPlace(std::string buffer, std::size_t from, std::size_t 
   return Utf8Rewriter(buffer, from, to).Run();
 }
 
+std::string PartToAnsi(platform::FileContent& part, std::string_view text) {
+  if (!platform::WideToNarrowIsUtf8() || text.empty()) return Utf8ToAnsiThroughWide(text);
+  const std::size_t from = static_cast<std::size_t>(text.data() - part.bytes().data());
+  return Utf8ToAnsiInPlace(part.TakeBytes(), from, from + text.size());
+}
+
 std::string Utf8ToAnsi(std::string_view text) {
   if (!platform::WideToNarrowIsUtf8()) return Utf8ToAnsiThroughWide(text);
   return Utf8ToAnsiInPlace(std::string(text), 0, text.size());

@@ -1,7 +1,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,21 +84,9 @@ bool FolderExists(const UserPath& path) {
 
 namespace {
 
-class MappedContent : public FileContent {
- public:
-  MappedContent(void* address, std::size_t size) : address_(address), size_(size) {}
-  ~MappedContent() override { ::munmap(address_, size_); }
-  std::string_view bytes() const override { return {static_cast<const char*>(address_), size_}; }
-
- private:
-  void* address_;
-  std::size_t size_;
-};
-
-
-// For what cannot be mapped: empty files and special files.
-std::string ReadAll(int fd) {
-  std::string content;
+// The rest of the file after `content`, for files whose size the system
+// does not know beforehand (special files).
+void ReadRest(int fd, std::string& content) {
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -107,9 +94,38 @@ std::string ReadAll(int fd) {
       if (errno == EINTR) continue;
       throw AppError(IoErrorText(errno));
     }
-    if (n == 0) return content;
+    if (n == 0) return;
     content.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+// A regular file's `size` bytes in one read where the system gives them at
+// once: a small part costs one call, a notes part of tens of megabytes lands
+// in a string that the notes conversion then writes over.
+std::string ReadKnownSize(int fd, std::size_t size) {
+  std::string content(size, '\0');
+  if (size >= (std::size_t{1} << 24)) AdviseLargeBuffer(content.data(), size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, content.data() + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw AppError(IoErrorText(errno));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  content.resize(done);
+  return content;
+}
+
+std::unique_ptr<FileContent> ReadOpened(int fd, const struct stat& info) {
+  std::string content;
+  if (S_ISREG(info.st_mode) && info.st_size > 0)
+    content = ReadKnownSize(fd, static_cast<std::size_t>(info.st_size));
+  else
+    ReadRest(fd, content);
+  return std::make_unique<ReadFileContent>(std::move(content));
 }
 
 }  // namespace
@@ -120,13 +136,23 @@ std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) {
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
   if (S_ISDIR(info.st_mode)) throw AppError(IoErrorText(EISDIR));
-  if (S_ISREG(info.st_mode) && info.st_size > 0) {
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
-    // Populated at once: one call instead of a page fault per page.
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-    if (address != MAP_FAILED) return std::make_unique<MappedContent>(address, size);
+  return ReadOpened(fd.get(), info);
+}
+
+std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) {
+  // Opened without waiting, so that a FIFO is found not to be a file rather
+  // than waited on; a regular file reads the same either way.
+  FileDescriptor fd(::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    // Missing, or there but not readable: FileExists tells which.
+    const int error = errno;
+    if (!FileExists(path)) return nullptr;
+    throw AppError(IoErrorText(error));
   }
-  return std::make_unique<ReadFileContent>(ReadAll(fd.get()));
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
+  if (!S_ISREG(info.st_mode)) return nullptr;
+  return ReadOpened(fd.get(), info);
 }
 
 namespace output {
