@@ -16,6 +16,23 @@ DataCopier::~DataCopier() {
 bool DataCopier::Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,
                       Failure& failure) {
   file_ = file;
+  memory_ = nullptr;
+  return CopyChecked(record, range, failure);
+}
+
+bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& range,
+                              std::string& memory, Failure& failure) {
+  file_ = nullptr;
+  memory_ = &memory;
+  memory.clear();
+  memory.reserve(static_cast<std::size_t>(record.size));
+  const bool ok = CopyChecked(record, range, failure);
+  memory_ = nullptr;
+  return ok;
+}
+
+bool DataCopier::CopyChecked(const CentralRecord& record, const EntryRange& range,
+                             Failure& failure) {
   crc_ = crc32(0, nullptr, 0);
   const bool ok = record.method == zip::kMethodStored ? CopyStored(record, range, failure)
                                                       : CopyDeflated(record, range, failure);
@@ -44,6 +61,7 @@ const unsigned char* DataCopier::ReadInput(std::uint64_t position, std::uint64_t
 // Adds uncompressed bytes to the CRC and to the file.
 bool DataCopier::Emit(const unsigned char* data, std::size_t count, Failure& failure) {
   crc_ = crc32(crc_, data, static_cast<uInt>(count));
+  if (memory_ != nullptr) memory_->append(reinterpret_cast<const char*>(data), count);
   if (file_ != nullptr && !file_->Write(data, count)) {
     failure = {Problem::WriteFailed, fs::LastErrorText()};
     return false;

@@ -36,8 +36,12 @@ class DataCopier {
   // null. On false, `failure` says why; the file then holds partial data.
   bool Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,
             Failure& failure);
+  // The same into `memory`, which then holds what a file would hold.
+  bool CopyToMemory(const CentralRecord& record, const EntryRange& range, std::string& memory,
+                    Failure& failure);
 
  private:
+  bool CopyChecked(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool CopyStored(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool CopyDeflated(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool StartInflating(Failure& failure);
@@ -51,6 +55,7 @@ class DataCopier {
   bool inflateReady_ = false;
   // The entry being copied: where its bytes go, and their CRC so far.
   fs::OutputFile* file_ = nullptr;
+  std::string* memory_ = nullptr;
   uLong crc_ = 0;
 };
 

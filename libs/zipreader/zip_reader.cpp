@@ -1,5 +1,6 @@
 #include "zipreader/zip_reader.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "zipreader/entry_path.h"
 #include "zipreader/entry_ranges.h"
 #include "zipreader/file_system.h"
+#include "zipreader/file_writer.h"
 #include "zipreader/read_window.h"
 #include "zipreader/seen_files.h"
 #include "zipreader/zip_format.h"
@@ -21,6 +23,9 @@ using namespace zip;
 
 // MarkOverlaps numbers the entries with 32 bits.
 constexpr std::uint64_t kMaxEntries = 0xFFFFFFFFu;
+// Entries up to this size are read and checked in memory and then written
+// while the next entry is read; larger ones go to their file as they inflate.
+constexpr std::uint64_t kInMemoryLimit = 1024 * 1024;
 
 // What the checks before writing decided about an entry.
 enum class Decision { Extract, TargetFolderItself, Refused };
@@ -33,11 +38,18 @@ class Extractor {
   Summary Run(const std::string& archivePath, const std::string& targetFolder);
 
  private:
+  // Every call to the listener but BeforeEntry and MayReplace, and every
+  // look at the file system that a file still being written could change,
+  // comes after Settle: what happens is reported in the order of the
+  // entries, as if each were written before the next one is read.
+  void Settle();
   void Report(Problem problem, std::string_view subject, std::string_view detail = {}) {
+    Settle();
     ++summary_.problems;
     listener_.Report(problem, subject, detail);
   }
   void Warn(Warning warning, const std::string& detail = {}) {
+    Settle();
     ++summary_.warnings;
     listener_.Warn(warning, detail);
   }
@@ -59,8 +71,12 @@ class Extractor {
                             const Entry& entry);
   bool IsDuplicate();
   void MakeFolderEntry();
-  bool PrepareFile(const Entry& entry, fs::OutputFile& file, std::string& path);
+  bool PrepareFile(const Entry& entry, std::string& folder, std::string& path);
   void ExtractFile(const CentralRecord& record, const EntryRange& range, const Entry& entry);
+  void ExtractFileInMemory(const CentralRecord& record, const EntryRange& range,
+                           const Entry& entry);
+  void ReportAsIfStreamed(const std::string& folder, const std::string& written,
+                          const Failure& failure);
 
   const Options& options_;
   Listener& listener_;
@@ -73,6 +89,8 @@ class Extractor {
   // whether this run created it: each is made once, and a file in a folder
   // this run created can only be there if this run wrote it.
   std::unordered_map<std::string, bool> folders_;
+  FileWriter writer_;
+  std::string writingName_;  // display name of the entry the writer has in hand
   std::vector<std::string_view> parts_;
   std::string internalName_;
   std::string displayName_;
@@ -139,6 +157,7 @@ Summary Extractor::Run(const std::string& archivePath, const std::string& target
     ExtractEntry(record, range);
     if (summary_.stopped) break;
   }
+  Settle();
   return summary_;
 }
 
@@ -178,6 +197,7 @@ bool Extractor::MakeFolderOnce(const std::string& path, bool& fresh) {
     fresh = known->second;
     return true;
   }
+  Settle();
   fresh = fs::KindOf(path) == fs::Kind::Missing;
   if (!fs::MakeFolder(path)) return false;
   folders_.emplace(std::move(key), fresh);
@@ -291,6 +311,7 @@ bool Extractor::RefusedForItsContent(const CentralRecord& record, const EntryRan
                                      const Entry& entry) {
   if (((record.flags | range.localFlags) & (kFlagEncrypted | kFlagStrongEncryption)) != 0 ||
       record.method == kMethodAes) {
+    Settle();
     listener_.EncryptedEntry(entry);
     Report(Problem::Encrypted, displayName_);
   } else if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) ==
@@ -328,11 +349,21 @@ void Extractor::MakeFolderEntry() {
   ++summary_.completed;
 }
 
-// Makes the file's folders and opens its temporary file; false when the
-// entry ends here (reported, or an existing file kept).
-bool Extractor::PrepareFile(const Entry& entry, fs::OutputFile& file, std::string& path) {
+void Extractor::Settle() {
+  const std::optional<FileWriter::Outcome> outcome = writer_.Finish();
+  if (!outcome) return;
+  if (outcome->ok) {
+    ++summary_.completed;
+    return;
+  }
+  ++summary_.problems;
+  listener_.Report(Problem::WriteFailed, writingName_, outcome->detail);
+}
+
+// Makes the file's folders and decides whether it may be written; false
+// when the entry ends here (reported, or an existing file kept).
+bool Extractor::PrepareFile(const Entry& entry, std::string& folder, std::string& path) {
   const std::size_t depth = options_.keepFolderNames ? parts_.size() - 1 : 0;
-  std::string folder;
   bool fresh = false;
   if (!MakeEntryFolders(parts_, depth, folder, fresh)) {
     Report(Problem::FolderFailed, displayName_, fs::LastErrorText());
@@ -341,7 +372,9 @@ bool Extractor::PrepareFile(const Entry& entry, fs::OutputFile& file, std::strin
   path = folder;
   path += fs::PathSeparator();
   path += parts_.back();
-  switch (MayExist(path, fresh) ? fs::KindOf(path) : fs::Kind::Missing) {
+  if (!MayExist(path, fresh)) return true;
+  Settle();
+  switch (fs::KindOf(path)) {
     case fs::Kind::Folder:
       Report(Problem::WriteFailed, displayName_, "a folder of that name exists");
       return false;
@@ -353,18 +386,23 @@ bool Extractor::PrepareFile(const Entry& entry, fs::OutputFile& file, std::strin
       break;
     default: break;
   }
-  if (!file.CreateIn(folder)) {
-    Report(Problem::WriteFailed, displayName_, fs::LastErrorText());
-    return false;
-  }
   return true;
 }
 
 void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range,
                             const Entry& entry) {
+  if (!options_.testOnly && record.size <= kInMemoryLimit)
+    return ExtractFileInMemory(record, range, entry);
+  Settle();
   fs::OutputFile file;
-  std::string path;
-  if (!options_.testOnly && !PrepareFile(entry, file, path)) return;
+  std::string folder, path;
+  if (!options_.testOnly) {
+    if (!PrepareFile(entry, folder, path)) return;
+    if (!file.CreateIn(folder)) {
+      Report(Problem::WriteFailed, displayName_, fs::LastErrorText());
+      return;
+    }
+  }
   Failure failure;
   if (!data_.Copy(record, range, options_.testOnly ? nullptr : &file, failure)) {
     file.Discard();
@@ -376,6 +414,40 @@ void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range
     return;
   }
   ++summary_.completed;
+}
+
+// The entry is inflated and checked here, and written by the writer while
+// the next entry is read.
+void Extractor::ExtractFileInMemory(const CentralRecord& record, const EntryRange& range,
+                                    const Entry& entry) {
+  std::string folder, path;
+  if (!PrepareFile(entry, folder, path)) return;
+  Failure failure;
+  std::string data;
+  if (!data_.CopyToMemory(record, range, data, failure)) {
+    Settle();
+    ReportAsIfStreamed(folder, data, failure);
+    return;
+  }
+  Settle();
+  writingName_ = displayName_;
+  writer_.Start(std::move(folder), std::move(path), std::move(data));
+}
+
+// A file written while it inflates reports a file that cannot be made, or a
+// write that fails before the data goes wrong, rather than the data: so the
+// bytes that came out are written to a temporary file that is then dropped.
+void Extractor::ReportAsIfStreamed(const std::string& folder, const std::string& written,
+                                   const Failure& failure) {
+  fs::OutputFile file;
+  if (!file.CreateIn(folder) || !file.Write(written.data(), written.size())) {
+    const std::string error = fs::LastErrorText();
+    file.Discard();
+    Report(Problem::WriteFailed, displayName_, error);
+    return;
+  }
+  file.Discard();
+  Report(failure.problem, displayName_, failure.detail);
 }
 
 }  // namespace
