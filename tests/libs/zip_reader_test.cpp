@@ -415,6 +415,30 @@ TEST_F(ZipReaderTest, AFolderOfTheArchiveKeepsAFileOfItsNameOut) {
   EXPECT_EQ(Output(), (Tree{{"x/", ""}, {"d/", ""}, {"d/e/", ""}, {"d/f", "fine"}}));
 }
 
+// Files are written while the next entry is read; what goes wrong is still
+// reported entry by entry, in the archive's order, and counted once.
+TEST_F(ZipReaderTest, ReportsComeInTheOrderOfTheEntries) {
+  const std::string tooLong(300, 'n');  // longer than any file name may be
+  const zipreader::Summary summary = Run(ziptest::MakeZip({
+      {.name = tooLong + "1", .content = "first"},
+      {.name = "bad.txt", .content = "damaged", .crc = 1},
+      {.name = tooLong + "2", .content = "second"},
+      {.name = "big.bin", .content = Random(1536 * 1024, 3), .method = 0, .crc = 2},
+      {.name = "ok.txt", .content = "fine"},
+      {.name = tooLong + "3", .content = "last"},
+  }));
+  std::vector<std::string> subjects;
+  for (const Reported& r : recorder.reports) subjects.push_back(r.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{tooLong + "1", "bad.txt", tooLong + "2",
+                                                "big.bin", tooLong + "3"}));
+  EXPECT_EQ(Problems(), (std::vector<Problem>{Problem::WriteFailed, Problem::CrcMismatch,
+                                              Problem::WriteFailed, Problem::CrcMismatch,
+                                              Problem::WriteFailed}));
+  EXPECT_EQ(summary.problems, 5u);
+  EXPECT_EQ(summary.completed, 1u);
+  EXPECT_EQ(Output(), (Tree{{"ok.txt", "fine"}}));
+}
+
 TEST_F(ZipReaderTest, ListenerCanStopBeforeAnEntry) {
   recorder.stopAt = "second.txt";
   zipreader::Summary summary =
