@@ -4,12 +4,14 @@
 
 namespace zipreader {
 
-FileWriter::Outcome FileWriter::WriteNow(const std::string& folder, const std::string& path,
-                                         const std::string& data) {
+bool FileWriter::WriteNow(const std::string& folder, const std::string& path,
+                          const std::string& data, std::string& error) {
   fs::OutputFile file;
-  if (!file.CreateIn(folder) || !file.Write(data.data(), data.size()) || !file.Commit(path))
-    return {false, fs::LastErrorText()};
-  return {};
+  if (!file.CreateIn(folder) || !file.Write(data.data(), data.size()) || !file.Commit(path)) {
+    error = fs::LastErrorText();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zipreader

@@ -7,18 +7,20 @@
 namespace zipreader {
 
 struct FileWriter::State {
-  std::optional<Outcome> outcome;
+  Done done;
 };
 
 FileWriter::FileWriter() : state_(new State) {}
 FileWriter::~FileWriter() = default;
 
-void FileWriter::Start(std::string folder, std::string path, std::string data) {
-  state_->outcome = WriteNow(folder, path, data);
+void FileWriter::Start(std::string folder, std::string path, std::string data, std::string name) {
+  std::string error;
+  if (WriteNow(folder, path, data, error))
+    ++state_->done.written;
+  else
+    state_->done.failed.emplace_back(std::move(name), std::move(error));
 }
 
-std::optional<FileWriter::Outcome> FileWriter::Finish() {
-  return std::exchange(state_->outcome, std::nullopt);
-}
+FileWriter::Done FileWriter::Finish() { return std::exchange(state_->done, Done{}); }
 
 }  // namespace zipreader

@@ -1,6 +1,5 @@
 #include "zipreader/zip_reader.h"
 
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,7 +89,6 @@ class Extractor {
   // this run created can only be there if this run wrote it.
   std::unordered_map<std::string, bool> folders_;
   FileWriter writer_;
-  std::string writingName_;  // display name of the entry the writer has in hand
   std::vector<std::string_view> parts_;
   std::string internalName_;
   std::string displayName_;
@@ -350,14 +348,12 @@ void Extractor::MakeFolderEntry() {
 }
 
 void Extractor::Settle() {
-  const std::optional<FileWriter::Outcome> outcome = writer_.Finish();
-  if (!outcome) return;
-  if (outcome->ok) {
-    ++summary_.completed;
-    return;
+  FileWriter::Done done = writer_.Finish();
+  summary_.completed += done.written;
+  for (const auto& [name, error] : done.failed) {
+    ++summary_.problems;
+    listener_.Report(Problem::WriteFailed, name, error);
   }
-  ++summary_.problems;
-  listener_.Report(Problem::WriteFailed, writingName_, outcome->detail);
 }
 
 // Makes the file's folders and decides whether it may be written; false
@@ -417,7 +413,7 @@ void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range
 }
 
 // The entry is inflated and checked here, and written by the writer while
-// the next entry is read.
+// the next entries are read.
 void Extractor::ExtractFileInMemory(const CentralRecord& record, const EntryRange& range,
                                     const Entry& entry) {
   std::string folder, path;
@@ -429,9 +425,7 @@ void Extractor::ExtractFileInMemory(const CentralRecord& record, const EntryRang
     ReportAsIfStreamed(folder, data, failure);
     return;
   }
-  Settle();
-  writingName_ = displayName_;
-  writer_.Start(std::move(folder), std::move(path), std::move(data));
+  writer_.Start(std::move(folder), std::move(path), std::move(data), displayName_);
 }
 
 // A file written while it inflates reports a file that cannot be made, or a
