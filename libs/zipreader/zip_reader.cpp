@@ -25,6 +25,8 @@ constexpr std::uint64_t kMaxEntries = 0xFFFFFFFFu;
 // Entries up to this size are read and checked in memory and then written
 // while the next entry is read; larger ones go to their file as they inflate.
 constexpr std::uint64_t kInMemoryLimit = 1024 * 1024;
+// Below this many entries a second thread costs more to start than it saves.
+constexpr std::size_t kEntriesForWriterThread = 256;
 
 // What the checks before writing decided about an entry.
 enum class Decision { Extract, TargetFolderItself, Refused };
@@ -89,6 +91,7 @@ class Extractor {
   // this run created can only be there if this run wrote it.
   std::unordered_map<std::string, bool> folders_;
   FileWriter writer_;
+  bool useWriter_ = false;
   std::vector<std::string_view> parts_;
   std::string internalName_;
   std::string displayName_;
@@ -144,6 +147,7 @@ Summary Extractor::Run(const std::string& archivePath, const std::string& target
   DirectoryReader directory(archive_, layout);
   const std::vector<EntryRange> ranges = LocateEntries(directory, layout, archivePath);
   summary_.entries = ranges.size();
+  useWriter_ = !options_.testOnly && ranges.size() >= kEntriesForWriterThread;
 
   directory.Rewind();
   CentralRecord record;
@@ -387,7 +391,7 @@ bool Extractor::PrepareFile(const Entry& entry, std::string& folder, std::string
 
 void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range,
                             const Entry& entry) {
-  if (!options_.testOnly && record.size <= kInMemoryLimit)
+  if (useWriter_ && record.size <= kInMemoryLimit)
     return ExtractFileInMemory(record, range, entry);
   Settle();
   fs::OutputFile file;

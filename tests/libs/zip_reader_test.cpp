@@ -415,18 +415,26 @@ TEST_F(ZipReaderTest, AFolderOfTheArchiveKeepsAFileOfItsNameOut) {
   EXPECT_EQ(Output(), (Tree{{"x/", ""}, {"d/", ""}, {"d/e/", ""}, {"d/f", "fine"}}));
 }
 
-// Files are written while the next entry is read; what goes wrong is still
-// reported entry by entry, in the archive's order, and counted once.
+// In an archive of many entries files are written while the next entries
+// are read; what goes wrong is still reported entry by entry, in the
+// archive's order, and counted once.
 TEST_F(ZipReaderTest, ReportsComeInTheOrderOfTheEntries) {
   const std::string tooLong(300, 'n');  // longer than any file name may be
-  const zipreader::Summary summary = Run(ziptest::MakeZip({
+  std::vector<Item> items = {
       {.name = tooLong + "1", .content = "first"},
       {.name = "bad.txt", .content = "damaged", .crc = 1},
       {.name = tooLong + "2", .content = "second"},
       {.name = "big.bin", .content = Random(1536 * 1024, 3), .method = 0, .crc = 2},
       {.name = "ok.txt", .content = "fine"},
-      {.name = tooLong + "3", .content = "last"},
-  }));
+  };
+  Tree expected = {{"ok.txt", "fine"}, {"pad/", ""}};
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "pad/" + std::to_string(i) + ".txt";
+    items.push_back({.name = name, .content = name});
+    expected[name] = name;
+  }
+  items.push_back({.name = tooLong + "3", .content = "last"});
+  const zipreader::Summary summary = Run(ziptest::MakeZip(items));
   std::vector<std::string> subjects;
   for (const Reported& r : recorder.reports) subjects.push_back(r.subject);
   EXPECT_EQ(subjects, (std::vector<std::string>{tooLong + "1", "bad.txt", tooLong + "2",
@@ -435,8 +443,8 @@ TEST_F(ZipReaderTest, ReportsComeInTheOrderOfTheEntries) {
                                               Problem::WriteFailed, Problem::CrcMismatch,
                                               Problem::WriteFailed}));
   EXPECT_EQ(summary.problems, 5u);
-  EXPECT_EQ(summary.completed, 1u);
-  EXPECT_EQ(Output(), (Tree{{"ok.txt", "fine"}}));
+  EXPECT_EQ(summary.completed, 301u);
+  EXPECT_EQ(Output(), expected);
 }
 
 TEST_F(ZipReaderTest, ListenerCanStopBeforeAnEntry) {
