@@ -22,9 +22,10 @@ using namespace zip;
 
 // MarkOverlaps numbers the entries with 32 bits.
 constexpr std::uint64_t kMaxEntries = 0xFFFFFFFFu;
-// Entries up to this size are read and checked in memory and then written
-// while the next entry is read; larger ones go to their file as they inflate.
-constexpr std::uint64_t kInMemoryLimit = 1024 * 1024;
+// Entries up to this size (the parts of a deck, not its pictures) are read
+// and checked in memory and then written while the next entries are read;
+// larger ones go to their file as they inflate, without a copy.
+constexpr std::uint64_t kInMemoryLimit = 256 * 1024;
 // Below this many entries a second thread costs more to start than it saves.
 constexpr std::size_t kEntriesForWriterThread = 256;
 
