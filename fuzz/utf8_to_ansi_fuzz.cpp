@@ -14,5 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto fast = Outcome([&] { return Utf8ToAnsi(text); });
   const auto literal = Outcome([&] { return reference::Utf8ToAnsi(text); });
   if (fast != literal) __builtin_trap();
+  // As a notes part is converted: from inside a buffer, after its first line.
+  const std::string part = "<?xml?>\n" + text + "\x1A";
+  const auto inPlace = Outcome([&] { return Utf8ToAnsiInPlace(part, 8, 8 + text.size()); });
+  if (inPlace != literal) __builtin_trap();
   return 0;
 }

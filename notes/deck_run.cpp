@@ -25,14 +25,14 @@ std::string FolderPath(std::initializer_list<const char*> parts) {
 const UiText kDeleteFailed = UiText::Own("フォルダの削除に失敗しました。");
 
 // The notes text of one slide, from its relationship part.
-std::string SlideNotes(platform::FileSystem& files, const UserPath& relsPath,
+std::string SlideNotes(platform::FileSystem& files, const platform::FileContent& rels,
                        const std::string& notesDir) {
-  const NotesLink link = FindNotesNumber(TextAfterFirstLine(files.OpenFileContent(relsPath)->bytes()));
+  const NotesLink link = FindNotesNumber(TextAfterFirstLine(rels.bytes()));
   if (!link.found) return {};
   const UserPath notesPath(notesDir + "notesSlide" + std::to_string(link.number) + ".xml");
-  if (!files.FileExists(notesPath)) return kNotesNotFoundMarker;
-  const std::unique_ptr<platform::FileContent> notes = files.OpenFileContent(notesPath);
-  return CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(notes->bytes())));
+  const std::unique_ptr<platform::FileContent> notes = files.OpenFileContentIfFile(notesPath);
+  if (!notes) return kNotesNotFoundMarker;
+  return CleanNotesText(PartToAnsi(*notes, TextAfterFirstLine(notes->bytes())));
 }
 
 // The notes file's path without its ".txt": the deck's own path, or the
@@ -75,9 +75,10 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
   std::vector<std::string> lines;
   for (int k = 1;; ++k) {
     const UserPath relsPath(relsDir + "slide" + std::to_string(k) + ".xml.rels");
-    if (!files.FileExists(relsPath)) break;
+    const std::unique_ptr<platform::FileContent> rels = files.OpenFileContentIfFile(relsPath);
+    if (!rels) break;
     lines.push_back(SlideHeader(k));
-    lines.push_back(SlideNotes(files, relsPath, notesDir));
+    lines.push_back(SlideNotes(files, *rels, notesDir));
   }
 
   // An existing file is replaced only after OK, and never by nothing: when

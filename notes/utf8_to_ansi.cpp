@@ -2,12 +2,15 @@
 // bits whatever their top bits hold, and bytes missing at the end of the
 // input read as zero. The UTF-16 it produces goes to the platform in
 // fixed-size chunks, so a large notes part never needs two units per input
-// byte at once.
+// byte at once. Where the platform's conversion gives UTF-8, the same result
+// is computed directly from the UTF-8 input, over the input itself.
 
 #include "notes/utf8_to_ansi.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/app_error.h"
@@ -151,6 +154,211 @@ class Decoder {
   std::string result_;
 };
 
+// What Decoder and the platform's UTF-8 conversion give together, written
+// over the input: well-formed sequences stay as they are, and every other
+// one becomes what its UTF-16 units re-encode to. No sequence gives more
+// bytes than it takes, so the output never overtakes the input; the last
+// three bytes, where the decoder reads zeros past the end, are decoded from
+// a copy.
+class Utf8Rewriter {
+ public:
+  Utf8Rewriter(std::string& buffer, std::size_t from, std::size_t to)
+      : buffer_(buffer), data_(reinterpret_cast<unsigned char*>(buffer.data())), pos_(from),
+        end_(to), runStart_(from) {}
+
+  std::string Run() {
+    const std::size_t safeEnd = end_ - pos_ >= 3 ? end_ - 3 : pos_;
+    while (pos_ < safeEnd) {
+      if (!ended_ && pending_ == 0 && SkipValid(safeEnd)) continue;
+      if (!Special(data_, pos_)) return Finish({});
+    }
+    // The tail, padded with the zeros the decoder reads past the end.
+    unsigned char tail[8] = {};
+    const std::size_t tailSize = end_ > pos_ ? end_ - pos_ : 0;
+    std::memcpy(tail, data_ + pos_, tailSize);
+    Flush(pos_);
+    std::string tailOut;
+    std::size_t at = 0;
+    while (at < tailSize) {
+      std::string piece;
+      if (!SpecialInto(tail, at, piece)) break;
+      tailOut += piece;
+    }
+    return Finish(tailOut);
+  }
+
+ private:
+  // Steps over well-formed sequences (and non-zero ASCII) before `limit`;
+  // false when the sequence at pos_ is not one.
+  bool SkipValid(std::size_t limit) {
+    const std::size_t start = pos_;
+    for (;;) {
+      while (pos_ + 8 <= limit) {
+        std::uint64_t word;
+        std::memcpy(&word, data_ + pos_, 8);
+        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+        constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+        if ((word & kHighBits) != 0 || ((word - kLowBits) & kHighBits) != 0) break;
+        pos_ += 8;
+      }
+      if (pos_ >= limit) break;
+      const std::size_t n = ValidLength(data_ + pos_);
+      if (n == 0) break;
+      pos_ += n;
+    }
+    return pos_ != start;
+  }
+
+  // The length of the well-formed sequence at `p` (which has three bytes
+  // after it), 0 for anything else, a zero byte included.
+  static std::size_t ValidLength(const unsigned char* p) {
+    const unsigned b0 = p[0];
+    if (b0 < 0x80) return b0 != 0 ? 1 : 0;
+    auto cont = [](unsigned b) { return (b & 0xC0) == 0x80; };
+    if (b0 < 0xC2) return 0;
+    if (b0 < 0xE0) return cont(p[1]) ? 2 : 0;
+    if (b0 < 0xF0) {
+      const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
+      const unsigned hi = b0 == 0xED ? 0x9F : 0xBF;
+      return p[1] >= lo && p[1] <= hi && cont(p[2]) ? 3 : 0;
+    }
+    if (b0 < 0xF5) {
+      const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
+      const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
+      return p[1] >= lo && p[1] <= hi && cont(p[2]) && cont(p[3]) ? 4 : 0;
+    }
+    return 0;
+  }
+
+  // Moves the well-formed bytes since the last rewritten sequence up to `to`
+  // to the output.
+  void Flush(std::size_t to) {
+    if (out_ != runStart_ && to > runStart_)
+      std::memmove(data_ + out_, data_ + runStart_, to - runStart_);
+    out_ += to - runStart_;
+    runStart_ = to;
+  }
+
+  // Decodes the sequence at bytes[at] as Decoder::Step does and writes what
+  // it gives over the input; false at a zero byte, where decoding stops.
+  bool Special(const unsigned char* bytes, std::size_t& at) {
+    Flush(at);
+    std::string piece;
+    if (!SpecialInto(bytes, at, piece)) return false;
+    std::memcpy(data_ + out_, piece.data(), piece.size());
+    out_ += piece.size();
+    runStart_ = at;
+    return true;
+  }
+
+  bool SpecialInto(const unsigned char* bytes, std::size_t& at, std::string& piece) {
+    const std::uint32_t b0 = bytes[at];
+    if (b0 == 0) return false;
+    if (b0 < 0x80) {
+      Unit(b0, piece);
+      at += 1;
+    } else if (b0 < 0xC0) {
+      RaiseUnknownCode();
+    } else if (b0 < 0xE0) {
+      Unit(((b0 & 0x1F) << 6) | (bytes[at + 1] & 0x3F), piece);
+      at += 2;
+    } else if (b0 < 0xF0) {
+      Unit(((b0 & 0x0F) << 12) | ((bytes[at + 1] & 0x3Fu) << 6) | (bytes[at + 2] & 0x3F), piece);
+      at += 3;
+    } else if (b0 < 0xF8) {
+      const std::uint32_t cp = ((b0 & 0x07) << 18) | ((bytes[at + 1] & 0x3Fu) << 12) |
+                               ((bytes[at + 2] & 0x3Fu) << 6) | (bytes[at + 3] & 0x3F);
+      if (cp < 0x10000 || cp > 0x10FFFF) {
+        Unit(0xFFFD, piece);
+      } else if (!ended_) {
+        // A pair of its own: a high surrogate before it stays alone.
+        if (pending_ != 0) Encode(0xFFFD, piece);
+        pending_ = 0;
+        Encode(cp, piece);
+      }
+      at += 4;
+    } else {
+      RaiseUnknownCode();
+    }
+    return true;
+  }
+
+  // One UTF-16 unit as the platform's conversion writes it: a high surrogate
+  // waits for the unit after it, a surrogate without its partner gives
+  // U+FFFD, and a zero unit ends the text.
+  void Unit(std::uint32_t unit, std::string& piece) {
+    if (ended_) return;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (pending_ != 0) {
+      const std::uint32_t high = std::exchange(pending_, 0);
+      if (low) return Encode(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), piece);
+      Encode(0xFFFD, piece);
+    }
+    if (unit == 0) {
+      ended_ = true;
+    } else if (unit >= 0xD800 && unit <= 0xDBFF) {
+      pending_ = unit;
+    } else {
+      Encode(low ? 0xFFFD : unit, piece);
+    }
+  }
+
+  static void Encode(std::uint32_t cp, std::string& piece) {
+    if (cp < 0x80) {
+      piece += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      piece += static_cast<char>(0xC0 | (cp >> 6));
+      piece += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      piece += static_cast<char>(0xE0 | (cp >> 12));
+      piece += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      piece += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      piece += static_cast<char>(0xF0 | (cp >> 18));
+      piece += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      piece += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      piece += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  // Ends the text: after the bytes moved so far and `tail`, a high
+  // surrogate still waiting gives U+FFFD.
+  std::string Finish(const std::string& tail) {
+    Flush(std::max(runStart_, std::min(pos_, end_)));
+    std::string last = tail;
+    if (!ended_ && pending_ != 0) Encode(0xFFFD, last);
+    buffer_.resize(out_);
+    buffer_ += last;
+    return std::move(buffer_);
+  }
+
+  std::string& buffer_;
+  unsigned char* data_;
+  std::size_t pos_;
+  std::size_t end_;
+  std::size_t runStart_;  // first input byte not yet moved to the output
+  std::size_t out_ = 0;   // output bytes so far, from the buffer's start
+  std::uint32_t pending_ = 0;  // a high surrogate waiting for its partner
+  bool ended_ = false;         // a zero unit was met: nothing more is written
+};
+
 }  // namespace
 
-std::string Utf8ToAnsi(std::string_view text) { return Decoder(text).Run(); }
+std::string Utf8ToAnsiThroughWide(std::string_view text) { return Decoder(text).Run(); }
+
+std::string Utf8ToAnsiInPlace(std::string buffer, std::size_t from, std::size_t to) {
+  if (!platform::WideToNarrowIsUtf8())
+    return Utf8ToAnsiThroughWide(std::string_view(buffer).substr(from, to - from));
+  return Utf8Rewriter(buffer, from, to).Run();
+}
+
+std::string PartToAnsi(platform::FileContent& part, std::string_view text) {
+  if (!platform::WideToNarrowIsUtf8() || text.empty()) return Utf8ToAnsiThroughWide(text);
+  const std::size_t from = static_cast<std::size_t>(text.data() - part.bytes().data());
+  return Utf8ToAnsiInPlace(part.TakeBytes(), from, from + text.size());
+}
+
+std::string Utf8ToAnsi(std::string_view text) {
+  if (!platform::WideToNarrowIsUtf8()) return Utf8ToAnsiThroughWide(text);
+  return Utf8ToAnsiInPlace(std::string(text), 0, text.size());
+}

@@ -45,6 +45,9 @@ bool IsLeadByte(unsigned char b);
 // UTF-16 to the system code page; characters it cannot express become its
 // default character (best fit where the system defines one).
 std::string WideToNarrow(const char16_t* units, std::size_t count);
+// True when WideToNarrow gives UTF-8, with U+FFFD for a lone surrogate:
+// then UTF-8 text may skip the round trip through UTF-16.
+bool WideToNarrowIsUtf8();
 // Locale-aware case mapping in the system code page.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
@@ -61,25 +64,30 @@ void AdviseLargeBuffer(void* data, std::size_t size);
 bool FileExists(const UserPath& path);
 // True for an existing folder.
 bool FolderExists(const UserPath& path);
-// A file's whole content, valid while the object lives. Where the system
-// allows it the file is mapped rather than read, so that a notes part of tens
-// of megabytes is neither copied nor zero-filled on its way in.
+// A file's whole content, valid while the object lives.
 class FileContent {
  public:
   virtual ~FileContent() = default;
   virtual std::string_view bytes() const = 0;
+  // The content as the caller's own string, leaving bytes() empty: handed
+  // over without a copy where it was read into one.
+  virtual std::string TakeBytes() { return std::string(bytes()); }
 };
-// Content read into memory, for files that are not mapped.
+// Content read into memory.
 class ReadFileContent : public FileContent {
  public:
   explicit ReadFileContent(std::string bytes) : bytes_(std::move(bytes)) {}
   std::string_view bytes() const override { return bytes_; }
+  std::string TakeBytes() override { return std::move(bytes_); }
 
  private:
   std::string bytes_;
 };
 // Raises AppError with the system's I/O text when the file cannot be read.
 std::unique_ptr<FileContent> OpenFileContent(const UserPath& path);
+// OpenFileContent where FileExists holds, null where it does not; asks the
+// system once where it can.
+std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path);
 // Writes each item followed by CR LF. Raises AppError on failure. See
 // platform/save_lines.cpp for how an existing file is replaced.
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
@@ -118,6 +126,10 @@ class FileSystem {
   virtual bool FileExists(const UserPath& path) = 0;
   virtual bool FolderExists(const UserPath& path) = 0;
   virtual std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) = 0;
+  // OpenFileContent where FileExists holds, null where it does not.
+  virtual std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) {
+    return FileExists(path) ? OpenFileContent(path) : nullptr;
+  }
   virtual void SaveLines(const UserPath& path, const std::vector<std::string>& lines) = 0;
   virtual std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                          const UserPath& scratchFolder) = 0;

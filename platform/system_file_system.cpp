@@ -10,6 +10,9 @@ class SystemFiles : public FileSystem {
   std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) override {
     return platform::OpenFileContent(path);
   }
+  std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) override {
+    return platform::OpenFileContentIfFile(path);
+  }
   void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
     platform::SaveLines(path, lines);
   }

@@ -6,10 +6,8 @@
 
 namespace zipreader {
 
-DataCopier::DataCopier(fs::InputFile& archive)
-    : archive_(archive),
-      in_(new unsigned char[kBufferSize]),
-      out_(new unsigned char[kBufferSize]) {}
+DataCopier::DataCopier(ReadWindow& archive)
+    : archive_(archive), out_(new unsigned char[kBufferSize]) {}
 
 DataCopier::~DataCopier() {
   if (inflateReady_) inflateEnd(&stream_);
@@ -18,6 +16,23 @@ DataCopier::~DataCopier() {
 bool DataCopier::Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,
                       Failure& failure) {
   file_ = file;
+  memory_ = nullptr;
+  return CopyChecked(record, range, failure);
+}
+
+bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& range,
+                              std::string& memory, Failure& failure) {
+  file_ = nullptr;
+  memory_ = &memory;
+  memory.clear();
+  memory.reserve(static_cast<std::size_t>(record.size));
+  const bool ok = CopyChecked(record, range, failure);
+  memory_ = nullptr;
+  return ok;
+}
+
+bool DataCopier::CopyChecked(const CentralRecord& record, const EntryRange& range,
+                             Failure& failure) {
   crc_ = crc32(0, nullptr, 0);
   const bool ok = record.method == zip::kMethodStored ? CopyStored(record, range, failure)
                                                       : CopyDeflated(record, range, failure);
@@ -29,23 +44,24 @@ bool DataCopier::Copy(const CentralRecord& record, const EntryRange& range, fs::
   return true;
 }
 
-// Reads the next piece of compressed data, at most `left` bytes, into the
-// input buffer.
-bool DataCopier::ReadInput(std::uint64_t position, std::uint64_t left, std::size_t& got,
-                           Failure& failure) {
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, left));
-  const std::int64_t n = archive_.ReadAt(position, in_.get(), want);
-  if (n <= 0) {
-    failure = {Problem::DamagedEntry, n < 0 ? fs::LastErrorText() : "archive ends early"};
-    return false;
+// The next piece of the entry's stored data, at most `left` bytes; null
+// when there is none.
+const unsigned char* DataCopier::ReadInput(std::uint64_t position, std::uint64_t left,
+                                           std::size_t& got, Failure& failure) {
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<std::uint64_t>(ReadWindow::kSize, left));
+  const unsigned char* data = archive_.View(position, want, got);
+  if (data == nullptr || got == 0) {
+    failure = {Problem::DamagedEntry, data == nullptr ? fs::LastErrorText() : "archive ends early"};
+    return nullptr;
   }
-  got = static_cast<std::size_t>(n);
-  return true;
+  return data;
 }
 
 // Adds uncompressed bytes to the CRC and to the file.
 bool DataCopier::Emit(const unsigned char* data, std::size_t count, Failure& failure) {
   crc_ = crc32(crc_, data, static_cast<uInt>(count));
+  if (memory_ != nullptr) memory_->append(reinterpret_cast<const char*>(data), count);
   if (file_ != nullptr && !file_->Write(data, count)) {
     failure = {Problem::WriteFailed, fs::LastErrorText()};
     return false;
@@ -63,7 +79,8 @@ bool DataCopier::CopyStored(const CentralRecord& record, const EntryRange& range
   std::uint64_t left = record.size;
   while (left > 0) {
     std::size_t got = 0;
-    if (!ReadInput(position, left, got, failure) || !Emit(in_.get(), got, failure)) return false;
+    const unsigned char* data = ReadInput(position, left, got, failure);
+    if (data == nullptr || !Emit(data, got, failure)) return false;
     position += got;
     left -= got;
   }
@@ -93,8 +110,10 @@ bool DataCopier::CopyDeflated(const CentralRecord& record, const EntryRange& ran
   for (;;) {
     if (stream_.avail_in == 0 && inputLeft > 0) {
       std::size_t got = 0;
-      if (!ReadInput(position, inputLeft, got, failure)) return false;
-      stream_.next_in = in_.get();
+      const unsigned char* data = ReadInput(position, inputLeft, got, failure);
+      if (data == nullptr) return false;
+      // zlib takes its input as non-const but only reads it.
+      stream_.next_in = const_cast<unsigned char*>(data);
       stream_.avail_in = static_cast<uInt>(got);
       position += got;
       inputLeft -= got;

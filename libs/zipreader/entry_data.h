@@ -1,6 +1,6 @@
 // Copies one entry's data out of the archive, inflating it when needed, and
-// checks its size and CRC on the way. Memory is two fixed buffers and one
-// inflate stream, reused from entry to entry.
+// checks its size and CRC on the way. Memory is the archive's read window,
+// one output buffer and one inflate stream, reused from entry to entry.
 #pragma once
 
 #include <zlib.h>
@@ -12,6 +12,7 @@
 #include "zipreader/central_directory.h"
 #include "zipreader/entry_ranges.h"
 #include "zipreader/file_system.h"
+#include "zipreader/read_window.h"
 #include "zipreader/zip_reader.h"
 
 namespace zipreader {
@@ -23,12 +24,10 @@ struct Failure {
 
 class DataCopier {
  public:
-  // Big enough that a media file moves in few system calls, and that the
-  // end record search and a local header with its name fit in the input
-  // buffer.
+  // Big enough that a media file moves in few system calls.
   static constexpr std::size_t kBufferSize = 256 * 1024;
 
-  explicit DataCopier(fs::InputFile& archive);
+  explicit DataCopier(ReadWindow& archive);
   ~DataCopier();
   DataCopier(const DataCopier&) = delete;
   DataCopier& operator=(const DataCopier&) = delete;
@@ -37,24 +36,26 @@ class DataCopier {
   // null. On false, `failure` says why; the file then holds partial data.
   bool Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,
             Failure& failure);
-
-  // The input buffer (kBufferSize bytes), free for other reads between copies.
-  unsigned char* ScratchBuffer() { return in_.get(); }
+  // The same into `memory`, which then holds what a file would hold.
+  bool CopyToMemory(const CentralRecord& record, const EntryRange& range, std::string& memory,
+                    Failure& failure);
 
  private:
+  bool CopyChecked(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool CopyStored(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool CopyDeflated(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool StartInflating(Failure& failure);
-  bool ReadInput(std::uint64_t position, std::uint64_t left, std::size_t& got, Failure& failure);
+  const unsigned char* ReadInput(std::uint64_t position, std::uint64_t left, std::size_t& got,
+                                 Failure& failure);
   bool Emit(const unsigned char* data, std::size_t count, Failure& failure);
 
-  fs::InputFile& archive_;
-  std::unique_ptr<unsigned char[]> in_;
+  ReadWindow& archive_;
   std::unique_ptr<unsigned char[]> out_;
   z_stream stream_{};
   bool inflateReady_ = false;
   // The entry being copied: where its bytes go, and their CRC so far.
   fs::OutputFile* file_ = nullptr;
+  std::string* memory_ = nullptr;
   uLong crc_ = 0;
 };
 

@@ -9,8 +9,8 @@ namespace zipreader {
 
 using namespace zip;
 
-EntryRange LocateEntry(fs::InputFile& file, const CentralRecord& record,
-                       const DirectoryLayout& layout, unsigned char* scratch) {
+EntryRange LocateEntry(ReadWindow& archive, const CentralRecord& record,
+                       const DirectoryLayout& layout) {
   EntryRange range;
   range.status = RangeStatus::Damaged;
   // Recorded offsets count from the archive's start, `shift` bytes into the file.
@@ -21,7 +21,9 @@ EntryRange LocateEntry(fs::InputFile& file, const CentralRecord& record,
   // The name is read with the header, in the same read, to compare it.
   const std::size_t want = static_cast<std::size_t>(
       std::min<std::uint64_t>(room, kLocalHeaderSize + record.name.size()));
-  if (!ReadExactly(file, start, scratch, want) || Get32(scratch) != kLocalSignature) return range;
+  std::size_t got = 0;
+  const unsigned char* scratch = archive.View(start, want, got);
+  if (scratch == nullptr || got != want || Get32(scratch) != kLocalSignature) return range;
   const std::size_t nameLength = Get16(scratch + 26);
   const std::size_t extraLength = Get16(scratch + 28);
   range.localNameDiffers =

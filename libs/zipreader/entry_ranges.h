@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "zipreader/central_directory.h"
-#include "zipreader/file_system.h"
+#include "zipreader/read_window.h"
 
 namespace zipreader {
 
@@ -23,11 +23,11 @@ struct EntryRange {
 };
 static_assert(sizeof(EntryRange) == 32, "the memory per entry that the README gives");
 
-// Reads the entry's local header with its name, through `scratch` (room
-// for a header and a 64 KiB name); Damaged when the header or the data
-// would lie outside the part of the file before the central directory.
-EntryRange LocateEntry(fs::InputFile& file, const CentralRecord& record,
-                       const DirectoryLayout& layout, unsigned char* scratch);
+// Reads the entry's local header with its name; Damaged when the header or
+// the data would lie outside the part of the file before the central
+// directory.
+EntryRange LocateEntry(ReadWindow& archive, const CentralRecord& record,
+                       const DirectoryLayout& layout);
 
 // Marks every entry whose local record and data share bytes with another's:
 // the construction that makes a few kilobytes expand without bound.

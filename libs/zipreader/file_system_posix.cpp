@@ -93,16 +93,80 @@ std::int64_t InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t c
   return static_cast<std::int64_t>(done);
 }
 
+namespace {
+
+// The process id in temporary names, asked for once.
+long ProcessId() {
+  static const long pid = static_cast<long>(getpid());
+  return pid;
+}
+
+// A name of its own for a temporary file in `folder`: the process id keeps
+// other processes' names apart, the counter this one's.
+std::string TemporaryName(const std::string& folder) {
+  static std::atomic<unsigned> counter{0};
+  char name[64];
+  std::snprintf(name, sizeof name, ".zr%ld-%u.part", ProcessId(), counter.fetch_add(1));
+  return folder.empty() ? std::string(name) : folder + '/' + name;
+}
+
+// How an unnamed file gets its name: where the file system has no unnamed
+// files, or linking one by its descriptor is refused, the next entries go
+// the named way at once.
+std::atomic<bool> unnamedFiles{true};
+std::atomic<bool> linkByDescriptor{true};
+
+bool LinkUnnamed(int fd, const std::string& path) {
+  if (linkByDescriptor.load(std::memory_order_relaxed)) {
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
+    linkByDescriptor.store(false, std::memory_order_relaxed);
+  }
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Links the unnamed file `fd` under `path`. Where a file of that name exists
+// it is linked under a temporary name instead, left in `tempPath` for the
+// rename that replaces the old file.
+bool LinkInPlaceOf(int fd, const std::string& path, std::string& tempPath) {
+  if (LinkUnnamed(fd, path)) return true;
+  for (int attempt = 0; attempt < 100 && errno == EEXIST; ++attempt) {
+    std::string candidate = TemporaryName(FolderOf(path));
+    if (LinkUnnamed(fd, candidate)) {
+      tempPath = std::move(candidate);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 OutputFile::~OutputFile() { Discard(); }
 
+// An unnamed file where the file system has them (nothing to name, nothing
+// left behind by a crash), otherwise a hidden temporary name.
 bool OutputFile::CreateIn(const std::string& folder) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[64];
-    std::snprintf(name, sizeof name, ".zr%ld-%u.part", static_cast<long>(getpid()),
-                  counter.fetch_add(1));
-    std::string path = folder.empty() ? std::string(name) : folder + '/' + name;
+  if (unnamedFiles.load(std::memory_order_relaxed)) {
     // 0666 so that the umask decides the final permissions, as for any new file.
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      handle_ = fd;
+      tempPath_.clear();
+      return true;
+    }
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+      unnamedFiles.store(false, std::memory_order_relaxed);
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = TemporaryName(folder);
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       handle_ = fd;
@@ -136,13 +200,23 @@ bool OutputFile::Close() {
 }
 
 bool OutputFile::Commit(const std::string& path) {
-  if (!Close() || !ReplaceFile(tempPath_, path)) {
+  const bool unnamed = tempPath_.empty() && handle_ >= 0;
+  const bool named =
+      unnamed ? LinkInPlaceOf(static_cast<int>(handle_), path, tempPath_) : Close();
+  if (!named || (!tempPath_.empty() && !ReplaceFile(tempPath_, path))) {
     int saved = errno;
     Discard();
     errno = saved;
     return false;
   }
   tempPath_.clear();
+  if (unnamed && !Close()) {
+    // Written data may not have reached the file: it must not stay under its name.
+    int saved = errno;
+    unlink(path.c_str());
+    errno = saved;
+    return false;
+  }
   return true;
 }
 

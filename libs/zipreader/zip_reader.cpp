@@ -1,6 +1,7 @@
 #include "zipreader/zip_reader.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zipreader/archive_layout.h"
@@ -9,6 +10,8 @@
 #include "zipreader/entry_path.h"
 #include "zipreader/entry_ranges.h"
 #include "zipreader/file_system.h"
+#include "zipreader/file_writer.h"
+#include "zipreader/read_window.h"
 #include "zipreader/seen_files.h"
 #include "zipreader/zip_format.h"
 
@@ -19,6 +22,12 @@ using namespace zip;
 
 // MarkOverlaps numbers the entries with 32 bits.
 constexpr std::uint64_t kMaxEntries = 0xFFFFFFFFu;
+// Entries up to this size (the parts of a deck, not its pictures) are read
+// and checked in memory and then written while the next entries are read;
+// larger ones go to their file as they inflate, without a copy.
+constexpr std::uint64_t kInMemoryLimit = 256 * 1024;
+// Below this many entries a second thread costs more to start than it saves.
+constexpr std::size_t kEntriesForWriterThread = 256;
 
 // What the checks before writing decided about an entry.
 enum class Decision { Extract, TargetFolderItself, Refused };
@@ -26,16 +35,23 @@ enum class Decision { Extract, TargetFolderItself, Refused };
 class Extractor {
  public:
   Extractor(const Options& options, Listener& listener)
-      : options_(options), listener_(listener), data_(archive_) {}
+      : options_(options), listener_(listener), window_(archive_), data_(window_) {}
 
   Summary Run(const std::string& archivePath, const std::string& targetFolder);
 
  private:
+  // Every call to the listener but BeforeEntry and MayReplace, and every
+  // look at the file system that a file still being written could change,
+  // comes after Settle: what happens is reported in the order of the
+  // entries, as if each were written before the next one is read.
+  void Settle();
   void Report(Problem problem, std::string_view subject, std::string_view detail = {}) {
+    Settle();
     ++summary_.problems;
     listener_.Report(problem, subject, detail);
   }
   void Warn(Warning warning, const std::string& detail = {}) {
+    Settle();
     ++summary_.warnings;
     listener_.Warn(warning, detail);
   }
@@ -44,8 +60,10 @@ class Extractor {
   std::vector<EntryRange> LocateEntries(DirectoryReader& directory, const DirectoryLayout& layout,
                                         const std::string& archivePath);
   bool MakeFolders(const std::string& path);
+  bool MakeFolderOnce(const std::string& path, bool& fresh);
   bool MakeEntryFolders(const std::vector<std::string_view>& parts, std::size_t count,
-                        std::string& folder);
+                        std::string& folder, bool& fresh);
+  bool MayExist(const std::string& path, bool freshFolder);
   Entry Describe(const CentralRecord& record, bool& converted);
   void ExtractEntry(const CentralRecord& record, const EntryRange& range);
   Decision Check(const CentralRecord& record, const EntryRange& range, const Entry& entry,
@@ -55,15 +73,26 @@ class Extractor {
                             const Entry& entry);
   bool IsDuplicate();
   void MakeFolderEntry();
-  bool PrepareFile(const Entry& entry, fs::OutputFile& file, std::string& path);
+  bool PrepareFile(const Entry& entry, std::string& folder, std::string& path);
   void ExtractFile(const CentralRecord& record, const EntryRange& range, const Entry& entry);
+  void ExtractFileInMemory(const CentralRecord& record, const EntryRange& range,
+                           const Entry& entry);
+  void ReportAsIfStreamed(const std::string& folder, const std::string& written,
+                          const Failure& failure);
 
   const Options& options_;
   Listener& listener_;
   fs::InputFile archive_;
+  ReadWindow window_;
   DataCopier data_;
-  std::string target_;       // internal form
-  std::string lastFolder_;   // the folder last made for an entry, to skip repeats
+  std::string target_;  // internal form
+  bool targetFresh_ = false;
+  // Every folder below the target made or met so far (comparable form), and
+  // whether this run created it: each is made once, and a file in a folder
+  // this run created can only be there if this run wrote it.
+  std::unordered_map<std::string, bool> folders_;
+  FileWriter writer_;
+  bool useWriter_ = false;
   std::vector<std::string_view> parts_;
   std::string internalName_;
   std::string displayName_;
@@ -79,9 +108,12 @@ bool Extractor::OpenArchive(const std::string& archivePath, const std::string& t
     return false;
   }
   while (target_.size() > 1 && fs::IsPathSeparator(target_.back())) target_.pop_back();
-  if (!options_.testOnly && !MakeFolders(target_)) {
-    Report(Problem::FolderFailed, targetFolder, fs::LastErrorText());
-    return false;
+  if (!options_.testOnly) {
+    targetFresh_ = fs::KindOf(target_) == fs::Kind::Missing;
+    if (!MakeFolders(target_)) {
+      Report(Problem::FolderFailed, targetFolder, fs::LastErrorText());
+      return false;
+    }
   }
   if (!archive_.Open(archive)) {
     Report(Problem::ArchiveUnreadable, archivePath, fs::LastErrorText());
@@ -91,7 +123,7 @@ bool Extractor::OpenArchive(const std::string& archivePath, const std::string& t
 }
 
 bool Extractor::FindDirectory(const std::string& archivePath, DirectoryLayout& layout) {
-  switch (FindLayout(archive_, data_.ScratchBuffer(), layout)) {
+  switch (FindLayout(archive_, window_.Scratch(), layout)) {
     case LayoutResult::Ok:
       if (layout.commentCut) Warn(Warning::CommentCut);
       if (layout.shift > 0)
@@ -116,6 +148,7 @@ Summary Extractor::Run(const std::string& archivePath, const std::string& target
   DirectoryReader directory(archive_, layout);
   const std::vector<EntryRange> ranges = LocateEntries(directory, layout, archivePath);
   summary_.entries = ranges.size();
+  useWriter_ = !options_.testOnly && ranges.size() >= kEntriesForWriterThread;
 
   directory.Rewind();
   CentralRecord record;
@@ -127,6 +160,7 @@ Summary Extractor::Run(const std::string& archivePath, const std::string& target
     ExtractEntry(record, range);
     if (summary_.stopped) break;
   }
+  Settle();
   return summary_;
 }
 
@@ -138,7 +172,7 @@ std::vector<EntryRange> Extractor::LocateEntries(DirectoryReader& directory,
   CentralRecord record;
   std::vector<EntryRange> ranges;
   while (!directory.AtEnd() && ranges.size() < kMaxEntries && ReadCentralRecord(directory, record))
-    ranges.push_back(LocateEntry(archive_, record, layout, data_.ScratchBuffer()));
+    ranges.push_back(LocateEntry(window_, record, layout));
   const std::string count = std::to_string(ranges.size());
   if (!directory.AtEnd())
     Report(Problem::ArchiveDamaged, archivePath,
@@ -157,27 +191,42 @@ bool Extractor::MakeFolders(const std::string& path) {
   return fs::MakeFolder(path);
 }
 
+// Makes one folder below the target unless it was made or met before;
+// `fresh` tells whether this run created it.
+bool Extractor::MakeFolderOnce(const std::string& path, bool& fresh) {
+  std::string key = fs::ComparableName(path);
+  const auto known = folders_.find(key);
+  if (known != folders_.end()) {
+    fresh = known->second;
+    return true;
+  }
+  Settle();
+  fresh = fs::KindOf(path) == fs::Kind::Missing;
+  if (!fs::MakeFolder(path)) return false;
+  folders_.emplace(std::move(key), fresh);
+  return true;
+}
+
 // Makes target/parts[0]/.../parts[count-1] level by level and leaves its path
-// in `folder`.
+// in `folder`; `fresh` tells whether this run created that last folder.
 bool Extractor::MakeEntryFolders(const std::vector<std::string_view>& parts, std::size_t count,
-                                 std::string& folder) {
+                                 std::string& folder, bool& fresh) {
   folder = target_;
+  fresh = targetFresh_;
   for (std::size_t i = 0; i < count; ++i) {
     folder += fs::PathSeparator();
     folder += parts[i];
+    if (!MakeFolderOnce(folder, fresh)) return false;
   }
-  if (count == 0 || folder == lastFolder_) return true;
-  std::string level = target_;
-  for (std::size_t i = 0; i < count; ++i) {
-    level += fs::PathSeparator();
-    level += parts[i];
-    if (!fs::MakeFolder(level)) {
-      lastFolder_.clear();
-      return false;
-    }
-  }
-  lastFolder_ = folder;
   return true;
+}
+
+// Whether something may stand at `path`, a file's place in `folder`: not
+// when this run created the folder, wrote no file there under that name
+// (a second entry for it is refused before this) and made no folder of
+// that name.
+bool Extractor::MayExist(const std::string& path, bool freshFolder) {
+  return !freshFolder || folders_.count(fs::ComparableName(path)) != 0;
 }
 
 // The entry as the listener sees it; `converted` tells whether its name is
@@ -265,6 +314,7 @@ bool Extractor::RefusedForItsContent(const CentralRecord& record, const EntryRan
                                      const Entry& entry) {
   if (((record.flags | range.localFlags) & (kFlagEncrypted | kFlagStrongEncryption)) != 0 ||
       record.method == kMethodAes) {
+    Settle();
     listener_.EncryptedEntry(entry);
     Report(Problem::Encrypted, displayName_);
   } else if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) ==
@@ -293,26 +343,38 @@ bool Extractor::IsDuplicate() {
 
 void Extractor::MakeFolderEntry() {
   std::string folder;
+  bool fresh = false;
   if (!options_.testOnly && options_.keepFolderNames &&
-      !MakeEntryFolders(parts_, parts_.size(), folder)) {
+      !MakeEntryFolders(parts_, parts_.size(), folder, fresh)) {
     Report(Problem::FolderFailed, displayName_, fs::LastErrorText());
     return;
   }
   ++summary_.completed;
 }
 
-// Makes the file's folders and opens its temporary file; false when the
-// entry ends here (reported, or an existing file kept).
-bool Extractor::PrepareFile(const Entry& entry, fs::OutputFile& file, std::string& path) {
+void Extractor::Settle() {
+  FileWriter::Done done = writer_.Finish();
+  summary_.completed += done.written;
+  for (const auto& [name, error] : done.failed) {
+    ++summary_.problems;
+    listener_.Report(Problem::WriteFailed, name, error);
+  }
+}
+
+// Makes the file's folders and decides whether it may be written; false
+// when the entry ends here (reported, or an existing file kept).
+bool Extractor::PrepareFile(const Entry& entry, std::string& folder, std::string& path) {
   const std::size_t depth = options_.keepFolderNames ? parts_.size() - 1 : 0;
-  std::string folder;
-  if (!MakeEntryFolders(parts_, depth, folder)) {
+  bool fresh = false;
+  if (!MakeEntryFolders(parts_, depth, folder, fresh)) {
     Report(Problem::FolderFailed, displayName_, fs::LastErrorText());
     return false;
   }
   path = folder;
   path += fs::PathSeparator();
   path += parts_.back();
+  if (!MayExist(path, fresh)) return true;
+  Settle();
   switch (fs::KindOf(path)) {
     case fs::Kind::Folder:
       Report(Problem::WriteFailed, displayName_, "a folder of that name exists");
@@ -325,18 +387,23 @@ bool Extractor::PrepareFile(const Entry& entry, fs::OutputFile& file, std::strin
       break;
     default: break;
   }
-  if (!file.CreateIn(folder)) {
-    Report(Problem::WriteFailed, displayName_, fs::LastErrorText());
-    return false;
-  }
   return true;
 }
 
 void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range,
                             const Entry& entry) {
+  if (useWriter_ && record.size <= kInMemoryLimit)
+    return ExtractFileInMemory(record, range, entry);
+  Settle();
   fs::OutputFile file;
-  std::string path;
-  if (!options_.testOnly && !PrepareFile(entry, file, path)) return;
+  std::string folder, path;
+  if (!options_.testOnly) {
+    if (!PrepareFile(entry, folder, path)) return;
+    if (!file.CreateIn(folder)) {
+      Report(Problem::WriteFailed, displayName_, fs::LastErrorText());
+      return;
+    }
+  }
   Failure failure;
   if (!data_.Copy(record, range, options_.testOnly ? nullptr : &file, failure)) {
     file.Discard();
@@ -348,6 +415,38 @@ void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range
     return;
   }
   ++summary_.completed;
+}
+
+// The entry is inflated and checked here, and written by the writer while
+// the next entries are read.
+void Extractor::ExtractFileInMemory(const CentralRecord& record, const EntryRange& range,
+                                    const Entry& entry) {
+  std::string folder, path;
+  if (!PrepareFile(entry, folder, path)) return;
+  Failure failure;
+  std::string data;
+  if (!data_.CopyToMemory(record, range, data, failure)) {
+    Settle();
+    ReportAsIfStreamed(folder, data, failure);
+    return;
+  }
+  writer_.Start(std::move(folder), std::move(path), std::move(data), displayName_);
+}
+
+// A file written while it inflates reports a file that cannot be made, or a
+// write that fails before the data goes wrong, rather than the data: so the
+// bytes that came out are written to a temporary file that is then dropped.
+void Extractor::ReportAsIfStreamed(const std::string& folder, const std::string& written,
+                                   const Failure& failure) {
+  fs::OutputFile file;
+  if (!file.CreateIn(folder) || !file.Write(written.data(), written.size())) {
+    const std::string error = fs::LastErrorText();
+    file.Discard();
+    Report(Problem::WriteFailed, displayName_, error);
+    return;
+  }
+  file.Discard();
+  Report(failure.problem, displayName_, failure.detail);
 }
 
 }  // namespace

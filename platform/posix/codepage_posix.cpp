@@ -261,6 +261,8 @@ std::string WideToNarrow(const char16_t* units, std::size_t count) {
   return WideToOther(page.toNarrow, units, count);
 }
 
+bool WideToNarrowIsUtf8() { return Current().kind == Kind::kUtf8; }
+
 // The POSIX stand-in for the locale's case mapping: ASCII letters only, and
 // never the second byte of a double-byte character.
 std::string UpperCase(std::string_view text) {

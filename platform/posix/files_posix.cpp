@@ -1,11 +1,14 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -85,21 +88,9 @@ bool FolderExists(const UserPath& path) {
 
 namespace {
 
-class MappedContent : public FileContent {
- public:
-  MappedContent(void* address, std::size_t size) : address_(address), size_(size) {}
-  ~MappedContent() override { ::munmap(address_, size_); }
-  std::string_view bytes() const override { return {static_cast<const char*>(address_), size_}; }
-
- private:
-  void* address_;
-  std::size_t size_;
-};
-
-
-// For what cannot be mapped: empty files and special files.
-std::string ReadAll(int fd) {
-  std::string content;
+// The rest of the file after `content`, for files whose size the system
+// does not know beforehand (special files).
+void ReadRest(int fd, std::string& content) {
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -107,9 +98,41 @@ std::string ReadAll(int fd) {
       if (errno == EINTR) continue;
       throw AppError(IoErrorText(errno));
     }
-    if (n == 0) return content;
+    if (n == 0) return;
     content.append(buffer, static_cast<std::size_t>(n));
   }
+}
+
+// A regular file's `size` bytes in one read where the system gives them at
+// once: a small part costs one call, a notes part of tens of megabytes lands
+// in a string that the notes conversion then writes over.
+std::string ReadKnownSize(int fd, std::size_t size) {
+  std::string content;
+  // Backed by large pages where it can be, before anything touches it.
+  content.reserve(size);
+  AdviseLargeBuffer(content.data(), size);
+  content.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, content.data() + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw AppError(IoErrorText(errno));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  content.resize(done);
+  return content;
+}
+
+std::unique_ptr<FileContent> ReadOpened(int fd, const struct stat& info) {
+  std::string content;
+  if (S_ISREG(info.st_mode) && info.st_size > 0)
+    content = ReadKnownSize(fd, static_cast<std::size_t>(info.st_size));
+  else
+    ReadRest(fd, content);
+  return std::make_unique<ReadFileContent>(std::move(content));
 }
 
 }  // namespace
@@ -120,13 +143,23 @@ std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) {
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
   if (S_ISDIR(info.st_mode)) throw AppError(IoErrorText(EISDIR));
-  if (S_ISREG(info.st_mode) && info.st_size > 0) {
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
-    // Populated at once: one call instead of a page fault per page.
-    void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-    if (address != MAP_FAILED) return std::make_unique<MappedContent>(address, size);
+  return ReadOpened(fd.get(), info);
+}
+
+std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) {
+  // Opened without waiting, so that a FIFO is found not to be a file rather
+  // than waited on; a regular file reads the same either way.
+  FileDescriptor fd(::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    // Missing, or there but not readable: FileExists tells which.
+    const int error = errno;
+    if (!FileExists(path)) return nullptr;
+    throw AppError(IoErrorText(error));
   }
-  return std::make_unique<ReadFileContent>(ReadAll(fd.get()));
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
+  if (!S_ISREG(info.st_mode)) return nullptr;
+  return ReadOpened(fd.get(), info);
 }
 
 namespace output {
@@ -188,12 +221,111 @@ std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserP
   return std::make_unique<ArchiverInput>(deck.bytes());
 }
 
+namespace {
+
+// A folder below the one being removed, with the names of what it holds.
+struct ListedFolder {
+  std::string path;                 // from the removed folder's parent's view
+  std::vector<std::string> files;   // anything but folders
+};
+
+// Lists `path` and every folder below it, parents before their children.
+// False when a folder cannot be read.
+bool ListTree(const std::string& path, std::vector<ListedFolder>& tree) {
+  tree.push_back({path, {}});
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const int fd = ::open(tree[i].path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      ::close(fd);
+      return false;
+    }
+    std::vector<std::string> folders;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      bool isFolder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat info;
+        isFolder = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISDIR(info.st_mode);
+      }
+      (isFolder ? folders : tree[i].files).emplace_back(name);
+    }
+    const bool readAll = errno == 0;
+    ::closedir(dir);
+    if (!readAll) return false;
+    for (const std::string& name : folders) tree.push_back({tree[i].path + '/' + name, {}});
+  }
+  return true;
+}
+
+bool RemoveFiles(const std::vector<const ListedFolder*>& folders) {
+  bool ok = true;
+  for (const ListedFolder* folder : folders) {
+    const int fd = ::open(folder->path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    for (const std::string& name : folder->files)
+      if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) ok = false;
+    ::close(fd);
+  }
+  return ok;
+}
+
+// Below this many files one thread removes them all: a second would cost
+// more to start than it saves.
+constexpr std::size_t kFilesForTwoThreads = 256;
+
+}  // namespace
+
+// A deck unpacks into a few folders of hundreds or thousands of parts each.
+// Removals in one folder wait for each other in the kernel, removals in two
+// folders need not: the folders are shared out between two threads, the
+// biggest first, so that both cores remove files at once.
 bool DeleteFolder(const UserPath& folder) {
-  const std::filesystem::path path(folder.bytes());
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
-  std::filesystem::remove_all(path, error);
-  return !error;
+  const std::string& path = folder.bytes();
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) return ::unlink(path.c_str()) == 0;
+  std::vector<ListedFolder> tree;
+  if (!ListTree(path, tree)) return false;
+
+  std::vector<const ListedFolder*> order;
+  std::size_t files = 0;
+  for (const ListedFolder& f : tree) {
+    order.push_back(&f);
+    files += f.files.size();
+  }
+  std::sort(order.begin(), order.end(), [](const ListedFolder* a, const ListedFolder* b) {
+    return a->files.size() > b->files.size();
+  });
+  std::vector<const ListedFolder*> mine, theirs;
+  std::size_t mineCount = 0, theirsCount = 0;
+  const bool twoThreads = files >= kFilesForTwoThreads;
+  for (const ListedFolder* f : order) {
+    const bool toMine = !twoThreads || mineCount <= theirsCount;
+    (toMine ? mine : theirs).push_back(f);
+    (toMine ? mineCount : theirsCount) += f->files.size();
+  }
+  bool theirsOk = true;
+  std::thread helper;
+  if (!theirs.empty()) {
+    try {
+      helper = std::thread([&] { theirsOk = RemoveFiles(theirs); });
+    } catch (const std::system_error&) {
+      mine.insert(mine.end(), theirs.begin(), theirs.end());  // no thread: one does it all
+      theirs.clear();
+    }
+  }
+  bool ok = RemoveFiles(mine);
+  if (helper.joinable()) helper.join();
+  ok = ok && theirsOk;
+  // Children before their parents.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+    if (::rmdir(it->path.c_str()) != 0) ok = false;
+  return ok;
 }
 
 bool ForceDirectories(const UserPath& path) {

@@ -20,6 +20,9 @@ std::string WideToNarrow(const char16_t* units, std::size_t count) {
   return narrow;
 }
 
+// Text always goes through the system's own conversion, whatever the code page.
+bool WideToNarrowIsUtf8() { return false; }
+
 // The Buff variants take a length, so bytes after an embedded NUL are mapped too.
 std::string UpperCase(std::string_view text) {
   std::string result(text);

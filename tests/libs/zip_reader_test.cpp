@@ -134,6 +134,36 @@ TEST_F(ZipReaderTest, ExtractsEveryStorageFormWithItsFolders) {
   }
 }
 
+// Many small entries: local headers and data fall on every position
+// relative to the archive reads, some across the edge of one.
+TEST_F(ZipReaderTest, ExtractsThousandsOfSmallEntriesInTheirFolders) {
+  std::vector<Item> items;
+  Tree expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string folder = i % 3 == 0 ? "a/" : i % 3 == 1 ? "a/b/" : "c/";
+    const std::string name = folder + "part" + std::to_string(i) + ".xml";
+    // Incompressible and of varying size, so that the offsets drift.
+    std::string content = Random(50 + static_cast<std::size_t>(i % 97) * 3, i);
+    items.push_back({.name = name, .content = content, .method = static_cast<std::uint16_t>(i % 2 == 0 ? 0 : 8)});
+    expected[name] = std::move(content);
+  }
+  for (const char* folder : {"a/", "a/b/", "c/"}) expected[folder] = "";
+  const zipreader::Summary summary = Run(ziptest::MakeZip(items));
+  EXPECT_EQ(summary.completed, items.size());
+  EXPECT_TRUE(recorder.reports.empty());
+  EXPECT_EQ(Output(), expected);
+}
+
+// Files get the permissions of any new file, whatever way they are written.
+TEST_F(ZipReaderTest, FilesGetTheUmasksPermissions) {
+  const mode_t old = umask(027);
+  Run(ziptest::MakeZip({{.name = "d/f.txt", .content = "x"}}));
+  umask(old);
+  struct stat st;
+  ASSERT_EQ(stat((target() + "/d/f.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST_F(ZipReaderTest, UsesNameBytesAsStoredWhateverTheUtf8Flag) {
   const std::string utf8 = "\xE3\x83\x8E\xE3\x83\xBC\xE3\x83\x88.txt";  // katakana
   const std::string legacy = "\x83\x6D\x81\x5B\x83\x67.txt";  // the same word in code page 932
@@ -371,6 +401,50 @@ TEST_F(ZipReaderTest, ReportsWhatCannotBeWrittenAndGoesOn) {
                         {.name = "fine.txt", .content = "z"}}));
   EXPECT_EQ(Problems(), (std::vector<Problem>{Problem::WriteFailed, Problem::FolderFailed}));
   EXPECT_EQ(Output(), (Tree{{"taken.txt/", ""}, {"plain", "a file"}, {"fine.txt", "z"}}));
+}
+
+// In a folder this run made, only what this run made can be in the way.
+TEST_F(ZipReaderTest, AFolderOfTheArchiveKeepsAFileOfItsNameOut) {
+  Run(ziptest::MakeZip({{.name = "x/"},
+                        {.name = "x", .content = "file"},
+                        {.name = "d/e/", .content = ""},
+                        {.name = "d/e", .content = "file"},
+                        {.name = "d/f", .content = "fine"}}));
+  ASSERT_EQ(Problems(), (std::vector<Problem>{Problem::WriteFailed, Problem::WriteFailed}));
+  EXPECT_EQ(recorder.reports[0].detail, "a folder of that name exists");
+  EXPECT_EQ(Output(), (Tree{{"x/", ""}, {"d/", ""}, {"d/e/", ""}, {"d/f", "fine"}}));
+}
+
+// In an archive of many entries files are written while the next entries
+// are read; what goes wrong is still reported entry by entry, in the
+// archive's order, and counted once.
+TEST_F(ZipReaderTest, ReportsComeInTheOrderOfTheEntries) {
+  const std::string tooLong(300, 'n');  // longer than any file name may be
+  std::vector<Item> items = {
+      {.name = tooLong + "1", .content = "first"},
+      {.name = "bad.txt", .content = "damaged", .crc = 1},
+      {.name = tooLong + "2", .content = "second"},
+      {.name = "big.bin", .content = Random(1536 * 1024, 3), .method = 0, .crc = 2},
+      {.name = "ok.txt", .content = "fine"},
+  };
+  Tree expected = {{"ok.txt", "fine"}, {"pad/", ""}};
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "pad/" + std::to_string(i) + ".txt";
+    items.push_back({.name = name, .content = name});
+    expected[name] = name;
+  }
+  items.push_back({.name = tooLong + "3", .content = "last"});
+  const zipreader::Summary summary = Run(ziptest::MakeZip(items));
+  std::vector<std::string> subjects;
+  for (const Reported& r : recorder.reports) subjects.push_back(r.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{tooLong + "1", "bad.txt", tooLong + "2",
+                                                "big.bin", tooLong + "3"}));
+  EXPECT_EQ(Problems(), (std::vector<Problem>{Problem::WriteFailed, Problem::CrcMismatch,
+                                              Problem::WriteFailed, Problem::CrcMismatch,
+                                              Problem::WriteFailed}));
+  EXPECT_EQ(summary.problems, 5u);
+  EXPECT_EQ(summary.completed, 301u);
+  EXPECT_EQ(Output(), expected);
 }
 
 TEST_F(ZipReaderTest, ListenerCanStopBeforeAnEntry) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "support/code_page.h"
@@ -120,6 +121,36 @@ TEST_P(Utf8ToAnsiInCodePage, PairWrittenAsTwoHalvesDoesNotDependOnItsPlace) {
     SCOPED_TRACE(before);
     const std::string prefix(before, 'x');
     EXPECT_EQ(Hex(Utf8ToAnsi(prefix + halves + "z")), Hex(prefix + alone + "z"));
+  }
+}
+
+// The direct UTF-8 path against the round trip through UTF-16, on texts
+// strung from well-formed sequences and every way of breaking one: overlong
+// forms, surrogate halves alone and in pairs, code points past U+10FFFF,
+// continuation bytes out of place, zero bytes and zero units, sequences cut
+// by the end. Each text is also converted from inside a larger buffer, as a
+// notes part is after its first line.
+TEST_P(Utf8ToAnsiInCodePage, InPlaceConversionMatchesTheRoundTripThroughUtf16) {
+  static const std::string pieces[] = {
+      "a", "<a:t>", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD",
+      "\xC0\xAF", "\xC1\x81", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF",
+      "\xED\xA0\xBD", "\xED\xB8\x80", "\xED\x9F\xBF", "\xF4\x90\x80\x80", "\xF7\xBF\xBF\xBF",
+      "\xC3\x41", "\xE3\x41\xC3", "\xF0\x9F\x41", "\xC0\x80", "\xE0\x80\x80",
+      std::string(1, '\0'), "\x80", "\xBF", "\xF8", "\xFF", "\xC3", "\xE3\x81", "\xF0\x9F\x98",
+      std::string(9, 'x'),
+  };
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  for (int i = 0; i < 30000; ++i) {
+    std::string text;
+    // Mostly good pieces, so that long valid runs meet the rewritten ones.
+    const std::size_t count = random() % 12;
+    for (std::size_t k = 0; k < count; ++k) text += pieces[random() % 4 == 0 ? pick(random) : random() % 6];
+    const auto expected = Outcome([&] { return Utf8ToAnsiThroughWide(text); });
+    ASSERT_EQ(Outcome([&] { return Utf8ToAnsi(text); }), expected) << Hex(text);
+    const std::string framed = "<?xml?>\r\n" + text + "\x1A" + "after";
+    ASSERT_EQ(Outcome([&] { return Utf8ToAnsiInPlace(framed, 9, 9 + text.size()); }), expected)
+        << Hex(text);
   }
 }
 

@@ -136,4 +136,22 @@ TEST(Folders, CreateWithParentsAndDeleteWithContents) {
   EXPECT_FALSE(platform::DeleteFolder(UserPath(root.path() + "a")));  // nothing to delete
 }
 
+// A deck's scratch folder: folders of hundreds of parts (removed on two
+// threads), nested folders, an empty one, and a link that must go without
+// what it points to.
+TEST(Folders, DeleteRemovesBigTreesButNotWhatLinksPointTo) {
+  TempFolder root;
+  for (int i = 0; i < 300; ++i) {
+    root.Write("s/ppt/slides/slide" + std::to_string(i) + ".xml", "x");
+    root.Write("s/ppt/slides/_rels/slide" + std::to_string(i) + ".xml.rels", "y");
+  }
+  root.Write("s/[Content_Types].xml", "z");
+  ASSERT_TRUE(platform::ForceDirectories(UserPath(root.path() + "s/empty/deeper")));
+  root.Write("kept/notes.txt", "keep me");
+  fs::create_directory_symlink(root.path() + "kept", root.path() + "s/ppt/link");
+  EXPECT_TRUE(platform::DeleteFolder(UserPath(root.path() + "s")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root.path() + "s")));
+  EXPECT_TRUE(fs::exists(root.path() + "kept/notes.txt"));
+}
+
 }  // namespace

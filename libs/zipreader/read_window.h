@@ -1,0 +1,42 @@
+// Reads of an archive through one fixed buffer. Local headers and the data of
+// small entries lie next to each other, so a pass over the entries in order
+// is served by one system call per buffer of the archive instead of one or
+// two per entry; a large entry is read a buffer at a time as before.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "zipreader/file_system.h"
+
+namespace zipreader {
+
+class ReadWindow {
+ public:
+  static constexpr std::size_t kSize = 256 * 1024;
+
+  explicit ReadWindow(fs::InputFile& file) : file_(file), buffer_(new unsigned char[kSize]) {}
+
+  // The bytes at [offset, offset + count), count <= kSize, valid until the
+  // next call. `got` is how many there are: fewer only at the end of the
+  // file. Null when the read fails (the system's error is left in place).
+  const unsigned char* View(std::uint64_t offset, std::size_t count, std::size_t& got);
+
+  // The buffer, free for other reads; what the window held is forgotten.
+  unsigned char* Scratch() {
+    held_ = false;
+    return buffer_.get();
+  }
+
+  fs::InputFile& file() { return file_; }
+
+ private:
+  fs::InputFile& file_;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::uint64_t start_ = 0;   // file offset of buffer_[0]
+  std::size_t filled_ = 0;    // valid bytes from there
+  bool held_ = false;         // whether start_ and filled_ describe the buffer
+};
+
+}  // namespace zipreader
