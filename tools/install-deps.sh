@@ -11,6 +11,7 @@ if [ "$what" = all ]; then
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb
              x11-utils imagemagick fonts-ipafont-gothic locales zip python3 lintian)
   packages+=(libarchive-dev)  # the second reader of the differential ZIP fuzzer
+  packages+=(clang-format)    # the format check
   # 32-bit Wine runs the shipped 32-bit program in the Windows tests; it is
   # of no use where the kernel runs no 32-bit code.
   if [ "$(dpkg --print-architecture)" = amd64 ] && bash "$root/tests/win32/machine-runs-32-bit.sh"; then

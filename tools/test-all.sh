@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit and end-to-end tests, the same again
+# Checks the format, then builds and runs every test: the unit and end-to-end tests, the same again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded run of each
 # fuzzer (FUZZ_SECONDS each, default 60), and the Windows build under Wine.
 set -euo pipefail
@@ -7,6 +7,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 bash "$root/tools/install-deps.sh" all
+
+echo "== Format (clang-format with .clang-format)"
+# Every C++ file of the tree as clang-format writes it; the files to mend are named.
+(cd "$root" && find . \( -path './build*' -o -path './.git' \) -prune -o \
+   \( -name '*.cpp' -o -name '*.h' \) -print0 |
+   xargs -0 clang-format --dry-run --Werror) || {
+  echo "run clang-format -i on the files above"; exit 1; }
 
 echo "== Release build and tests"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=ON >/dev/null
