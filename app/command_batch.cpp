@@ -144,9 +144,12 @@ void WriteNotes(const std::string& header, const std::string& notes) {
 
 class CommandBatch {
  public:
-  CommandBatch(const BatchSwitches& switches, const Terminal& terminal, const std::string& runFolder,
-               bool severalDecks)
-      : switches_(switches), terminal_(terminal), runFolder_(runFolder), severalDecks_(severalDecks) {}
+  CommandBatch(const BatchSwitches& switches, const Terminal& terminal,
+               const std::string& runFolder, bool severalDecks)
+      : switches_(switches),
+        terminal_(terminal),
+        runFolder_(runFolder),
+        severalDecks_(severalDecks) {}
 
   // One argument after the switches, a folder's decks under -r included.
   void Take(const std::string& argument) {
@@ -198,7 +201,8 @@ class CommandBatch {
                          ExtractArchive(archivePath, folder, ui);
                        },
                        ui, files_};
-    if (switches_.outputDir) setup.notesFolder = platform::WithTrailingSeparator(*switches_.outputDir);
+    if (switches_.outputDir)
+      setup.notesFolder = platform::WithTrailingSeparator(*switches_.outputDir);
     if (switches_.toStdout) {
       setup.notesFolder.clear();
       setup.notesStream = [header = Header(deck)](const std::vector<std::string>& lines) {
@@ -213,7 +217,9 @@ class CommandBatch {
     const BatchOutcome outcome = RunBatchForOutcome(
         {UserPath(deck)},
         [&](UserInterface& noting) -> DeckRunner {
-          return [setup = Setup(deck, index, noting)](const UserPath& path) { ExtractNotes(path, setup); };
+          return [setup = Setup(deck, index, noting)](const UserPath& path) {
+            ExtractNotes(path, setup);
+          };
         },
         *ui);
     if (outcome == BatchOutcome::kStoppedByError) stopped_ = true;
@@ -232,8 +238,8 @@ class CommandBatch {
           message += JoinedLines(lines);
           toBatch.Send(message);
         };
-      const bool ran = RunBatch({UserPath(deck)},
-                                [&setup](const UserPath& path) { ExtractNotes(path, setup); }, ui);
+      const bool ran = RunBatch(
+          {UserPath(deck)}, [&setup](const UserPath& path) { ExtractNotes(path, setup); }, ui);
       return ran ? 0 : 1;
     });
     if (worker.pid < 0) {
@@ -334,7 +340,8 @@ int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitch
                     const std::string& title) {
   const Terminal terminal(title);
   if (arguments.empty()) {
-    terminal.ShowMessage(UiText(), UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
+    terminal.ShowMessage(
+        UiText(), UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
     return 0;
   }
   // A missing output folder would fail every deck alike: it ends the batch
@@ -349,14 +356,16 @@ int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitch
   std::vector<std::string> decks;
   for (const std::string& argument : arguments) {
     if (switches.recursive && platform::posix::IsFolder(argument)) {
-      for (std::string& deck : platform::posix::DecksBelow(argument)) decks.push_back(std::move(deck));
+      for (std::string& deck : platform::posix::DecksBelow(argument))
+        decks.push_back(std::move(deck));
     } else {
       decks.push_back(argument);
     }
   }
 
   const std::string home = platform::ScratchHome(platform::ProgramFolder());
-  const std::unique_ptr<platform::posix::RunFolder> runFolder = platform::posix::RunFolder::Make(home);
+  const std::unique_ptr<platform::posix::RunFolder> runFolder =
+      platform::posix::RunFolder::Make(home);
   if (!runFolder) {
     terminal.ShowMessage(UiText::Narrow(home), kNoRunFolder);
     return ExitStatusOf(BatchOutcome::kStoppedByError);

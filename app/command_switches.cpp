@@ -44,7 +44,8 @@ SwitchedCommandLine ReadSwitches(const std::vector<std::string>& arguments) {
     value = arguments[++i];
     return true;
   };
-  const auto is = [](const std::string& argument, const char* shortName, const std::string& longName) {
+  const auto is = [](const std::string& argument, const char* shortName,
+                     const std::string& longName) {
     return argument == shortName || argument == longName || argument.starts_with(longName + "=");
   };
 
@@ -57,8 +58,10 @@ SwitchedCommandLine ReadSwitches(const std::vector<std::string>& arguments) {
         switchesEnded = true;
         continue;
       }
-      if (argument == "-h" || argument == "--help") return {SwitchAction::kShowHelp, {}, {}, {}, {}};
-      if (argument == "-V" || argument == "--version") return {SwitchAction::kShowVersion, {}, {}, {}, {}};
+      if (argument == "-h" || argument == "--help")
+        return {SwitchAction::kShowHelp, {}, {}, {}, {}};
+      if (argument == "-V" || argument == "--version")
+        return {SwitchAction::kShowVersion, {}, {}, {}, {}};
       if (argument == "-c" || argument == "--stdout") {
         command.switches.toStdout = true;
         continue;
@@ -77,7 +80,7 @@ SwitchedCommandLine ReadSwitches(const std::vector<std::string>& arguments) {
         continue;
       }
       if (is(argument, "-j", "--jobs") || (argument.starts_with("-j") && argument.size() > 2 &&
-                                            argument.find(".pptx") == std::string::npos)) {
+                                           argument.find(".pptx") == std::string::npos)) {
         if (argument.starts_with("-j") && argument.size() > 2)
           value = argument.substr(2);
         else if (!valueOf(i, "--jobs", value))

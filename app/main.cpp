@@ -12,7 +12,8 @@
 void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
                 UserInterface& ui) {
   if (arguments.empty()) {
-    ui.ShowMessage(UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
+    ui.ShowMessage(
+        UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
     return;
   }
   for (const UserPath& argument : arguments) {
@@ -40,11 +41,10 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 }
 
 DeckRunner ProgramDeckRunner(UserInterface& ui) {
-  DeckRunSetup setup{
-      ScratchFolderIn(platform::ScratchHome(platform::ProgramFolder())),
-      [&ui](const std::string& archivePath, const std::string& folder) {
-        ExtractArchive(archivePath, folder, ui);
-      },
-      ui, platform::SystemFileSystem()};
+  DeckRunSetup setup{ScratchFolderIn(platform::ScratchHome(platform::ProgramFolder())),
+                     [&ui](const std::string& archivePath, const std::string& folder) {
+                       ExtractArchive(archivePath, folder, ui);
+                     },
+                     ui, platform::SystemFileSystem()};
   return [setup = std::move(setup)](const UserPath& deckPath) { ExtractNotes(deckPath, setup); };
 }

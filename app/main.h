@@ -22,8 +22,7 @@ void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDec
 // FormCreate with the error box around it, as the program entry runs it.
 // True when the batch ended normally (the application then ends), false
 // after an error.
-bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
-              UserInterface& ui);
+bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck, UserInterface& ui);
 
 // The deck runner of the program itself: the scratch folder in the folder
 // platform::ScratchHome picks (the program's own wherever it may write there),

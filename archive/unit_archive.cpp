@@ -37,6 +37,8 @@ bool SevenZipPresentIn(const std::string& programFolder, const std::string& wind
          platform::FileExists(UserPath(systemFolder + kSevenZipName));
 }
 
-std::string WindowsFolder() { return platform::WithTrailingSeparator(platform::WindowsDirectory()); }
+std::string WindowsFolder() {
+  return platform::WithTrailingSeparator(platform::WindowsDirectory());
+}
 
 std::string SystemFolder() { return platform::WithTrailingSeparator(platform::SystemDirectory()); }

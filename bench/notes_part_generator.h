@@ -10,9 +10,11 @@ inline std::string GenerateNotesPart(std::size_t targetBytes, std::size_t paragr
       "Quarterly results ",
       "\xE5\xA3\xB2\xE4\xB8\x8A\xE3\x81\xAF\xE5\x89\x8D\xE5\xB9\xB4\xE6\xAF\x94",  // 売上は前年比
       "12.5% ",
-      "\xE5\xA2\x97\xE5\x8A\xA0\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\xE3\x80\x82",  // 増加しました。
+      "\xE5\xA2\x97\xE5\x8A\xA0\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\xE3\x80"
+      "\x82",  // 増加しました。
       "R&amp;D ",
-      "\xE6\xAC\xA1\xE3\x81\xAE\xE3\x82\xB9\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89\xE3\x81\xA7",  // 次のスライドで
+      "\xE6\xAC\xA1\xE3\x81\xAE\xE3\x82\xB9\xE3\x83\xA9\xE3\x82\xA4\xE3\x83\x89\xE3\x81"
+      "\xA7",  // 次のスライドで
       "details ",
       "\xE8\xAA\xAC\xE6\x98\x8E\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99",  // 説明します
       " (see appendix) ",
@@ -33,13 +35,16 @@ inline std::string GenerateNotesPart(std::size_t targetBytes, std::size_t paragr
       "</p:txBody></p:sp><p:sp><p:nvSpPr><p:cNvPr id=\"4\" name=\"Slide Number Placeholder 3\"/>"
       "<p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr><p:ph type=\"sldNum\" sz=\"quarter\" "
       "idx=\"5\"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/><a:p>"
-      "<a:fld id=\"{3A8E5B27-1F0C-4D2E-9B4A-6C7D8E9F0A1B}\" type=\"slidenum\"><a:rPr lang=\"ja-JP\" "
-      "altLang=\"en-US\"/><a:t>1</a:t></a:fld><a:endParaRPr lang=\"ja-JP\" altLang=\"en-US\"/></a:p>"
+      "<a:fld id=\"{3A8E5B27-1F0C-4D2E-9B4A-6C7D8E9F0A1B}\" type=\"slidenum\"><a:rPr "
+      "lang=\"ja-JP\" "
+      "altLang=\"en-US\"/><a:t>1</a:t></a:fld><a:endParaRPr lang=\"ja-JP\" "
+      "altLang=\"en-US\"/></a:p>"
       "</p:txBody></p:sp></p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>"
       "</p:notes>";
   const std::string runOpen = "<a:r><a:rPr lang=\"ja-JP\" altLang=\"en-US\" dirty=\"0\"/><a:t>";
   const std::string runClose = "</a:t></a:r>";
-  const std::string empty = "<a:p><a:endParaRPr lang=\"ja-JP\" altLang=\"en-US\" dirty=\"0\"/></a:p>";
+  const std::string empty =
+      "<a:p><a:endParaRPr lang=\"ja-JP\" altLang=\"en-US\" dirty=\"0\"/></a:p>";
   const std::size_t empties = paragraphs / 10;
   const std::size_t fixed = head.size() + tail.size() + empties * empty.size();
   const std::size_t filled = paragraphs - empties;

@@ -12,5 +12,6 @@ UiText IoErrorText(IoErrorKind kind, long systemCode) {
     case IoErrorKind::kOther: break;
   }
   // The number is no part of the text to translate.
-  return UiText::Own("I/O エラー (") + UiText::Narrow(std::to_string(systemCode)) + UiText::Own(")");
+  return UiText::Own("I/O エラー (") + UiText::Narrow(std::to_string(systemCode)) +
+         UiText::Own(")");
 }

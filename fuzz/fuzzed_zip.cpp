@@ -39,15 +39,13 @@ std::string Respelt(std::string name, FuzzedDataProvider& in) {
       for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
       return name;
-    default:
-      return "./" + name;
+    default: return "./" + name;
   }
 }
 
 std::string Name(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
   switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0:
-      return kNames[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kNames) - 1)];
+    case 0: return kNames[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kNames) - 1)];
     case 1:
     case 2:
       if (!earlier.empty()) {
@@ -56,8 +54,7 @@ std::string Name(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
         return in.ConsumeBool() ? name : Respelt(name, in);
       }
       [[fallthrough]];
-    default:
-      return in.ConsumeRandomLengthString(24);
+    default: return in.ConsumeRandomLengthString(24);
   }
 }
 
@@ -70,9 +67,8 @@ Item FuzzedItem(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
   item.zip64 = in.ConsumeBool();
   if (in.ConsumeBool()) item.flags = 0x0800;  // UTF-8 names
   switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0:
-      break;  // a Unix file
-    case 1:   // MS-DOS, archive bit
+    case 0: break;  // a Unix file
+    case 1:         // MS-DOS, archive bit
       item.madeBy = 0x0014;
       item.externalAttributes = 0x20;
       break;
@@ -80,8 +76,7 @@ Item FuzzedItem(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
       item.madeBy = 0x0014;
       item.externalAttributes = 0x10;
       break;
-    default:
-      item.externalAttributes = 040755u << 16;  // a Unix folder
+    default: item.externalAttributes = 040755u << 16;  // a Unix folder
   }
   return item;
 }

@@ -21,9 +21,7 @@ constexpr std::string_view kParagraphEnd = "</a:p>";
 // Size of the pieces that are upper-cased one at a time for the tag count.
 constexpr std::size_t kUpperCaseChunk = 64 * 1024;
 
-[[noreturn]] void RaiseBadCount() {
-  throw AppError(UiText::Own("カウント文字列不正エラー"));
-}
+[[noreturn]] void RaiseBadCount() { throw AppError(UiText::Own("カウント文字列不正エラー")); }
 
 // Counts `sub` as repeatedly deleting its first character-aware occurrence
 // would, fed with the text piece by piece.
@@ -114,8 +112,7 @@ std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start + kUpperCaseChunk;
-    if (end < text.size())
-      end = searcher.BoundaryAtOrAfter(text.data(), start, end);
+    if (end < text.size()) end = searcher.BoundaryAtOrAfter(text.data(), start, end);
     end = std::min(end, text.size());
     counter.Feed(platform::UpperCase(text.substr(start, end - start)));
     start = end;

@@ -65,11 +65,9 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
 
   // Parts left behind by an earlier deck or run must not be read as this
   // deck's own.
-  if (files.FolderExists(scratch) && !files.DeleteFolder(scratch))
-    throw AppError(kDeleteFailed);
+  if (files.FolderExists(scratch) && !files.DeleteFolder(scratch)) throw AppError(kDeleteFailed);
 
-  const std::unique_ptr<platform::ArchiverInput> archive =
-      files.NameForArchiver(deckPath, scratch);
+  const std::unique_ptr<platform::ArchiverInput> archive = files.NameForArchiver(deckPath, scratch);
   setup.extractArchive(archive->path(), scratch.bytes());
 
   std::vector<std::string> lines;

@@ -7,8 +7,8 @@
 
 #include "notes/utf8_to_ansi.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -163,8 +163,11 @@ class Decoder {
 class Utf8Rewriter {
  public:
   Utf8Rewriter(std::string& buffer, std::size_t from, std::size_t to)
-      : buffer_(buffer), data_(reinterpret_cast<unsigned char*>(buffer.data())), pos_(from),
-        end_(to), runStart_(from) {}
+      : buffer_(buffer),
+        data_(reinterpret_cast<unsigned char*>(buffer.data())),
+        pos_(from),
+        end_(to),
+        runStart_(from) {}
 
   std::string Run() {
     const std::size_t safeEnd = end_ - pos_ >= 3 ? end_ - 3 : pos_;
@@ -336,8 +339,8 @@ class Utf8Rewriter {
   unsigned char* data_;
   std::size_t pos_;
   std::size_t end_;
-  std::size_t runStart_;  // first input byte not yet moved to the output
-  std::size_t out_ = 0;   // output bytes so far, from the buffer's start
+  std::size_t runStart_;       // first input byte not yet moved to the output
+  std::size_t out_ = 0;        // output bytes so far, from the buffer's start
   std::uint32_t pending_ = 0;  // a high surrogate waiting for its partner
   bool ended_ = false;         // a zero unit was met: nothing more is written
 };

@@ -104,8 +104,7 @@ class ArchiverInput {
  protected:
   std::string path_;
 };
-std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
-                                               const UserPath& scratchFolder);
+std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserPath& scratchFolder);
 // Removes a folder with its contents. False on failure.
 bool DeleteFolder(const UserPath& path);
 // An exclusive lock shared by every process that names the same lock file,

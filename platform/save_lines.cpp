@@ -5,14 +5,14 @@
 // good one was. Where the folder takes no new file but the target itself can
 // be written (a user's own file in a shared folder), it is written in place,
 // as a plain save would.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
 #include "common/app_error.h"
 #include "common/line_writer.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
-
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 
 namespace platform {
 

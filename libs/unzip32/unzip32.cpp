@@ -92,8 +92,7 @@ ARCHIVER_EXPORT int ARCHIVER_CALL Wiz_SingleEntryUnzip(int, char**, int, char**,
                                                        UnzipOptions* options,
                                                        UnzipCallbacks* callbacks) {
   try {
-    if (options == nullptr || options->archivePath == nullptr ||
-        options->targetFolder == nullptr) {
+    if (options == nullptr || options->archivePath == nullptr || options->targetFolder == nullptr) {
       PrintOnly(callbacks, "error: no archive or target folder given\n");
       return 1;
     }
@@ -101,8 +100,8 @@ ARCHIVER_EXPORT int ARCHIVER_CALL Wiz_SingleEntryUnzip(int, char**, int, char**,
     extractOptions.keepFolderNames = options->keepFolderNames != 0;
     extractOptions.testOnly = options->testOnly != 0;
     CallbackListener listener(callbacks);
-    const zipreader::Summary summary = zipreader::Extract(
-        options->archivePath, options->targetFolder, extractOptions, listener);
+    const zipreader::Summary summary =
+        zipreader::Extract(options->archivePath, options->targetFolder, extractOptions, listener);
     listener.Print(listener.Finish(summary, extractOptions.testOnly));
     return summary.problems == 0 && !summary.stopped ? 0 : 1;
   } catch (const std::exception& exception) {

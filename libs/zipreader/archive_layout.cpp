@@ -14,8 +14,7 @@ namespace {
 // record whose comment runs exactly to the end of the file; otherwise takes
 // the last one, as the common readers do, whether other bytes follow its
 // comment or its comment length runs past the end.
-bool FindEndRecord(const unsigned char* tail, std::size_t size, std::size_t& at,
-                   bool& commentCut) {
+bool FindEndRecord(const unsigned char* tail, std::size_t size, std::size_t& at, bool& commentCut) {
   // Where the record at `i` ends with its comment, by its comment length.
   auto recordEnd = [tail](std::size_t i) { return i + kEndSize + Get16(tail + i + 20); };
   at = size;

@@ -56,8 +56,7 @@ NameVerdict SplitEntryName(std::string_view name, fs::NameRules rules,
   if (!name.empty() && IsSeparator(name.front())) return NameVerdict::Absolute;
   // A drive letter ("C:x", "C:/x") is absolute or drive-relative on Windows;
   // refused everywhere so an archive means the same on every platform.
-  if (name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0]))
-    return NameVerdict::Absolute;
+  if (name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0])) return NameVerdict::Absolute;
 
   std::size_t start = 0;
   while (start <= name.size()) {
@@ -82,7 +81,8 @@ const char* NameVerdictText(NameVerdict verdict) {
     case NameVerdict::Empty: return "empty name";
     case NameVerdict::Absolute: return "absolute path, not written";
     case NameVerdict::ParentReference: return "path leads out of the target folder, not written";
-    case NameVerdict::BadCharacter: return "name holds a character not allowed in file names, not written";
+    case NameVerdict::BadCharacter:
+      return "name holds a character not allowed in file names, not written";
     case NameVerdict::TrailingDotOrSpace: return "name part ends with a dot or space, not written";
     case NameVerdict::ReservedDevice: return "name is a reserved device name, not written";
   }

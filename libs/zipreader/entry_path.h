@@ -12,12 +12,12 @@ namespace zipreader {
 
 enum class NameVerdict {
   Ok,
-  Empty,            // nothing left once empty and "." parts are dropped
-  Absolute,         // leading separator (root, UNC, \\?\) or a drive letter
-  ParentReference,  // a ".." part
-  BadCharacter,     // NUL anywhere; on Windows also control characters, <>"|?* and ':'
+  Empty,               // nothing left once empty and "." parts are dropped
+  Absolute,            // leading separator (root, UNC, \\?\) or a drive letter
+  ParentReference,     // a ".." part
+  BadCharacter,        // NUL anywhere; on Windows also control characters, <>"|?* and ':'
   TrailingDotOrSpace,  // Windows drops them, so "a." would become "a" and ".. " ".."
-  ReservedDevice,   // Windows device names such as CON, NUL, COM1, LPT1, with or without extension
+  ReservedDevice,  // Windows device names such as CON, NUL, COM1, LPT1, with or without extension
 };
 
 // Splits `name` (internal form) on both "/" and "\", drops empty and "."

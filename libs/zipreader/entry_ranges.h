@@ -14,9 +14,9 @@ enum class RangeStatus : std::uint8_t { Ok, Damaged, Overlapping };
 
 // 32 bytes, kept for every entry through the extraction.
 struct EntryRange {
-  std::uint64_t start = 0;      // local header
+  std::uint64_t start = 0;  // local header
   std::uint64_t dataStart = 0;
-  std::uint64_t end = 0;        // end of the compressed data
+  std::uint64_t end = 0;  // end of the compressed data
   std::uint16_t localFlags = 0;
   RangeStatus status = RangeStatus::Ok;
   bool localNameDiffers = false;  // the local header names the entry otherwise

@@ -201,8 +201,7 @@ bool OutputFile::Close() {
 
 bool OutputFile::Commit(const std::string& path) {
   const bool unnamed = tempPath_.empty() && handle_ >= 0;
-  const bool named =
-      unnamed ? LinkInPlaceOf(static_cast<int>(handle_), path, tempPath_) : Close();
+  const bool named = unnamed ? LinkInPlaceOf(static_cast<int>(handle_), path, tempPath_) : Close();
   if (!named || (!tempPath_.empty() && !ReplaceFile(tempPath_, path))) {
     int saved = errno;
     Discard();

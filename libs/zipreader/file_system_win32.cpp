@@ -17,8 +17,8 @@ constexpr DWORD kMaxTransfer = 1u << 30;
 bool ToWide(UINT codePage, DWORD flags, std::string_view text, std::wstring& wide) {
   wide.clear();
   if (text.empty()) return true;
-  int n = MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()),
-                              nullptr, 0);
+  int n =
+      MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (n <= 0) return false;
   wide.resize(static_cast<std::size_t>(n));
   return MultiByteToWideChar(codePage, flags, text.data(), static_cast<int>(text.size()),
@@ -27,8 +27,8 @@ bool ToWide(UINT codePage, DWORD flags, std::string_view text, std::wstring& wid
 
 std::string FromWide(UINT codePage, const std::wstring& wide) {
   if (wide.empty()) return std::string();
-  int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                              0, nullptr, nullptr);
+  int n = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
   if (n <= 0) return std::string();
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
@@ -135,8 +135,7 @@ InputFile::~InputFile() {
 
 bool InputFile::Open(const std::string& path) {
   HANDLE h = CreateFileW(Native(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                         nullptr);
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size;
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {

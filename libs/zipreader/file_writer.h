@@ -37,8 +37,8 @@ class FileWriter {
   Done Finish();
 
   // Writes one file on the calling thread; empty, or the system's error text.
-  static bool WriteNow(const std::string& folder, const std::string& path,
-                       const std::string& data, std::string& error);
+  static bool WriteNow(const std::string& folder, const std::string& path, const std::string& data,
+                       std::string& error);
 
  private:
   struct State;

@@ -2,8 +2,7 @@
 
 namespace zipreader {
 
-const unsigned char* ReadWindow::View(std::uint64_t offset, std::size_t count,
-                                      std::size_t& got) {
+const unsigned char* ReadWindow::View(std::uint64_t offset, std::size_t count, std::size_t& got) {
   const bool inside = held_ && offset >= start_ && offset - start_ <= filled_ &&
                       (filled_ - (offset - start_) >= count || filled_ < kSize);
   if (!inside) {

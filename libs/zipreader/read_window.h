@@ -34,9 +34,9 @@ class ReadWindow {
  private:
   fs::InputFile& file_;
   std::unique_ptr<unsigned char[]> buffer_;
-  std::uint64_t start_ = 0;   // file offset of buffer_[0]
-  std::size_t filled_ = 0;    // valid bytes from there
-  bool held_ = false;         // whether start_ and filled_ describe the buffer
+  std::uint64_t start_ = 0;  // file offset of buffer_[0]
+  std::size_t filled_ = 0;   // valid bytes from there
+  bool held_ = false;        // whether start_ and filled_ describe the buffer
 };
 
 }  // namespace zipreader

@@ -48,8 +48,8 @@ const std::string& ReportText::Finish(const Summary& summary, bool testOnly) {
   if (unlisted_ > 0)
     text_ += "error: " + std::to_string(unlisted_) + " more entries with problems not listed\n";
   text_ += testOnly ? "tested " : "extracted ";
-  text_ += std::to_string(summary.completed) + " of " + std::to_string(summary.entries) +
-           " entries";
+  text_ +=
+      std::to_string(summary.completed) + " of " + std::to_string(summary.entries) + " entries";
   if (summary.kept > 0) text_ += ", kept " + std::to_string(summary.kept) + " existing files";
   if (summary.stopped) text_ += ", stopped on request";
   text_ += '\n';

@@ -270,8 +270,8 @@ void Extractor::ExtractEntry(const CentralRecord& record, const EntryRange& rang
 
 // Everything that refuses an entry before anything is written for it; each
 // refusal is reported. Leaves the entry's name parts in parts_.
-Decision Extractor::Check(const CentralRecord& record, const EntryRange& range,
-                          const Entry& entry, bool converted) {
+Decision Extractor::Check(const CentralRecord& record, const EntryRange& range, const Entry& entry,
+                          bool converted) {
   // A file claims its name even when it is refused for another reason, so
   // that no later entry takes its place.
   const NameVerdict verdict = converted
@@ -317,8 +317,7 @@ bool Extractor::RefusedForItsContent(const CentralRecord& record, const EntryRan
     Settle();
     listener_.EncryptedEntry(entry);
     Report(Problem::Encrypted, displayName_);
-  } else if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) ==
-             kUnixSymbolicLink) {
+  } else if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) == kUnixSymbolicLink) {
     Report(Problem::SymbolicLink, displayName_);
   } else if (!entry.directory && record.method != kMethodStored &&
              record.method != kMethodDeflate) {
@@ -392,8 +391,7 @@ bool Extractor::PrepareFile(const Entry& entry, std::string& folder, std::string
 
 void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range,
                             const Entry& entry) {
-  if (useWriter_ && record.size <= kInMemoryLimit)
-    return ExtractFileInMemory(record, range, entry);
+  if (useWriter_ && record.size <= kInMemoryLimit) return ExtractFileInMemory(record, range, entry);
   Settle();
   fs::OutputFile file;
   std::string folder, path;
@@ -457,10 +455,8 @@ const char* ProblemText(Problem problem) {
     case Problem::NotZip: return "not a ZIP archive, or truncated";
     case Problem::ArchiveDamaged: return "damaged archive";
     case Problem::UnsafeName: return "unsafe name";
-    case Problem::NameMismatch:
-      return "name differs from its local header, not extracted";
-    case Problem::DuplicateName:
-      return "same file as an earlier entry, not extracted";
+    case Problem::NameMismatch: return "name differs from its local header, not extracted";
+    case Problem::DuplicateName: return "same file as an earlier entry, not extracted";
     case Problem::OverlappingData: return "data overlaps another entry, not extracted";
     case Problem::Encrypted: return "encrypted, not extracted";
     case Problem::SymbolicLink: return "symbolic link, not created";
@@ -477,14 +473,10 @@ const char* ProblemText(Problem problem) {
 
 const char* WarningText(Warning warning) {
   switch (warning) {
-    case Warning::EntryCountDiffers:
-      return "entry count differs from the central directory";
-    case Warning::CommentCut:
-      return "archive comment runs past the end of the file";
-    case Warning::DataBeforeArchive:
-      return "data before the archive, offsets corrected";
-    case Warning::DirectoryGap:
-      return "data between the central directory and its end record";
+    case Warning::EntryCountDiffers: return "entry count differs from the central directory";
+    case Warning::CommentCut: return "archive comment runs past the end of the file";
+    case Warning::DataBeforeArchive: return "data before the archive, offsets corrected";
+    case Warning::DirectoryGap: return "data between the central directory and its end record";
   }
   return "archive read despite a departure from the format";
 }

@@ -43,18 +43,17 @@ std::string Canonical(std::string_view name) {
 
 bool IsAsciiOnly(const std::string& canonical) {
   return canonical.empty() || canonical == "ANSIX3.41968" || canonical == "ASCII" ||
-         canonical == "USASCII" || canonical == "646" || canonical == "POSIX" ||
-         canonical == "C";
+         canonical == "USASCII" || canonical == "646" || canonical == "POSIX" || canonical == "C";
 }
 
 // Lead bytes of the double-byte code pages the program may meet. Every other
 // character set counts as one without lead bytes.
 void FillLeadBytes(const std::string& canonical, std::array<bool, 256>& lead) {
   lead.fill(false);
-  static const char* const kShiftJis[] = {"CP932", "MS932", "WINDOWS31J", "SHIFTJIS", "SJIS",
-                                          "MSKANJI", "IBM943", "SJISOPEN", "SJISWIN"};
-  static const char* const kOtherDbcs[] = {"CP936", "GBK", "CP949", "UHC", "CP950", "BIG5",
-                                           "BIG5HKSCS"};
+  static const char* const kShiftJis[] = {"CP932",   "MS932",  "WINDOWS31J", "SHIFTJIS", "SJIS",
+                                          "MSKANJI", "IBM943", "SJISOPEN",   "SJISWIN"};
+  static const char* const kOtherDbcs[] = {"CP936", "GBK",  "CP949",    "UHC",
+                                           "CP950", "BIG5", "BIG5HKSCS"};
   for (const char* name : kShiftJis) {
     if (canonical == name) {
       for (int b = 0x81; b <= 0x9F; ++b) lead[b] = true;

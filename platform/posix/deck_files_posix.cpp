@@ -33,7 +33,8 @@ std::vector<std::string> DecksBelow(const std::string& folder) {
   namespace fs = std::filesystem;
   std::vector<std::string> decks;
   std::error_code error;
-  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error),
+  for (fs::recursive_directory_iterator
+           it(folder, fs::directory_options::skip_permission_denied, error),
        end;
        !error && it != end; it.increment(error)) {
     const std::string& path = it->path().native();

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <thread>
-#include <string>
 #include <vector>
 
 #include "common/app_error.h"
@@ -67,7 +67,9 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 class DescriptorFile : public output::File {
  public:
   explicit DescriptorFile(int fd) : fd_(fd) {}
-  bool Write(const char* data, std::size_t size) override { return WriteAll(fd_.get(), data, size); }
+  bool Write(const char* data, std::size_t size) override {
+    return WriteAll(fd_.get(), data, size);
+  }
   bool Close() override { return ::close(fd_.release()) == 0; }
 
  private:
@@ -225,8 +227,8 @@ namespace {
 
 // A folder below the one being removed, with the names of what it holds.
 struct ListedFolder {
-  std::string path;                 // from the removed folder's parent's view
-  std::vector<std::string> files;   // anything but folders
+  std::string path;                // from the removed folder's parent's view
+  std::vector<std::string> files;  // anything but folders
 };
 
 // Lists `path` and every folder below it, parents before their children.
@@ -249,8 +251,8 @@ bool ListTree(const std::string& path, std::vector<ListedFolder>& tree) {
       bool isFolder = entry->d_type == DT_DIR;
       if (entry->d_type == DT_UNKNOWN) {
         struct stat info;
-        isFolder = ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                   S_ISDIR(info.st_mode);
+        isFolder =
+            ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
       }
       (isFolder ? folders : tree[i].files).emplace_back(name);
     }

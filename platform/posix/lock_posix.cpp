@@ -24,7 +24,8 @@ class FileLock : public ProcessLock {
 }  // namespace
 
 std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) {
-  const int fd = ::open(lockFilePath.bytes().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  const int fd =
+      ::open(lockFilePath.bytes().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return nullptr;
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) {

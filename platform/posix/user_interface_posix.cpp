@@ -76,7 +76,8 @@ void Terminal::ShowReport(const UiText& subject, const UiText& text, const UiTex
   std::size_t start = 0;
   for (;;) {
     std::size_t end = report.find('\n', start);
-    std::string line = report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        report.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines += prefix + line + "\n";
     if (end == std::string::npos) break;

@@ -88,7 +88,9 @@ const std::string* MessageCatalog::Find(std::string_view key) const {
 
 std::vector<std::string> CatalogLanguages(const char* lcAll, const char* lcMessages,
                                           const char* lang) {
-  const char* locale = SetOrNull(lcAll) ? lcAll : SetOrNull(lcMessages) ? lcMessages : SetOrNull(lang);
+  const char* locale = SetOrNull(lcAll)        ? lcAll
+                       : SetOrNull(lcMessages) ? lcMessages
+                                               : SetOrNull(lang);
   const std::string name = locale ? WithoutCodesetAndModifier(locale) : "C";
   if (name == "C" || name == "POSIX" || name.empty()) return {"en"};
   std::vector<std::string> languages{name};
@@ -105,11 +107,12 @@ std::vector<std::string> CatalogFolders(const std::string& programFolder) {
 const MessageCatalog* UserCatalog() {
   static const std::optional<MessageCatalog> catalog = []() -> std::optional<MessageCatalog> {
     const std::vector<std::string> folders = CatalogFolders(ProgramFolder());
-    for (const std::string& language : CatalogLanguages(
-             std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))) {
+    for (const std::string& language :
+         CatalogLanguages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))) {
       for (const std::string& folder : folders) {
         const std::string path = folder + language + "/LC_MESSAGES/" + kDomain + ".mo";
-        if (std::optional<MessageCatalog> found = MessageCatalog::Parse(ReadFile(path))) return found;
+        if (std::optional<MessageCatalog> found = MessageCatalog::Parse(ReadFile(path)))
+          return found;
       }
     }
     return std::nullopt;

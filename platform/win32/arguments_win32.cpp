@@ -10,8 +10,7 @@ namespace platform::win32 {
 
 std::vector<UserPath> CommandLineArguments() {
   std::vector<UserPath> arguments;
-  const std::vector<std::wstring> wide =
-      SplitCommandLineOf(std::wstring_view(::GetCommandLineW()));
+  const std::vector<std::wstring> wide = SplitCommandLineOf(std::wstring_view(::GetCommandLineW()));
   // Element 0 is the program path, which is never used as an argument.
   for (std::size_t i = 1; i < wide.size(); ++i) {
     std::string narrow;

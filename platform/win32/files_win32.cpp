@@ -1,4 +1,6 @@
+// windows.h first: shellapi.h needs what it declares.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <algorithm>
@@ -66,8 +68,7 @@ bool WriteAll(HANDLE file, const char* data, std::size_t size) {
   while (done < size) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 20));
     DWORD written = 0;
-    if (!::WriteFile(file, data + done, chunk, &written, nullptr) || written == 0)
-      return false;
+    if (!::WriteFile(file, data + done, chunk, &written, nullptr) || written == 0) return false;
     done += written;
   }
   return true;
@@ -124,7 +125,9 @@ namespace {
 class HandleFile : public File {
  public:
   explicit HandleFile(HANDLE handle) : file_(handle) {}
-  bool Write(const char* data, std::size_t size) override { return WriteAll(file_.get(), data, size); }
+  bool Write(const char* data, std::size_t size) override {
+    return WriteAll(file_.get(), data, size);
+  }
   bool Close() override { return file_.Close(); }
 
  private:
@@ -337,11 +340,13 @@ std::string FolderFromSystem(UINT (*fetch)(LPSTR, UINT)) {
 }  // namespace
 
 std::string WindowsDirectory() {
-  return FolderFromSystem([](LPSTR buffer, UINT size) { return ::GetWindowsDirectoryA(buffer, size); });
+  return FolderFromSystem(
+      [](LPSTR buffer, UINT size) { return ::GetWindowsDirectoryA(buffer, size); });
 }
 
 std::string SystemDirectory() {
-  return FolderFromSystem([](LPSTR buffer, UINT size) { return ::GetSystemDirectoryA(buffer, size); });
+  return FolderFromSystem(
+      [](LPSTR buffer, UINT size) { return ::GetSystemDirectoryA(buffer, size); });
 }
 
 }  // namespace platform

@@ -48,14 +48,9 @@ LRESULT CALLBACK Form1Procedure(HWND window, UINT message, WPARAM wParam, LPARAM
       if (batchEnded) ::PostQuitMessage(0);
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(form1Font);
-    case WM_DESTROY:
-      ::PostQuitMessage(0);
-      return 0;
-    case WM_NCDESTROY:
-      form1 = nullptr;
-      break;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(form1Font);
+    case WM_DESTROY: ::PostQuitMessage(0); return 0;
+    case WM_NCDESTROY: form1 = nullptr; break;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
 }

@@ -33,11 +33,10 @@ std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) {
   const std::wstring longForm = win32::LongForm(lockFilePath);
   int accessDeniedLeft = kAccessDeniedRetries;
   for (;;) {
-    HANDLE handle = longForm.empty()
-                        ? ::CreateFileA(lockFilePath.bytes().c_str(), kAccess, 0, nullptr,
-                                        OPEN_ALWAYS, kFlags, nullptr)
-                        : ::CreateFileW(longForm.c_str(), kAccess, 0, nullptr, OPEN_ALWAYS,
-                                        kFlags, nullptr);
+    HANDLE handle = longForm.empty() ? ::CreateFileA(lockFilePath.bytes().c_str(), kAccess, 0,
+                                                     nullptr, OPEN_ALWAYS, kFlags, nullptr)
+                                     : ::CreateFileW(longForm.c_str(), kAccess, 0, nullptr,
+                                                     OPEN_ALWAYS, kFlags, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return std::make_unique<FileLock>(handle);
     const DWORD error = ::GetLastError();
     // Held by another run, or just being deleted by it.

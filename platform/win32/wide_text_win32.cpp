@@ -15,8 +15,7 @@ std::wstring ToWide(std::string_view bytes, UINT codePage) {
 std::wstring ToWide(const UiText& text) {
   std::wstring wide;
   for (const UiText::Piece& piece : text.pieces())
-    wide += ToWide(piece.bytes,
-                   piece.encoding == UiText::Encoding::kOwnUtf8 ? CP_UTF8 : CP_ACP);
+    wide += ToWide(piece.bytes, piece.encoding == UiText::Encoding::kOwnUtf8 ? CP_UTF8 : CP_ACP);
   return wide;
 }
 
@@ -25,8 +24,8 @@ bool ToCodePageExactly(const std::wstring& wide, std::string& narrow) {
   if (wide.empty()) return true;
   BOOL usedDefault = FALSE;
   const int length = static_cast<int>(wide.size());
-  const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length,
-                                         nullptr, 0, nullptr, &usedDefault);
+  const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr,
+                                         0, nullptr, &usedDefault);
   if (size <= 0 || usedDefault) return false;
   narrow.assign(static_cast<std::size_t>(size), '\0');
   ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, narrow.data(), size,
@@ -37,7 +36,8 @@ bool ToCodePageExactly(const std::wstring& wide, std::string& narrow) {
 std::string ToUtf8(const std::wstring& wide) {
   if (wide.empty()) return {};
   const int length = static_cast<int>(wide.size());
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return {};
   std::string utf8(static_cast<std::size_t>(size), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);

@@ -1,7 +1,8 @@
 // The outcome of a batch as the exit status tells it.
+#include "app/batch_outcome.h"
+
 #include <gtest/gtest.h>
 
-#include "app/batch_outcome.h"
 #include "common/app_error.h"
 #include "support/recording_ui.h"
 #include "support/user_paths.h"
@@ -12,7 +13,8 @@ namespace {
 // interface the runner was built over; one named "error…" stops the batch.
 DeckRunner FakeRunnerOver(UserInterface& ui) {
   return [&ui](const UserPath& deck) {
-    if (deck.bytes().starts_with("report")) ui.ShowReport(UiText::Narrow("CRC error"), UiText::Own("7-zip32.dllより"));
+    if (deck.bytes().starts_with("report"))
+      ui.ShowReport(UiText::Narrow("CRC error"), UiText::Own("7-zip32.dllより"));
     if (deck.bytes().starts_with("error")) throw AppError(UiText::Own("カウント文字列不正エラー"));
   };
 }
@@ -56,8 +58,9 @@ TEST(BatchOutcome, EveryBoxStillReachesTheUser) {
   RunBatchForOutcome(UserPaths({"a.pptx"}), makeRunner, ui);
   std::vector<std::string> shown;
   for (const auto& s : ui.shown) shown.push_back(s.kind + " " + s.text + " " + s.caption);
-  EXPECT_EQ(shown, (std::vector<std::string>{"report CRC error Zip32.dllからの情報", "message message ",
-                                             "confirm overwrite? ", "error stop. "}));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"report CRC error Zip32.dllからの情報", "message message ",
+                                      "confirm overwrite? ", "error stop. "}));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The command's switches: whole arguments only, "--" ends them, and
 // everything else reaches the batch untouched and in order.
+#include "app/command_switches.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "app/command_switches.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ TEST(ReadSwitches, SwitchesAreWholeArgumentsBeforeTheEndMark) {
       {{"a.pptx", "-V"}, SwitchAction::kShowVersion, {}},
       {{"--version", "--help"}, SwitchAction::kShowVersion, {}},
       // Decks that look like switches are decks.
-      {{"-h.pptx", "--version.pptx", "-x.pptx"}, SwitchAction::kRunBatch,
+      {{"-h.pptx", "--version.pptx", "-x.pptx"},
+       SwitchAction::kRunBatch,
        {"-h.pptx", "--version.pptx", "-x.pptx"}},
       // Unknown switches and near misses go to the batch, which rejects them.
       {{"-x", "--HELP", "-help", "-hV"}, SwitchAction::kRunBatch, {"-x", "--HELP", "-help", "-hV"}},
@@ -30,7 +31,9 @@ TEST(ReadSwitches, SwitchesAreWholeArgumentsBeforeTheEndMark) {
       {{"--"}, SwitchAction::kRunBatch, {}},
       // A switch's value is never taken for a deck or a switch.
       {{"-o", "-h", "a.pptx"}, SwitchAction::kRunBatch, {"a.pptx"}},
-      {{"-j", "2", "-r", "-c", "--output-dir=x.pptx", "a.pptx"}, SwitchAction::kRunBatch, {"a.pptx"}},
+      {{"-j", "2", "-r", "-c", "--output-dir=x.pptx", "a.pptx"},
+       SwitchAction::kRunBatch,
+       {"a.pptx"}},
       {{"-rc", "-j2.pptx"}, SwitchAction::kRunBatch, {"-rc", "-j2.pptx"}},
       {{"--", "-o", "x", "-j", "2"}, SwitchAction::kRunBatch, {"-o", "x", "-j", "2"}},
   };

@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "archive/seven_zip_route.h"
 #include "archive/unit_archive.h"
@@ -102,9 +101,12 @@ TEST_F(RouteTest, UnzipRouteFillsTheRecordsAndCreatesTheFolderFirst) {
   const std::string folder = temp_.path() + "a/b/temp_orvindalmquessa";
   UnzipExtract("/d/deck.pptx", folder, ui_);
   // Words 1-15: only word 6 (0), 10 and 15 (1) are set.
-  EXPECT_EQ(Log(), "lists=0,(nil),0,(nil) words=0,0,0,0,0,0,0,0,0,1,0,0,0,0,1, archive=/d/deck.pptx "
-                   "folder=" + folder + " exists=1 callbacks=101111 replace=1 password=1/keep "
-                   "service=0");
+  EXPECT_EQ(Log(),
+            "lists=0,(nil),0,(nil) words=0,0,0,0,0,0,0,0,0,1,0,0,0,0,1, archive=/d/deck.pptx "
+            "folder=" +
+                folder +
+                " exists=1 callbacks=101111 replace=1 password=1/keep "
+                "service=0");
 }
 
 TEST_F(RouteTest, UnzipPrintShowsOnlyTextsWithLowerCaseError) {

@@ -28,8 +28,7 @@ EXPORT int Wiz_SingleEntryUnzip(int includeCount, char** includeList, int exclud
                    c->service != nullptr);
       char password[8] = "keep";
       std::fprintf(f, " replace=%d password=%d/%s service=%d", c->replace(password),
-                   c->password(password, 8, "prompt", "entry"), password,
-                   c->service("entry", 5));
+                   c->password(password, 8, "prompt", "entry"), password, c->service("entry", 5));
       std::fclose(f);
     }
   }

@@ -12,7 +12,7 @@ TEST(ClosingPeriod, AddedOnlyAfterCharactersThatSortAfterThePeriod) {
       {UiText::Own("UTF-8 Unknown code."), "UTF-8 Unknown code."},
       {UiText::Own("フォルダの削除に失敗しました。"), "フォルダの削除に失敗しました。."},
       {UiText::Own("7-zip32.dll エラー:"), "7-zip32.dll エラー:."},  // ':' is 0x3A
-      {UiText::Own("I/O エラー (5)"), "I/O エラー (5)"},              // ')' is 0x29
+      {UiText::Own("I/O エラー (5)"), "I/O エラー (5)"},             // ')' is 0x29
       {UiText::Own("ends with space "), "ends with space "},
       {UiText::Own("ends-"), "ends-"},
       {UiText::Own("x/"), "x/."},

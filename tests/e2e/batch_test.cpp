@@ -14,7 +14,8 @@ using msg::Header;
 // Output of a MiniDeck whose slides each hold one paragraph.
 std::string OneParagraphPerSlide(const std::vector<std::string>& notes) {
   std::string out;
-  for (std::size_t i = 0; i < notes.size(); ++i) out += Header(static_cast<int>(i) + 1) + notes[i] + "\r\n\r\n";
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    out += Header(static_cast<int>(i) + 1) + notes[i] + "\r\n\r\n";
   return out;
 }
 
@@ -62,7 +63,8 @@ TEST(BatchTest, AcceptsArgumentsByTheirPptxText) {
     const char* name;
     bool accepted;
   };
-  for (const Case& c : {Case{"talk.pptx.bak", true}, Case{"talk.PPTX", false}, Case{"talk.ppt", false}}) {
+  for (const Case& c :
+       {Case{"talk.pptx.bak", true}, Case{"talk.PPTX", false}, Case{"talk.ppt", false}}) {
     SCOPED_TRACE(c.name);
     Sandbox box(Sandbox::Libraries::UnZip);
     const fs::path path = box.Write(std::string("decks/") + c.name, Deck({"Hello"}));
@@ -101,24 +103,22 @@ TEST_P(OverwriteTest, AnswerDecidesAndScratchFolderIsRemovedEitherWay) {
   EXPECT_FALSE(box.ScratchLeft());
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, OverwriteTest,
-                         testing::Values(OverwriteCase{"EmptyLine", "\n", true},
-                                         OverwriteCase{"Ok", "ok\n", true},
-                                         OverwriteCase{"OK", "OK\n", true},
-                                         OverwriteCase{"y", "y\n", true},
-                                         OverwriteCase{"Yes", "Yes\n", true},
-                                         OverwriteCase{"No", "no\n", false},
-                                         OverwriteCase{"Cancel", "Cancel\n", false},
-                                         OverwriteCase{"Okay", "okay\n", false},
-                                         OverwriteCase{"EndOfInput", std::nullopt, false}),
-                         [](const testing::TestParamInfo<OverwriteCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OverwriteTest,
+    testing::Values(OverwriteCase{"EmptyLine", "\n", true}, OverwriteCase{"Ok", "ok\n", true},
+                    OverwriteCase{"OK", "OK\n", true}, OverwriteCase{"y", "y\n", true},
+                    OverwriteCase{"Yes", "Yes\n", true}, OverwriteCase{"No", "no\n", false},
+                    OverwriteCase{"Cancel", "Cancel\n", false},
+                    OverwriteCase{"Okay", "okay\n", false},
+                    OverwriteCase{"EndOfInput", std::nullopt, false}),
+    [](const testing::TestParamInfo<OverwriteCase>& info) { return info.param.name; });
 
 // An error ends the batch: the decks before it keep their output, the deck
 // itself and those after it get none, and the exit status is 1.
 struct ErrorCase {
   const char* name;
-  std::string notesPart;  // empty: the deck is sound
-  std::string shownText;  // %s stands for the broken deck's output path
+  std::string notesPart;       // empty: the deck is sound
+  std::string shownText;       // %s stands for the broken deck's output path
   bool outputBlocked = false;  // a folder sits where the output file goes
   friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -142,7 +142,8 @@ TEST_P(ErrorStopsBatchTest, LaterDecksAreLeftAlone) {
 
   EXPECT_EQ(r.exitStatus, 1);
   std::string shown = c.shownText;
-  if (const std::size_t at = shown.find("%s"); at != std::string::npos) shown.replace(at, 2, brokenOutput);
+  if (const std::size_t at = shown.find("%s"); at != std::string::npos)
+    shown.replace(at, 2, brokenOutput);
   EXPECT_EQ(r.errors, msg::Line(broken.string(), shown));
   EXPECT_EQ(ReadWholeFile(first.string() + ".txt"), OneParagraphPerSlide({"First"}));
   EXPECT_FALSE(fs::is_regular_file(brokenOutput));
@@ -157,10 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"EmptyNotesText", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
                   "カウント文字列不正エラー."},
         // A byte that cannot start a UTF-8 sequence; the text already ends in ".".
-        ErrorCase{"InvalidUtf8",
-                  "<?xml version=\"1.0\"?>\r\n<p:notes><p:txBody><a:p><a:r><a:t>\x80</a:t></a:r></a:p>"
-                  "</p:txBody></p:notes>",
-                  "UTF-8 Unknown code."},
+        ErrorCase{
+            "InvalidUtf8",
+            "<?xml version=\"1.0\"?>\r\n<p:notes><p:txBody><a:p><a:r><a:t>\x80</a:t></a:r></a:p>"
+            "</p:txBody></p:notes>",
+            "UTF-8 Unknown code."},
         // The output file cannot be created.
         ErrorCase{"OutputNotCreatable", "", "ファイル %s を作成できません.", true}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
@@ -184,7 +186,9 @@ TEST_P(ScratchFolderTest, NothingCarriesOverToTheNextDeck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ScratchFolderTest, testing::Values(Route::SevenZip, Route::UnZip),
-                         [](const testing::TestParamInfo<Route>& info) { return RouteName(info.param); });
+                         [](const testing::TestParamInfo<Route>& info) {
+                           return RouteName(info.param);
+                         });
 
 // Which library serves the decks. An unreadable deck makes the chosen
 // route show itself through its report's caption.
@@ -221,9 +225,10 @@ TEST(LibraryChoiceTest, MissingOrBrokenLibraryStopsAtTheFirstDeck) {
     const char* sevenZipFile;  // contents of a 7-zip32.dll that cannot be loaded
     std::string shownText;
   };
-  for (const Case& c : {Case{"NoLibrary", false, nullptr, "UNZIP32.DLLがインストールされていません。."},
-                        Case{"SevenZipNotALibrary", true, "not a shared object", "7-zip32.dllが見つかりません。."},
-                        Case{"SevenZipEmptyFile", true, "", "7-zip32.dllが見つかりません。."}}) {
+  for (const Case& c :
+       {Case{"NoLibrary", false, nullptr, "UNZIP32.DLLがインストールされていません。."},
+        Case{"SevenZipNotALibrary", true, "not a shared object", "7-zip32.dllが見つかりません。."},
+        Case{"SevenZipEmptyFile", true, "", "7-zip32.dllが見つかりません。."}}) {
     SCOPED_TRACE(c.name);
     Sandbox box(c.unzip ? Sandbox::Libraries::UnZip : Sandbox::Libraries::None);
     if (c.sevenZipFile) box.Write("prog/7-zip32.dll", c.sevenZipFile);

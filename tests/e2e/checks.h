@@ -18,10 +18,10 @@ inline testing::AssertionResult SameBytes(const std::string& actual, const std::
     std::size_t from = at < 60 ? 0 : at - 60;
     return testing::PrintToString(s.substr(from, 120));
   };
-  return testing::AssertionFailure() << "sizes " << actual.size() << " (actual) and " << expected.size()
-                                     << " (expected), first difference at byte " << at
-                                     << "\n  actual:   " << around(actual)
-                                     << "\n  expected: " << around(expected);
+  return testing::AssertionFailure()
+         << "sizes " << actual.size() << " (actual) and " << expected.size()
+         << " (expected), first difference at byte " << at << "\n  actual:   " << around(actual)
+         << "\n  expected: " << around(expected);
 }
 
 // The first line of `errors` that holds an archiver's report under
@@ -30,7 +30,8 @@ inline std::string ReportLine(const std::string& errors, const std::string& capt
   std::istringstream in(errors);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("orvindalmquessa: ", 0) == 0 && line.find(": " + caption + ": ") != std::string::npos)
+    if (line.rfind("orvindalmquessa: ", 0) == 0 &&
+        line.find(": " + caption + ": ") != std::string::npos)
       return line;
   }
   return "";

@@ -2,10 +2,10 @@
 // the user's language naming the argument they are about, where the notes
 // go, and the exit status that tells a clean batch (0) from one stopped by
 // an error (1) and one that finished with something to report (2).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,10 +82,14 @@ void ExpectPieces(const std::string& errors, const std::vector<std::string>& pie
 TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
   using msg::Line;
   const bool sevenZip = SystemSevenZip().has_value();
-  const std::string reportEn = "orvindalmquessa: bad.pptx: " + std::string(sevenZip ? "7-zip32.dll" : "Zip32.dll") + ": ";
-  const std::string reportJa = "orvindalmquessa: bad.pptx: " + ReportCaption(sevenZip ? Route::SevenZip : Route::UnZip) + ": ";
+  const std::string reportEn =
+      "orvindalmquessa: bad.pptx: " + std::string(sevenZip ? "7-zip32.dll" : "Zip32.dll") + ": ";
+  const std::string reportJa =
+      "orvindalmquessa: bad.pptx: " + ReportCaption(sevenZip ? Route::SevenZip : Route::UnZip) +
+      ": ";
   const std::string missing = "No such file or directory";
-  const std::string sameName = "a deck of the same name already has its notes in the output folder, skipped";
+  const std::string sameName =
+      "a deck of the same name already has its notes in the output folder, skipped";
   const Locale en = Locale::kEnglish, ja = Locale::kJapanese;
   const CommandCase cases[] = {
       {"Help", en, {"--help"}, 0, Printed::kHelp, {}, {}},
@@ -96,47 +100,158 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
       {"NoArgumentsInJapanese", ja, {}, 0, Printed::kNothing, {Line(msg::kUsage)}, {}},
       {"CleanDeck", en, {"good.pptx"}, 0, Printed::kNothing, {}, {"good.pptx.txt"}},
       {"DeckNamedLikeASwitch", en, {"-x.pptx"}, 0, Printed::kNothing, {}, {"-x.pptx.txt"}},
-      {"EndOfSwitches", en, {"--", "--help"}, 2, Printed::kNothing, {Line("--help", msg::en::kRejected)}, {}},
-      {"UnknownSwitch", en, {"-x", "good.pptx"}, 2, Printed::kNothing, {Line("-x", msg::en::kRejected)},
+      {"EndOfSwitches",
+       en,
+       {"--", "--help"},
+       2,
+       Printed::kNothing,
+       {Line("--help", msg::en::kRejected)},
+       {}},
+      {"UnknownSwitch",
+       en,
+       {"-x", "good.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("-x", msg::en::kRejected)},
        {"good.pptx.txt"}},
-      {"RejectedInJapanese", ja, {"notes.doc", "good.pptx"}, 2, Printed::kNothing,
-       {Line("notes.doc", msg::kRejected)}, {"good.pptx.txt"}},
-      {"ArchiverReport", en, {"bad.pptx", "good.pptx"}, 2, Printed::kNothing, {reportEn},
+      {"RejectedInJapanese",
+       ja,
+       {"notes.doc", "good.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("notes.doc", msg::kRejected)},
+       {"good.pptx.txt"}},
+      {"ArchiverReport",
+       en,
+       {"bad.pptx", "good.pptx"},
+       2,
+       Printed::kNothing,
+       {reportEn},
        {"bad.pptx.txt", "good.pptx.txt"}},
-      {"ArchiverReportInJapanese", ja, {"bad.pptx"}, 2, Printed::kNothing, {reportJa}, {"bad.pptx.txt"}},
-      {"ErrorAfterAReport", en, {"bad.pptx", "blocked.pptx", "good.pptx"}, 1, Printed::kNothing,
-       {reportEn, Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")}, {"bad.pptx.txt"}},
-      {"ErrorInJapanese", ja, {"blocked.pptx"}, 1, Printed::kNothing,
-       {Line("blocked.pptx", "ファイル blocked.pptx.txt を作成できません.")}, {}},
-      {"MissingDeck", en, {"typo.pptx", "good.pptx"}, 2, Printed::kNothing, {Line("typo.pptx", missing)},
+      {"ArchiverReportInJapanese",
+       ja,
+       {"bad.pptx"},
+       2,
+       Printed::kNothing,
+       {reportJa},
+       {"bad.pptx.txt"}},
+      {"ErrorAfterAReport",
+       en,
+       {"bad.pptx", "blocked.pptx", "good.pptx"},
+       1,
+       Printed::kNothing,
+       {reportEn, Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")},
+       {"bad.pptx.txt"}},
+      {"ErrorInJapanese",
+       ja,
+       {"blocked.pptx"},
+       1,
+       Printed::kNothing,
+       {Line("blocked.pptx", "ファイル blocked.pptx.txt を作成できません.")},
+       {}},
+      {"MissingDeck",
+       en,
+       {"typo.pptx", "good.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("typo.pptx", missing)},
        {"good.pptx.txt"}},
-      {"FolderNamedLikeADeck", en, {"folder.pptx"}, 2, Printed::kNothing,
-       {Line("folder.pptx", "Is a directory")}, {}},
-      {"FolderWithoutRecursive", en, {"sub"}, 2, Printed::kNothing, {Line("sub", msg::en::kRejected)}, {}},
-      {"Recursive", en, {"-r", "sub"}, 0, Printed::kNothing, {}, {"sub/deeper/two.pptx.txt", "sub/one.pptx.txt"}},
-      {"OutputDir", en, {"-o", "out", "good.pptx", "sub/one.pptx"}, 0, Printed::kNothing, {},
+      {"FolderNamedLikeADeck",
+       en,
+       {"folder.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("folder.pptx", "Is a directory")},
+       {}},
+      {"FolderWithoutRecursive",
+       en,
+       {"sub"},
+       2,
+       Printed::kNothing,
+       {Line("sub", msg::en::kRejected)},
+       {}},
+      {"Recursive",
+       en,
+       {"-r", "sub"},
+       0,
+       Printed::kNothing,
+       {},
+       {"sub/deeper/two.pptx.txt", "sub/one.pptx.txt"}},
+      {"OutputDir",
+       en,
+       {"-o", "out", "good.pptx", "sub/one.pptx"},
+       0,
+       Printed::kNothing,
+       {},
        {"out/good.pptx.txt", "out/one.pptx.txt"}},
-      {"OutputDirRefusesASecondDeckOfTheSameName", en, {"--output-dir=out", "good.pptx", "other/good.pptx"}, 2,
-       Printed::kNothing, {Line("other/good.pptx", sameName)}, {"out/good.pptx.txt"}},
-      {"OutputDirMissing", en, {"-o", "nowhere", "good.pptx"}, 1, Printed::kNothing, {Line("nowhere", missing)}, {}},
-      {"SwitchWithoutItsValue", en, {"good.pptx", "-o"}, 2, Printed::kNothing, {Line("-o", "missing value")}, {}},
-      {"BadJobs", ja, {"-j", "0", "good.pptx"}, 2, Printed::kNothing,
-       {Line("-j", "同時に処理する数は1から256までの整数で指定してください")}, {}},
+      {"OutputDirRefusesASecondDeckOfTheSameName",
+       en,
+       {"--output-dir=out", "good.pptx", "other/good.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("other/good.pptx", sameName)},
+       {"out/good.pptx.txt"}},
+      {"OutputDirMissing",
+       en,
+       {"-o", "nowhere", "good.pptx"},
+       1,
+       Printed::kNothing,
+       {Line("nowhere", missing)},
+       {}},
+      {"SwitchWithoutItsValue",
+       en,
+       {"good.pptx", "-o"},
+       2,
+       Printed::kNothing,
+       {Line("-o", "missing value")},
+       {}},
+      {"BadJobs",
+       ja,
+       {"-j", "0", "good.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("-j", "同時に処理する数は1から256までの整数で指定してください")},
+       {}},
       {"Stdout", en, {"-c", "good.pptx"}, 0, Printed::kNotes, {}, {}, Notes("Good")},
-      {"StdoutSeveralWithAMissingDeck", en, {"--stdout", "good.pptx", "typo.pptx", "sub/one.pptx"}, 2,
-       Printed::kNotes, {Line("typo.pptx", missing)}, {},
+      {"StdoutSeveralWithAMissingDeck",
+       en,
+       {"--stdout", "good.pptx", "typo.pptx", "sub/one.pptx"},
+       2,
+       Printed::kNotes,
+       {Line("typo.pptx", missing)},
+       {},
        "==> good.pptx <==\n" + Notes("Good") + "==> sub/one.pptx <==\n" + Notes("One")},
-      {"StdoutRecursive", en, {"-c", "-r", "sub"}, 0, Printed::kNotes, {}, {},
+      {"StdoutRecursive",
+       en,
+       {"-c", "-r", "sub"},
+       0,
+       Printed::kNotes,
+       {},
+       {},
        "==> sub/deeper/two.pptx <==\n" + Notes("Two") + "==> sub/one.pptx <==\n" + Notes("One")},
-      {"Jobs", en, {"-j", "3", "good.pptx", "typo.pptx", "-r", "sub", "bad.pptx"}, 2, Printed::kNothing,
+      {"Jobs",
+       en,
+       {"-j", "3", "good.pptx", "typo.pptx", "-r", "sub", "bad.pptx"},
+       2,
+       Printed::kNothing,
        {Line("typo.pptx", missing), reportEn},
        {"bad.pptx.txt", "good.pptx.txt", "sub/deeper/two.pptx.txt", "sub/one.pptx.txt"}},
-      {"JobsStdoutInArgumentOrder", en, {"--jobs=4", "-c", "sub/deeper/two.pptx", "good.pptx", "sub/one.pptx"}, 0,
-       Printed::kNotes, {}, {},
+      {"JobsStdoutInArgumentOrder",
+       en,
+       {"--jobs=4", "-c", "sub/deeper/two.pptx", "good.pptx", "sub/one.pptx"},
+       0,
+       Printed::kNotes,
+       {},
+       {},
        "==> sub/deeper/two.pptx <==\n" + Notes("Two") + "==> good.pptx <==\n" + Notes("Good") +
            "==> sub/one.pptx <==\n" + Notes("One")},
-      {"JobsStopAtAnError", en, {"-j2", "blocked.pptx"}, 1, Printed::kNothing,
-       {Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")}, {}},
+      {"JobsStopAtAnError",
+       en,
+       {"-j2", "blocked.pptx"},
+       1,
+       Printed::kNothing,
+       {Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")},
+       {}},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,15 +264,20 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
     EXPECT_EQ(r.exitStatus, c.exitStatus);
     switch (c.printed) {
       case Printed::kNothing: EXPECT_EQ(r.out, ""); break;
-      case Printed::kVersion: EXPECT_EQ(r.out, std::string("Orvindalmquessa ") + E2E_VERSION + "\n"); break;
+      case Printed::kVersion:
+        EXPECT_EQ(r.out, std::string("Orvindalmquessa ") + E2E_VERSION + "\n");
+        break;
       case Printed::kNotes: EXPECT_TRUE(SameBytes(r.out, c.notesOut)); break;
       case Printed::kHelp:
         if (c.locale == en) {
-          EXPECT_TRUE(r.out.starts_with("Usage: orvindalmquessa [OPTION]... [--] DECK.pptx...\n")) << r.out;
+          EXPECT_TRUE(r.out.starts_with("Usage: orvindalmquessa [OPTION]... [--] DECK.pptx...\n"))
+              << r.out;
           EXPECT_NE(r.out.find("\n  -j, --jobs=N "), std::string::npos) << r.out;
           EXPECT_EQ(r.out.find("使い方"), std::string::npos) << r.out;
         } else {
-          EXPECT_TRUE(r.out.starts_with("使い方: orvindalmquessa [オプション]... [--] ファイル.pptx...\n")) << r.out;
+          EXPECT_TRUE(
+              r.out.starts_with("使い方: orvindalmquessa [オプション]... [--] ファイル.pptx...\n"))
+              << r.out;
           EXPECT_NE(r.out.find("\n終了ステータス: 0 "), std::string::npos) << r.out;
           EXPECT_EQ(r.out.find("Usage"), std::string::npos) << r.out;
         }
@@ -180,7 +300,8 @@ TEST(CommandTest, JobsAskInArgumentOrder) {
   box.Write("decks/long.pptx.txt", "old long");
   box.Write("decks/short.pptx.txt", "old short");
 
-  const RunResult r = box.Run({"-j", "2", "long.pptx", "short.pptx"}, "y\nn\n", box.root() / "decks");
+  const RunResult r =
+      box.Run({"-j", "2", "long.pptx", "short.pptx"}, "y\nn\n", box.root() / "decks");
 
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, msg::OverwriteQuestion("long.pptx") + msg::OverwriteQuestion("short.pptx"));
@@ -195,7 +316,8 @@ TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
   const fs::path deck = box.Write("decks/talk.pptx", BuildZip(MiniDeck({{"Talk"}})));
   box.Write("prog/temp_orvindalmquessa.KILLED/ppt/slides/_rels/slide1.xml.rels", "left over");
   box.Write("prog/temp_orvindalmquessa.ALIVE1/deck0/part", "in use");
-  const int held = ::open((box.programFolder() / "temp_orvindalmquessa.ALIVE1").c_str(), O_RDONLY | O_DIRECTORY);
+  const int held =
+      ::open((box.programFolder() / "temp_orvindalmquessa.ALIVE1").c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
@@ -204,14 +326,16 @@ TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), Notes("Talk"));
   EXPECT_FALSE(fs::exists(box.programFolder() / "temp_orvindalmquessa.KILLED"));
-  EXPECT_EQ(ReadWholeFile(box.programFolder() / "temp_orvindalmquessa.ALIVE1/deck0/part"), "in use");
+  EXPECT_EQ(ReadWholeFile(box.programFolder() / "temp_orvindalmquessa.ALIVE1/deck0/part"),
+            "in use");
   ::close(held);
 }
 
 // Help that cannot be written is a failure, as for any other command.
 TEST(CommandTest, HelpThatCannotBeWrittenFails) {
   Sandbox box(Sandbox::Libraries::None);
-  const std::string command = (box.programFolder() / "orvindalmquessa").string() + " --help >/dev/full";
+  const std::string command =
+      (box.programFolder() / "orvindalmquessa").string() + " --help >/dev/full";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -29,13 +29,15 @@ TEST_P(FixtureDeckTest, WritesTheExpectedTextAndRemovesTheScratchFolder) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
-  EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(deck + ".expected.txt"))));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"),
+                        ReadWholeFile(FixturePath(deck + ".expected.txt"))));
   EXPECT_FALSE(box.ScratchLeft());
 }
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Route>>& info) {
   std::string name;
-  for (char c : std::get<0>(info.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  for (char c : std::get<0>(info.param))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name + "_" + RouteName(std::get<1>(info.param));
 }
 
@@ -50,9 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDeckTest,
 struct PathCase {
   const char* name;
   const char* programDir;
-  const char* deckDir;   // below the sandbox root
+  const char* deckDir;  // below the sandbox root
   const char* deckName;
-  bool relative;         // pass the bare name and run inside deckDir
+  bool relative;  // pass the bare name and run inside deckDir
   friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -71,17 +73,19 @@ TEST_P(DeckPathTest, OutputLandsBesideTheDeck) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.errors, "");
-  EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"),
+                        ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   EXPECT_FALSE(box.ScratchLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, DeckPathTest,
-    testing::Combine(testing::Values(PathCase{"SpacesAndJapanese", "my programs", "deck folder",
-                                              "月例 会議.pptx", false},
-                                     PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true},
-                                     PathCase{"SwitchLikeText", "prog", "a -o x", "-talk.pptx", true}),
-                     testing::Values(Route::SevenZip, Route::UnZip)),
+    testing::Combine(
+        testing::Values(PathCase{"SpacesAndJapanese", "my programs", "deck folder",
+                                 "月例 会議.pptx", false},
+                        PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true},
+                        PathCase{"SwitchLikeText", "prog", "a -o x", "-talk.pptx", true}),
+        testing::Values(Route::SevenZip, Route::UnZip)),
     [](const testing::TestParamInfo<std::tuple<PathCase, Route>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));
     });
@@ -100,7 +104,8 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
 
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_EQ(r.errors, msg::Line("notes.ppt", msg::en::kRejected));
-    EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"), ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
+    EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"),
+                          ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   }
 }
 

@@ -43,8 +43,7 @@ TEST_P(HostileArchiveTest, CorruptArchiveIsReportedAndTheBatchGoesOn) {
     const char* name;
     std::string bytes;
   };
-  for (const Case& c : {Case{"NotAnArchive", "This is not an archive.\n"},
-                        Case{"EmptyFile", ""},
+  for (const Case& c : {Case{"NotAnArchive", "This is not an archive.\n"}, Case{"EmptyFile", ""},
                         Case{"CutInHalf", good.substr(0, good.size() / 2)},
                         Case{"WrongChecksum", BuildZip(badCrc)}}) {
     SCOPED_TRACE(c.name);
@@ -101,8 +100,10 @@ TEST_P(HostileArchiveTest, EntriesCannotEscapeTheScratchFolder) {
   EXPECT_FALSE(box.ScratchLeft());
   EXPECT_EQ(ReadWholeFile(outside / "keep.txt"), "keep me");
   std::vector<std::string> escaped;
-  for (auto it = fs::recursive_directory_iterator(box.root()); it != fs::recursive_directory_iterator(); ++it) {
-    if (it->path().filename().string().find("evil") != std::string::npos) escaped.push_back(it->path().string());
+  for (auto it = fs::recursive_directory_iterator(box.root());
+       it != fs::recursive_directory_iterator(); ++it) {
+    if (it->path().filename().string().find("evil") != std::string::npos)
+      escaped.push_back(it->path().string());
   }
   EXPECT_TRUE(escaped.empty()) << testing::PrintToString(escaped);
 }
@@ -124,12 +125,15 @@ TEST_P(HostileArchiveTest, EncryptedEntryIsReportedAndSkipped) {
   const std::string report = ReportLine(r.errors, ReportCaption(route()));
   EXPECT_NE(report, "") << r.errors;
   EXPECT_TRUE(ContainsErrorWord(report)) << report;
-  EXPECT_TRUE(SameBytes(ReadWholeFile(deck.string() + ".txt"),
-                        Header(1) + msg::kNotesNotFound + "\r\n" + Header(2) + "Open notes\r\n\r\n"));
+  EXPECT_TRUE(
+      SameBytes(ReadWholeFile(deck.string() + ".txt"),
+                Header(1) + msg::kNotesNotFound + "\r\n" + Header(2) + "Open notes\r\n\r\n"));
   EXPECT_FALSE(box.ScratchLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, HostileArchiveTest, testing::Values(Route::SevenZip, Route::UnZip),
-                         [](const testing::TestParamInfo<Route>& info) { return RouteName(info.param); });
+                         [](const testing::TestParamInfo<Route>& info) {
+                           return RouteName(info.param);
+                         });
 
 }  // namespace

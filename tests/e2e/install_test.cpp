@@ -38,7 +38,8 @@ class InstallRoot {
 fs::path MakeFolder(const fs::path& path, fs::perms mode, std::optional<RunAsUser> owner) {
   fs::create_directory(path);
   fs::permissions(path, mode, fs::perm_options::replace);
-  if (owner && ::chown(path.c_str(), owner->uid, owner->gid) != 0) throw std::runtime_error("chown failed");
+  if (owner && ::chown(path.c_str(), owner->uid, owner->gid) != 0)
+    throw std::runtime_error("chown failed");
   return path;
 }
 
@@ -46,7 +47,8 @@ fs::perms ModeOf(const fs::path& path) { return fs::symlink_status(path).permiss
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -55,11 +57,13 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   InstallRoot root;
   const fs::path prefix = root.path() / "prefix";
   const std::string install = "'" E2E_CMAKE "' --install '" E2E_BUILD_DIR "' --prefix '" +
-                              prefix.string() + "' >'" + (root.path() / "install.log").string() + "' 2>&1";
+                              prefix.string() + "' >'" + (root.path() / "install.log").string() +
+                              "' 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << ReadWholeFile(root.path() / "install.log");
   const fs::path program = prefix / "bin/orvindalmquessa";
   ASSERT_TRUE(fs::is_regular_file(program));
-  EXPECT_EQ(Names(prefix / "lib/orvindalmquessa"), (std::vector<std::string>{"7-zip32.dll", "UNZIP32.DLL"}));
+  EXPECT_EQ(Names(prefix / "lib/orvindalmquessa"),
+            (std::vector<std::string>{"7-zip32.dll", "UNZIP32.DLL"}));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/locale/en/LC_MESSAGES/orvindalmquessa.mo"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/orvindalmquessa.1.gz"));
 
@@ -74,16 +78,19 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   }
   const uid_t uid = user ? user->uid : ::geteuid();
   const fs::path runtime = MakeFolder(root.path() / "run", fs::perms::owner_all, user);
-  const fs::path temporary = MakeFolder(root.path() / "tmp", fs::perms::all | fs::perms::sticky_bit, std::nullopt);
+  const fs::path temporary =
+      MakeFolder(root.path() / "tmp", fs::perms::all | fs::perms::sticky_bit, std::nullopt);
 
   const struct {
     const char* name;
     std::vector<std::string> environment;
     fs::path home;
   } cases[] = {
-      {"RuntimeFolder", {"XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + temporary.string()},
+      {"RuntimeFolder",
+       {"XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + temporary.string()},
        runtime / "orvindalmquessa"},
-      {"TemporaryFolder", {"TMPDIR=" + temporary.string()},
+      {"TemporaryFolder",
+       {"TMPDIR=" + temporary.string()},
        temporary / ("orvindalmquessa-" + std::to_string(uid))},
   };
   for (const auto& c : cases) {

@@ -9,7 +9,8 @@
 namespace msg {
 
 inline const std::string kTitle = "orvindalmquessa";
-inline const std::string kUsage = "pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。";
+inline const std::string kUsage =
+    "pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。";
 inline const std::string kRejected = "pptxファイル(PowerPoint 2007形式)以外には対応できません。";
 inline const std::string kNotesNotFound = "[Orvindalmquessa error: notesSlide*.xml is not found.]";
 

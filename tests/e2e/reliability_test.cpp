@@ -136,11 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                          const fs::path deck = box.Write("shared/talk.pptx", zip);
                          box.Write("shared/talk.pptx.txt", "old notes");
                          EXPECT_EQ(chown((deck.string() + ".txt").c_str(), kNobody, kNobody), 0);
-                         fs::permissions(deck.parent_path(), fs::perms::owner_all |
-                                                                 fs::perms::group_read |
-                                                                 fs::perms::group_exec |
-                                                                 fs::perms::others_read |
-                                                                 fs::perms::others_exec);
+                         fs::permissions(deck.parent_path(),
+                                         fs::perms::owner_all | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
                          return deck;
                        },
                        true, nullptr},

@@ -1,6 +1,5 @@
 #include "sandbox.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -31,7 +30,8 @@ Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
   // The message catalogues, found beside the program as in its build folder.
   fs::copy(E2E_LOCALE, programFolder_ / "locale", fs::copy_options::recursive);
   if (libraries == Libraries::UnZip) CopyExecutable(E2E_UNZIP32, programFolder_ / "UNZIP32.DLL");
-  if (libraries == Libraries::SevenZip) CopyExecutable(E2E_SEVENZIP32, programFolder_ / "7-zip32.dll");
+  if (libraries == Libraries::SevenZip)
+    CopyExecutable(E2E_SEVENZIP32, programFolder_ / "7-zip32.dll");
 }
 
 Sandbox::Sandbox(Route route, const std::string& programDir)
@@ -59,11 +59,16 @@ Command Sandbox::ProgramCommand(const std::vector<std::string>& args,
                                 const std::optional<std::string>& input,
                                 const std::optional<fs::path>& workingDir,
                                 const std::vector<std::string>& environment) const {
-  return Command{programFolder_ / kProgramName, args, workingDir ? *workingDir : root_,
-                 environment, input, runAs_};
+  return Command{programFolder_ / kProgramName,
+                 args,
+                 workingDir ? *workingDir : root_,
+                 environment,
+                 input,
+                 runAs_};
 }
 
-RunResult Sandbox::Run(const std::vector<std::string>& args, const std::optional<std::string>& input,
+RunResult Sandbox::Run(const std::vector<std::string>& args,
+                       const std::optional<std::string>& input,
                        const std::optional<fs::path>& workingDir,
                        const std::vector<std::string>& environment) const {
   return RunCommand(ProgramCommand(args, input, workingDir, environment));
@@ -85,7 +90,9 @@ bool Sandbox::ScratchLeft() const {
   return false;
 }
 
-std::string FixturePath(const std::string& fixture) { return std::string(E2E_FIXTURES) + "/" + fixture; }
+std::string FixturePath(const std::string& fixture) {
+  return std::string(E2E_FIXTURES) + "/" + fixture;
+}
 
 std::vector<std::string> FixtureDecks() {
   std::vector<std::string> decks;

@@ -8,7 +8,8 @@
 #include <vector>
 
 struct ZipEntry {
-  ZipEntry(std::string entryName, std::string bytes) : name(std::move(entryName)), data(std::move(bytes)) {}
+  ZipEntry(std::string entryName, std::string bytes)
+      : name(std::move(entryName)), data(std::move(bytes)) {}
 
   std::string name;
   std::string data;
@@ -21,7 +22,6 @@ struct ZipEntry {
 };
 
 std::string BuildZip(const std::vector<ZipEntry>& entries);
-
 
 // A deck whose slide k links notesSlidek.xml holding the paragraphs notes[k-1];
 // an empty list gives a slide without a notes link.

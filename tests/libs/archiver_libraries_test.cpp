@@ -46,8 +46,7 @@ const Tree kMixedGood = {{"ppt/", ""},
                          {"ppt/slides/slide1.xml", "<slide/>"},
                          {"ppt/notesSlides/", ""},
                          {"ppt/notesSlides/notesSlide1.xml", "<notes/>"}};
-const char* const kMixedBad[] = {"../escape.txt", "ppt/bad-crc.xml", "ppt/secret.xml",
-                                 "ppt/link"};
+const char* const kMixedBad[] = {"../escape.txt", "ppt/bad-crc.xml", "ppt/secret.xml", "ppt/link"};
 
 // ---- 7-zip32.dll ---------------------------------------------------------
 
@@ -265,9 +264,8 @@ class UnzipTest : public ::testing::Test {
 };
 
 TEST_F(UnzipTest, ExportsAllNineEntryPoints) {
-  for (const char* name : {"Wiz_NoPrinting", "Wiz_Validate", "Wiz_Init", "Wiz_SetOpts",
-                           "Wiz_Unzip", "Wiz_SingleEntryUnzip", "Wiz_UnzipToMemory", "Wiz_Grep",
-                           "UzpVersion"})
+  for (const char* name : {"Wiz_NoPrinting", "Wiz_Validate", "Wiz_Init", "Wiz_SetOpts", "Wiz_Unzip",
+                           "Wiz_SingleEntryUnzip", "Wiz_UnzipToMemory", "Wiz_Grep", "UzpVersion"})
     EXPECT_NE(library.Find(name), nullptr) << name;
 }
 

@@ -64,9 +64,9 @@ TEST(EntryPathTest, VerdictsUnderBothRuleSets) {
 
 TEST(EntryPathTest, PartsDropEmptyAndCurrentFolderSteps) {
   std::vector<std::string_view> parts;
-  ASSERT_EQ(zipreader::SplitEntryName("./ppt\\slides//_rels/./slide1.xml.rels",
-                                      NameRules::Posix, parts),
-            NameVerdict::Ok);
+  ASSERT_EQ(
+      zipreader::SplitEntryName("./ppt\\slides//_rels/./slide1.xml.rels", NameRules::Posix, parts),
+      NameVerdict::Ok);
   EXPECT_EQ(parts, (std::vector<std::string_view>{"ppt", "slides", "_rels", "slide1.xml.rels"}));
 }
 

@@ -16,8 +16,7 @@ TEST(ReportTextTest, ExceptionLineSaysOutOfMemoryOnlyForAFailedAllocation) {
                "error: two?lines\n");
 
   // A long text is cut to the fixed buffer, still ending its line.
-  const std::string line =
-      zipreader::ExceptionLine(std::length_error(std::string(400, 'x'))).text;
+  const std::string line = zipreader::ExceptionLine(std::length_error(std::string(400, 'x'))).text;
   EXPECT_EQ(line.rfind("error: xxx", 0), 0u);
   EXPECT_EQ(line.size(), sizeof zipreader::ExceptionLine::text - 1);
   EXPECT_EQ(line.back(), '\n');

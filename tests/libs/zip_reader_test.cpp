@@ -13,9 +13,9 @@
 namespace {
 
 using Tree = std::map<std::string, std::string>;
+using zipreader::Problem;
 using ziptest::Item;
 using ziptest::ZipBuilder;
-using zipreader::Problem;
 
 struct Reported {
   Problem problem;
@@ -88,7 +88,7 @@ class ZipReaderTest : public ::testing::Test {
 };
 
 TEST_F(ZipReaderTest, ExtractsEveryStorageFormWithItsFolders) {
-  const std::string big = Random(700 * 1024, 1);          // spans several buffers
+  const std::string big = Random(700 * 1024, 1);           // spans several buffers
   const std::string text = Compressible(3 * 1024 * 1024);  // inflates past many output buffers
   std::vector<Item> items = {
       {.name = "ppt/"},
@@ -144,7 +144,9 @@ TEST_F(ZipReaderTest, ExtractsThousandsOfSmallEntriesInTheirFolders) {
     const std::string name = folder + "part" + std::to_string(i) + ".xml";
     // Incompressible and of varying size, so that the offsets drift.
     std::string content = Random(50 + static_cast<std::size_t>(i % 97) * 3, i);
-    items.push_back({.name = name, .content = content, .method = static_cast<std::uint16_t>(i % 2 == 0 ? 0 : 8)});
+    items.push_back({.name = name,
+                     .content = content,
+                     .method = static_cast<std::uint16_t>(i % 2 == 0 ? 0 : 8)});
     expected[name] = std::move(content);
   }
   for (const char* folder : {"a/", "a/b/", "c/"}) expected[folder] = "";
@@ -178,7 +180,8 @@ TEST_F(ZipReaderTest, UsesNameBytesAsStoredWhateverTheUtf8Flag) {
 TEST_F(ZipReaderTest, JunkedPathsPutEveryFileInTheTargetFolder) {
   zipreader::Options options;
   options.keepFolderNames = false;
-  Run(ziptest::MakeZip({{.name = "a/"}, {.name = "a/b/one.txt", .content = "1"},
+  Run(ziptest::MakeZip({{.name = "a/"},
+                        {.name = "a/b/one.txt", .content = "1"},
                         {.name = "two.txt", .content = "2"}}),
       options);
   EXPECT_TRUE(recorder.reports.empty());
@@ -199,10 +202,10 @@ TEST_F(ZipReaderTest, TestOnlyWritesNothingButStillChecks) {
 
 TEST_F(ZipReaderTest, RefusesNamesThatLeaveTheTargetFolder) {
   const std::vector<std::string> hostile = {
-      "/tmp-escape.txt",        "\\escape.txt",           "../escape.txt",
-      "a/../../escape.txt",     "a\\..\\..\\escape.txt",  "..",
-      "C:/escape.txt",          "c:escape.txt",           "\\\\server\\share\\escape.txt",
-      "//server/share/x.txt",   "\\\\?\\C:\\escape.txt",  std::string("nul\0byte", 8),
+      "/tmp-escape.txt",      "\\escape.txt",          "../escape.txt",
+      "a/../../escape.txt",   "a\\..\\..\\escape.txt", "..",
+      "C:/escape.txt",        "c:escape.txt",          "\\\\server\\share\\escape.txt",
+      "//server/share/x.txt", "\\\\?\\C:\\escape.txt", std::string("nul\0byte", 8),
   };
   std::vector<Item> items;
   for (const std::string& name : hostile) items.push_back({.name = name, .content = "evil"});
@@ -238,7 +241,8 @@ TEST_F(ZipReaderTest, RefusesEntriesThatShareData) {
     EXPECT_EQ(r.problem, Problem::OverlappingData) << r.subject;
     refused.push_back(r.subject);
   }
-  EXPECT_EQ(refused, (std::vector<std::string>{"shared.txt", "alias.txt", "outer.bin", "inner.txt"}));
+  EXPECT_EQ(refused,
+            (std::vector<std::string>{"shared.txt", "alias.txt", "outer.bin", "inner.txt"}));
   EXPECT_EQ(Output(), (Tree{{"honest.txt", "separate"}}));
 }
 
@@ -270,10 +274,10 @@ TEST_F(ZipReaderTest, RefusesTheNestedOverlapBomb) {
 
 TEST_F(ZipReaderTest, NeverInflatesPastTheDeclaredSize) {
   const std::string content = Compressible(2 * 1024 * 1024);
-  Run(ziptest::MakeZip({{.name = "claims-less.txt", .content = content, .declaredSize = 1000},
-                        {.name = "claims-more.txt", .content = "short", .declaredSize = 6},
-                        {.name = "stored-mismatch.bin", .content = "abcdef", .method = 0,
-                         .declaredSize = 3}}));
+  Run(ziptest::MakeZip(
+      {{.name = "claims-less.txt", .content = content, .declaredSize = 1000},
+       {.name = "claims-more.txt", .content = "short", .declaredSize = 6},
+       {.name = "stored-mismatch.bin", .content = "abcdef", .method = 0, .declaredSize = 3}}));
   EXPECT_EQ(Problems(), std::vector<Problem>(3, Problem::SizeMismatch));
   EXPECT_TRUE(Output().empty());
 }
@@ -306,9 +310,9 @@ TEST_F(ZipReaderTest, DamagedDataLeavesNoFileUnderTheEntryName) {
       {.name = "cut.txt", .content = text, .data = deflated.substr(0, deflated.size() / 2)},
       {.name = "good.txt", .content = "ok"},
   }));
-  EXPECT_EQ(Problems(), (std::vector<Problem>{Problem::CrcMismatch, Problem::CrcMismatch,
-                                              Problem::BadCompressedData,
-                                              Problem::BadCompressedData}));
+  EXPECT_EQ(Problems(),
+            (std::vector<Problem>{Problem::CrcMismatch, Problem::CrcMismatch,
+                                  Problem::BadCompressedData, Problem::BadCompressedData}));
   EXPECT_EQ(Output(), (Tree{{"good.txt", "ok"}}));  // no temporary files either
 }
 
@@ -347,10 +351,8 @@ TEST_F(ZipReaderTest, EveryTruncationAndByteFlipEndsCleanly) {
                                    {.name = "d/a.txt", .content = Compressible(400)},
                                    {.name = "b.bin", .content = "stored!", .method = 0},
                                    {.name = "c.txt", .content = "described", .descriptor = true}};
-  const Tree expected = {{"d/", ""},
-                         {"d/a.txt", Compressible(400)},
-                         {"b.bin", "stored!"},
-                         {"c.txt", "described"}};
+  const Tree expected = {
+      {"d/", ""}, {"d/a.txt", Compressible(400)}, {"b.bin", "stored!"}, {"c.txt", "described"}};
   const std::string archive = ziptest::MakeZip(items);
   // Any file that appears under a name of the archive must be complete.
   auto check = [&](const std::string& label) {
@@ -437,11 +439,11 @@ TEST_F(ZipReaderTest, ReportsComeInTheOrderOfTheEntries) {
   const zipreader::Summary summary = Run(ziptest::MakeZip(items));
   std::vector<std::string> subjects;
   for (const Reported& r : recorder.reports) subjects.push_back(r.subject);
-  EXPECT_EQ(subjects, (std::vector<std::string>{tooLong + "1", "bad.txt", tooLong + "2",
-                                                "big.bin", tooLong + "3"}));
-  EXPECT_EQ(Problems(), (std::vector<Problem>{Problem::WriteFailed, Problem::CrcMismatch,
-                                              Problem::WriteFailed, Problem::CrcMismatch,
-                                              Problem::WriteFailed}));
+  EXPECT_EQ(subjects, (std::vector<std::string>{tooLong + "1", "bad.txt", tooLong + "2", "big.bin",
+                                                tooLong + "3"}));
+  EXPECT_EQ(Problems(),
+            (std::vector<Problem>{Problem::WriteFailed, Problem::CrcMismatch, Problem::WriteFailed,
+                                  Problem::CrcMismatch, Problem::WriteFailed}));
   EXPECT_EQ(summary.problems, 5u);
   EXPECT_EQ(summary.completed, 301u);
   EXPECT_EQ(Output(), expected);
@@ -449,10 +451,9 @@ TEST_F(ZipReaderTest, ReportsComeInTheOrderOfTheEntries) {
 
 TEST_F(ZipReaderTest, ListenerCanStopBeforeAnEntry) {
   recorder.stopAt = "second.txt";
-  zipreader::Summary summary =
-      Run(ziptest::MakeZip({{.name = "first.txt", .content = "1"},
-                            {.name = "second.txt", .content = "2"},
-                            {.name = "third.txt", .content = "3"}}));
+  zipreader::Summary summary = Run(ziptest::MakeZip({{.name = "first.txt", .content = "1"},
+                                                     {.name = "second.txt", .content = "2"},
+                                                     {.name = "third.txt", .content = "3"}}));
   EXPECT_TRUE(summary.stopped);
   EXPECT_EQ(recorder.seen, (std::vector<std::string>{"first.txt", "second.txt"}));
   EXPECT_EQ(Output(), (Tree{{"first.txt", "1"}}));

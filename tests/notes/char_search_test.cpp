@@ -30,13 +30,13 @@ const FindCase kFindCases[] = {
     {"empty text", "", "a", npos, npos},
     {"second byte only", "\x83\x5C", "\\", 1, npos},
     {"second byte then real one", "\x83\x5C\\", "\\", 1, 2},
-    {"lead run, even", std::string("\x88\x88\x88" "A"), "\x88" "A", 2, 2},
-    {"lead run, odd", std::string("\x88\x88\x88\x88" "A"), "\x88" "A", 3, npos},
-    {"match inside run skipped", std::string("\x88\x88\x88\x88\x88" "A" "\x88\x88" "A"),
-     "\x88\x88" "A", 3, 6},
+    {"lead run, even", std::string("\x88\x88\x88\x41"), "\x88\x41", 2, 2},
+    {"lead run, odd", std::string("\x88\x88\x88\x88\x41"), "\x88\x41", 3, npos},
+    {"match inside run skipped", std::string("\x88\x88\x88\x88\x88\x41\x88\x88\x41"),
+     "\x88\x88\x41", 3, 6},
     {"lead byte at the very end", "ab\x88", "\x88", 2, 2},
     {"first byte matches on a second byte, later a boundary",
-     std::string("\x82\x61" "b" "\x82\x61" "ab"), "ab", 1, 5},
+     std::string("\x82\x61\x62\x82\x61\x61\x62"), "ab", 1, 5},
     {"two-byte sub", std::string("x\x82\xA0\x82\xA2"), "\x82\xA2", 3, 3},
     {"two-byte sub across characters", std::string("\x82\x82\xA0\x41"), "\x82\xA0", 1, npos},
 };
@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(CodePages, CharSearchTest, ::testing::Values("UTF-8", "
 
 TEST_F(Cp932Test, SearchFromPositionWalksFromThere) {
   const CharSearcher searcher;
-  const std::string text = "\x88\x88\x88" "A";
-  EXPECT_EQ(searcher.Find(text, "\x88" "A", 0), 2u);
-  EXPECT_EQ(searcher.Find(text, "\x88" "A", 1), npos);  // 1 and 2 pair up
+  const std::string text = "\x88\x88\x88\x41";
+  EXPECT_EQ(searcher.Find(text, "\x88\x41", 0), 2u);
+  EXPECT_EQ(searcher.Find(text, "\x88\x41", 1), npos);  // 1 and 2 pair up
   EXPECT_EQ(searcher.Find(text, "\x88\x88", 1), 1u);
   EXPECT_EQ(searcher.Find(text, "A", 4), npos);
   EXPECT_EQ(searcher.Find(text, "A", 5), npos);
@@ -67,9 +67,9 @@ TEST_F(Cp932Test, SearchFromPositionWalksFromThere) {
 TEST_F(Cp932Test, LongLeadByteRun) {
   std::string text(100001, '\x88');
   text += "A";
-  EXPECT_EQ(CharSearcher().Find(text, "\x88" "A"), 100000u);
+  EXPECT_EQ(CharSearcher().Find(text, "\x88\x41"), 100000u);
   text.erase(0, 1);
-  EXPECT_EQ(CharSearcher().Find(text, "\x88" "A"), npos);
+  EXPECT_EQ(CharSearcher().Find(text, "\x88\x41"), npos);
   EXPECT_EQ(CharSearcher().Find(text, "A"), 100000u);
 }
 

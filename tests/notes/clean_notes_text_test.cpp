@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "support/code_page.h"
-#include "support/expect_app_error.h"
 #include "common/app_error.h"
 #include "notes/utf8_to_ansi.h"
+#include "support/code_page.h"
+#include "support/expect_app_error.h"
 
 namespace {
 
@@ -16,11 +16,14 @@ const char kBadCount[] = "カウント文字列不正エラー";
 // A notes part's second line, cut down to what the cleaning looks at.
 std::string BodyShape(const std::string& paragraphs) {
   return "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Notes\"/></p:nvSpPr><p:txBody><a:bodyPr/>"
-         "<a:lstStyle/>" + paragraphs + "</p:txBody></p:sp>";
+         "<a:lstStyle/>" +
+         paragraphs + "</p:txBody></p:sp>";
 }
 std::string SlideNumberShape(const std::string& number) {
-  return "<p:sp><p:txBody><a:bodyPr/><a:p><a:fld id=\"{B2}\" type=\"slidenum\"><a:rPr lang=\"ja-JP\"/>"
-         "<a:t>" + number + "</a:t></a:fld><a:endParaRPr lang=\"ja-JP\"/></a:p></p:txBody></p:sp>";
+  return "<p:sp><p:txBody><a:bodyPr/><a:p><a:fld id=\"{B2}\" type=\"slidenum\"><a:rPr "
+         "lang=\"ja-JP\"/>"
+         "<a:t>" +
+         number + "</a:t></a:fld><a:endParaRPr lang=\"ja-JP\"/></a:p></p:txBody></p:sp>";
 }
 std::string TextRun(const std::string& text) {
   return "<a:r><a:rPr lang=\"ja-JP\" dirty=\"0\"/><a:t>" + text + "</a:t></a:r>";
@@ -48,21 +51,22 @@ TEST_P(CleanNotesTextTest, KeepsTheNotesBody) {
       {"body then slide number", Notes(hello + SlideNumberShape("7")), "Hello\r\nWorld\r\n"},
       {"slide number then body", Notes(SlideNumberShape("7") + hello), "Hello\r\nWorld\r\n"},
       // Without a slide number the first text body is the notes body.
-      {"body only, other text body after",
-       Notes(hello + BodyShape(Paragraph(TextRun("Other")))), "Hello\r\nWorld\r\n"},
+      {"body only, other text body after", Notes(hello + BodyShape(Paragraph(TextRun("Other")))),
+       "Hello\r\nWorld\r\n"},
       {"neither marker", Paragraph(TextRun("a")) + Paragraph(TextRun("b")), "a\r\nb\r\n"},
       {"slide number only", Notes(Paragraph(TextRun("x")) + "<a:fld type=\"slidenum\">9"),
        "x\r\n9"},
       {"entity reference", Paragraph(TextRun("A &amp; B &lt;c&gt;")), "A &amp; B &lt;c&gt;\r\n"},
       {"line break tag inside a paragraph",
        Paragraph(TextRun("A") + "<a:br><a:rPr lang=\"ja-JP\"/></a:br>" + TextRun("B")), "AB\r\n"},
-      {"self-closing empty paragraph", BodyShape(Paragraph(TextRun("A")) + "<a:p/>" + Paragraph(TextRun("B"))),
-       "A\r\nB\r\n"},
+      {"self-closing empty paragraph",
+       BodyShape(Paragraph(TextRun("A")) + "<a:p/>" + Paragraph(TextRun("B"))), "A\r\nB\r\n"},
       {"empty paragraph with both tags",
-       BodyShape(Paragraph(TextRun("A")) + "<a:p><a:endParaRPr lang=\"ja-JP\"/></a:p>" + Paragraph(TextRun("B"))),
+       BodyShape(Paragraph(TextRun("A")) + "<a:p><a:endParaRPr lang=\"ja-JP\"/></a:p>" +
+                 Paragraph(TextRun("B"))),
        "A\r\n\r\nB\r\n"},
-      {"closing delimiter in an attribute value",
-       Paragraph("<a:r><a:t v=\"1>2\">x</a:t></a:r>"), "2\">x\r\n"},
+      {"closing delimiter in an attribute value", Paragraph("<a:r><a:t v=\"1>2\">x</a:t></a:r>"),
+       "2\">x\r\n"},
       {"unclosed tag drops the rest", Paragraph(TextRun("a")) + "b<c", "a\r\nb"},
       {"no tags at all", "plain", "plain"},
   };
@@ -116,9 +120,9 @@ TEST_P(CleanNotesTextTest, CountOccurrences) {
     const char* text;
     std::size_t expected;
   } cases[] = {
-      {"ab", "aabb", 2},     {"ab", "aaabbb", 3}, {"a", "banana", 3}, {"aa", "aaa", 1},
-      {"aa", "aaaa", 2},     {"abc", "aabcbc", 2}, {"<", "x", 0},     {"xyz", "xy", 0},
-      {"aba", "ababa", 1},   {"ab", "abab", 2},    {"b", "B", 0},
+      {"ab", "aabb", 2},   {"ab", "aaabbb", 3},  {"a", "banana", 3}, {"aa", "aaa", 1},
+      {"aa", "aaaa", 2},   {"abc", "aabcbc", 2}, {"<", "x", 0},      {"xyz", "xy", 0},
+      {"aba", "ababa", 1}, {"ab", "abab", 2},    {"b", "B", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sub) + " in " + c.text);
@@ -136,10 +140,10 @@ TEST_F(Cp932Test, DoubleByteText) {
   EXPECT_EQ(CountOccurrences("@", "\x83\x40"), 0u);
   EXPECT_EQ(CountOccurrences("@", "\x83\x40@"), 1u);
   // "ab" would be found byte-wise at 2, but there "a" is a second byte.
-  EXPECT_EQ(CountOccurrences("ab", "a\x88" "ab"), 0u);
+  EXPECT_EQ(CountOccurrences("ab", "a\x88\x61\x62"), 0u);
   // Deleting a lone lead byte re-pairs the bytes after it.
   EXPECT_EQ(CountOccurrences("\x88", "\x88\x88\x88"), 3u);
-  EXPECT_EQ(CountOccurrences("\x88" "A", "\x88\x88" "A" "A"), 0u);
+  EXPECT_EQ(CountOccurrences("\x88\x41", "\x88\x88\x41\x41"), 0u);
 
   // "<" after a lead byte is its second byte, so it opens no tag.
   EXPECT_EQ(StripTags("A\x83<b>c", "<", ">"), "A\x83<b>c");
@@ -172,8 +176,8 @@ TEST_P(CleanNotesTextTest, DecodedPart) {
 
 TEST_F(Utf8Test, SameBytesWithoutLeadBytes) {
   EXPECT_EQ(CountOccurrences("@", "\x83\x40"), 1u);
-  EXPECT_EQ(CountOccurrences("ab", "a\x88" "ab"), 1u);
-  EXPECT_EQ(StripTags("A\x83<b>c", "<", ">"), "A\x83" "c");
+  EXPECT_EQ(CountOccurrences("ab", "a\x88\x61\x62"), 1u);
+  EXPECT_EQ(StripTags("A\x83<b>c", "<", ">"), "A\x83\x63");
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <random>
 #include <string>
 
-#include "support/code_page.h"
 #include "common/app_error.h"
 #include "notes/char_search.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
+#include "support/code_page.h"
 #include "support/reference_algorithms.h"
 
 namespace {

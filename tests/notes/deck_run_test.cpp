@@ -1,5 +1,4 @@
 #include "notes/deck_run.h"
-#include "notes/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <map>
 
 #include "common/app_error.h"
+#include "notes/scratch_folder.h"
 #include "support/deck_parts.h"
 #include "support/expect_app_error.h"
 #include "support/faulty_file_system.h"
@@ -131,7 +131,8 @@ TEST_F(DeckRunTest, NotesFolderTakesTheDecksFileName) {
 // even where a notes file exists.
 TEST_F(DeckRunTest, NotesStreamTakesTheLinesInsteadOfAFile) {
   const std::string old = decks_.Write("deck.pptx.txt", "old");
-  DeckRunSetup setup = SetupFor({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"a", "b"})}});
+  DeckRunSetup setup =
+      SetupFor({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"a", "b"})}});
   std::vector<std::vector<std::string>> streamed;
   setup.notesStream = [&](const std::vector<std::string>& lines) { streamed.push_back(lines); };
 
@@ -146,7 +147,8 @@ TEST_F(DeckRunTest, NotesStreamTakesTheLinesInsteadOfAFile) {
 
 TEST_F(DeckRunTest, AnErrorLeavesNoOutputAndTheScratchFolderBehind) {
   // A notes part with nothing after its first line leaves nothing to clean.
-  const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
+  const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)},
+                        {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
   ExpectAppError([&] { Run(bad); }, "カウント文字列不正エラー");
   EXPECT_FALSE(fs::exists(decks_.path() + "deck.pptx.txt"));
   EXPECT_TRUE(fs::exists(Scratch()));  // left for the next run to remove
@@ -154,8 +156,11 @@ TEST_F(DeckRunTest, AnErrorLeavesNoOutputAndTheScratchFolderBehind) {
 }
 
 TEST_F(DeckRunTest, InvalidUtf8StopsTheRun) {
-  ExpectAppError([&] { Run({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"\x80"})}}); },
-                 "UTF-8 Unknown code.");
+  ExpectAppError(
+      [&] {
+        Run({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"\x80"})}});
+      },
+      "UTF-8 Unknown code.");
 }
 
 TEST_F(DeckRunTest, PartsWithLfLineEndsAndLineBreaksInsideRunsKeepTheirNotes) {
@@ -190,7 +195,8 @@ TEST_F(DeckRunTest, LeftoversOfAnEarlierRunAreNotReadAsThisDecks) {
 
 TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
   const std::string deck = decks_.path() + "absent.pptx";
-  ExtractNotes(UserPath(deck), {Scratch(), [](const std::string&, const std::string&) {}, ui_, files_});
+  ExtractNotes(UserPath(deck),
+               {Scratch(), [](const std::string&, const std::string&) {}, ui_, files_});
   EXPECT_EQ(fs::file_size(deck + ".txt"), 0u);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "message");
@@ -199,8 +205,11 @@ TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
 
 TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
   const std::string deck = decks_.path() + "no such folder/deck.pptx";
-  ExpectAppError([&] { ExtractNotes(UserPath(deck), SetupFor({{RelsPath(1), SlideRelsPart(0)}})); },
-                 "ファイル " + deck + ".txt を作成できません");
+  ExpectAppError(
+      [&] {
+        ExtractNotes(UserPath(deck), SetupFor({{RelsPath(1), SlideRelsPart(0)}}));
+      },
+      "ファイル " + deck + ".txt を作成できません");
 }
 
 // Failures of the file system: an error ends the run with the system's text
@@ -213,8 +222,8 @@ TEST_F(DeckRunTest, FileSystemFailures) {
     const char* name;
     Op operation;
     const char* pathEnd;
-    const char* error;       // raised by the run; empty when it completes
-    const char* notes;       // the notes file afterwards
+    const char* error;  // raised by the run; empty when it completes
+    const char* notes;  // the notes file afterwards
     bool scratchRemains;
   } cases[] = {
       {"notes part unreadable", Op::kRead, "notesSlide1.xml", "ファイルが見つかりません", "earlier",
@@ -224,8 +233,8 @@ TEST_F(DeckRunTest, FileSystemFailures) {
       {"save fails", Op::kSave, "deck.pptx.txt", "ストリームへの書き込みエラー", "earlier", true},
       {"leftover cannot be removed", Op::kDeleteFolder, "temp_orvindalmquessa",
        "フォルダの削除に失敗しました。", "earlier", true},
-      {"no lock to be had", Op::kLock, ".lock", "", "############### Slide 1 ###############\r\nnew\r\n\r\n",
-       false},
+      {"no lock to be had", Op::kLock, ".lock", "",
+       "############### Slide 1 ###############\r\nnew\r\n\r\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
+#include "common/app_error.h"
 #include "support/code_page.h"
 #include "support/expect_app_error.h"
-#include "common/app_error.h"
 #include "support/reference_algorithms.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST_F(Utf8Test, DecodesAsComputedFromLeadBytes) {
       {"unchecked continuation", "\xC3\x41", "\xC3\x81"},
       {"unchecked continuations", "\xE3\xC1\xC2", "\xE3\x81\x82"},
       // A zero byte in a continuation place adds no bits: units 0041 3001 0042.
-      {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\xE3\x80\x81" "B"},
+      {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\xE3\x80\x81\x42"},
       // Missing continuation bytes at the end read as zero.
       {"lone three-byte lead at end", "A\xE3", "A\xE3\x80\x80"},
       {"lone two-byte lead at end", "A\xC3", "A\xC3\x80"},
@@ -47,7 +47,7 @@ TEST_F(Utf8Test, DecodesAsComputedFromLeadBytes) {
       {"zero byte inside a long ASCII run", "ABCDEFGHIJK\0LMNOPQRSTUVWXYZ"s, "ABCDEFGHIJK"},
       {"long ASCII runs around a character", "ABCDEFGHIJ\xE3\x81\x82KLMNOPQRSTUVWX",
        "ABCDEFGHIJ\xE3\x81\x82KLMNOPQRSTUVWX"},
-      {"overlong zero ends the text", "A\xC0\x80" "B", "A"},
+      {"overlong zero ends the text", "A\xC0\x80\x42", "A"},
       {"three-byte overlong zero", "\xE0\x80\x80xyz", ""},
       {"overlong form decoded as computed", "\xC1\x81", "A"},
       {"lone surrogate from three bytes", "\xED\xA0\x80", "\xEF\xBF\xBD"},
@@ -59,7 +59,7 @@ TEST_F(Utf8Test, FourByteSequenceOutsideTheSupplementaryPlanes) {
   ExpectConversions({
       {"overlong", "\xF0\x8F\xBF\xBF", "\xEF\xBF\xBD"},
       {"lone lead at end", "x\xF0", "x\xEF\xBF\xBD"},
-      {"overlong zero", "\xF0\x80\x80\x80" "A", "\xEF\xBF\xBD" "A"},
+      {"overlong zero", "\xF0\x80\x80\x80\x41", "\xEF\xBF\xBD\x41"},
       {"just above U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD"},
       {"highest lead", "\xF7\xBF\xBF\xBF", "\xEF\xBF\xBD"},
   });
@@ -69,9 +69,9 @@ TEST_F(Cp932Test, ConvertsToTheSystemCodePage) {
   ExpectConversions({
       {"hiragana a", "\xE3\x81\x82", "\x82\xA0"},
       {"lone lead at end is the ideographic space", "\xE3", "\x81\x40"},
-      {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\x81\x41" "B"},
+      {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\x81\x41\x42"},
       {"no equivalent", "\xF0\x9F\x98\x80", "?"},
-      {"no equivalent between text", "a\xF0\x9F\x98\x80" "b", "a?b"},
+      {"no equivalent between text", "a\xF0\x9F\x98\x80\x62", "a?b"},
       {"lone surrogate", "\xED\xA0\x80", "?"},
       {"replacement character", "\xF4\x90\x80\x80", "?"},
       {"mixed", "x\xE6\x97\xA5\xE6\x9C\xAC y", "x\x93\xFA\x96\x7B y"},
@@ -80,7 +80,11 @@ TEST_F(Cp932Test, ConvertsToTheSystemCodePage) {
 
 TEST_F(Utf8Test, RaisesOnByteThatCannotStartSequence) {
   const std::string bad[] = {
-      "\x80", "A\xBF", "\xF8", "\xFF", "\xE3\x81\x82\x82",
+      "\x80",
+      "A\xBF",
+      "\xF8",
+      "\xFF",
+      "\xE3\x81\x82\x82",
       // Decoding goes on after an overlong zero: the text ends there, but a
       // bad lead byte further on still counts.
       "\xC0\x80\x80",
@@ -107,7 +111,7 @@ TEST_P(Utf8ToAnsiInCodePage, LongInputMatchesOneBufferConversion) {
     EXPECT_EQ(Utf8ToAnsi(input), reference::Utf8ToAnsi(input));
   }
   std::string zeroLate(100000, 'y');
-  zeroLate += "\xC0\x80" "after";
+  zeroLate += "\xC0\x80\x61\x66ter";
   EXPECT_EQ(Utf8ToAnsi(zeroLate), std::string(100000, 'y'));
 }
 
@@ -132,11 +136,35 @@ TEST_P(Utf8ToAnsiInCodePage, PairWrittenAsTwoHalvesDoesNotDependOnItsPlace) {
 // notes part is after its first line.
 TEST_P(Utf8ToAnsiInCodePage, InPlaceConversionMatchesTheRoundTripThroughUtf16) {
   static const std::string pieces[] = {
-      "a", "<a:t>", "\xC3\xA9", "\xE3\x81\x82", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD",
-      "\xC0\xAF", "\xC1\x81", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF",
-      "\xED\xA0\xBD", "\xED\xB8\x80", "\xED\x9F\xBF", "\xF4\x90\x80\x80", "\xF7\xBF\xBF\xBF",
-      "\xC3\x41", "\xE3\x41\xC3", "\xF0\x9F\x41", "\xC0\x80", "\xE0\x80\x80",
-      std::string(1, '\0'), "\x80", "\xBF", "\xF8", "\xFF", "\xC3", "\xE3\x81", "\xF0\x9F\x98",
+      "a",
+      "<a:t>",
+      "\xC3\xA9",
+      "\xE3\x81\x82",
+      "\xF0\x9F\x98\x80",
+      "\xEF\xBF\xBD",
+      "\xC0\xAF",
+      "\xC1\x81",
+      "\xE0\x80\xAF",
+      "\xE0\x9F\xBF",
+      "\xF0\x8F\xBF\xBF",
+      "\xED\xA0\xBD",
+      "\xED\xB8\x80",
+      "\xED\x9F\xBF",
+      "\xF4\x90\x80\x80",
+      "\xF7\xBF\xBF\xBF",
+      "\xC3\x41",
+      "\xE3\x41\xC3",
+      "\xF0\x9F\x41",
+      "\xC0\x80",
+      "\xE0\x80\x80",
+      std::string(1, '\0'),
+      "\x80",
+      "\xBF",
+      "\xF8",
+      "\xFF",
+      "\xC3",
+      "\xE3\x81",
+      "\xF0\x9F\x98",
       std::string(9, 'x'),
   };
   std::mt19937 random(20261215);
@@ -145,7 +173,8 @@ TEST_P(Utf8ToAnsiInCodePage, InPlaceConversionMatchesTheRoundTripThroughUtf16) {
     std::string text;
     // Mostly good pieces, so that long valid runs meet the rewritten ones.
     const std::size_t count = random() % 12;
-    for (std::size_t k = 0; k < count; ++k) text += pieces[random() % 4 == 0 ? pick(random) : random() % 6];
+    for (std::size_t k = 0; k < count; ++k)
+      text += pieces[random() % 4 == 0 ? pick(random) : random() % 6];
     const auto expected = Outcome([&] { return Utf8ToAnsiThroughWide(text); });
     ASSERT_EQ(Outcome([&] { return Utf8ToAnsi(text); }), expected) << Hex(text);
     const std::string framed = "<?xml?>\r\n" + text + "\x1A" + "after";

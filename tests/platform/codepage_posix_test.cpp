@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/code_page.h"
 #include "platform/platform.h"
+#include "support/code_page.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST_F(CodePageModule, LeadBytesOfShiftJisOnly) {
     SelectCodePage(name);
     EXPECT_EQ(CurrentCodePage(), name);
     for (int b : {0x81, 0x9F, 0xE0, 0xFC}) EXPECT_TRUE(platform::IsLeadByte(b)) << b;
-    for (int b : {0x00, 0x40, 0x7F, 0x80, 0xA0, 0xDF, 0xFD, 0xFF}) EXPECT_FALSE(platform::IsLeadByte(b)) << b;
+    for (int b : {0x00, 0x40, 0x7F, 0x80, 0xA0, 0xDF, 0xFD, 0xFF})
+      EXPECT_FALSE(platform::IsLeadByte(b)) << b;
   }
   for (const char* name : {"UTF-8", "ISO-8859-1", "CP1252"}) {
     SCOPED_TRACE(name);

@@ -34,8 +34,7 @@ TEST(FolderPartLength, EndsAtTheLastSeparatorOfItsOwn) {
       {"C:\\a\\\x83", "C:\\a\\"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(std::string(c.path).substr(0, FolderPartLength(c.path, &Cp932LeadByte)),
-              c.folder)
+    EXPECT_EQ(std::string(c.path).substr(0, FolderPartLength(c.path, &Cp932LeadByte)), c.folder)
         << c.path;
 }
 
@@ -65,8 +64,8 @@ TEST(LongPathForm, WritesDriveAndNetworkPathsInTheirLongForms) {
 }
 
 TEST(WithoutLongPrefix, GivesThePathAsTheUserWroteIt) {
-  for (const wchar_t* path : {L"C:\\decks\\talk.pptx", L"\\\\server\\share\\talk.pptx",
-                              L"\\\\.\\pipe\\x", L"talk.pptx"})
+  for (const wchar_t* path :
+       {L"C:\\decks\\talk.pptx", L"\\\\server\\share\\talk.pptx", L"\\\\.\\pipe\\x", L"talk.pptx"})
     EXPECT_EQ(WithoutLongPrefix(LongPathForm(path)), path);
 }
 

@@ -1,8 +1,8 @@
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -60,7 +60,8 @@ TEST(ProgramFolder, RunsUpToTheLastSeparator) {
 
 TEST(ProgramFolder, SlashAlwaysEndsTheFolder) {
   platform::posix::SelectCodePage("CP932");
-  const std::string folder = platform::FolderOf("/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/orvindalmquessa");
+  const std::string folder =
+      platform::FolderOf("/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/orvindalmquessa");
   platform::posix::SelectCodePage("");
   EXPECT_EQ(folder, "/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/");
 }
@@ -80,7 +81,8 @@ TEST(ProcessLock, AHolderThatDiesReleasesIt) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_NE(platform::LockExclusively(UserPath(lockFile)), nullptr);
-  EXPECT_EQ(platform::LockExclusively(UserPath(folder.path() + "no such folder/scratch.lock")), nullptr);
+  EXPECT_EQ(platform::LockExclusively(UserPath(folder.path() + "no such folder/scratch.lock")),
+            nullptr);
 }
 
 TEST(Files, ExistenceTestsTellFilesFromFolders) {

@@ -1,5 +1,7 @@
 // Where the scratch folder goes when the program folder is not the user's to
 // write, and which existing folders are trusted as the user's private one.
+#include "platform/posix/private_folder_posix.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "platform/posix/private_folder_posix.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,9 +22,11 @@ TEST(PrivateFolderCandidates, RuntimeFolderFirstThenTheTemporaryFolder) {
   EXPECT_EQ(platform::posix::PrivateFolderCandidates("/run/user/7", "/var/tmp/", 7),
             (List{"/run/user/7/orvindalmquessa/", "/var/tmp/orvindalmquessa-7/"}));
   // Unset, empty or relative folders are passed over.
-  EXPECT_EQ(platform::posix::PrivateFolderCandidates(nullptr, nullptr, 0), (List{"/tmp/orvindalmquessa-0/"}));
+  EXPECT_EQ(platform::posix::PrivateFolderCandidates(nullptr, nullptr, 0),
+            (List{"/tmp/orvindalmquessa-0/"}));
   EXPECT_EQ(platform::posix::PrivateFolderCandidates("", "", 5), (List{"/tmp/orvindalmquessa-5/"}));
-  EXPECT_EQ(platform::posix::PrivateFolderCandidates("run", "tmp", 5), (List{"/tmp/orvindalmquessa-5/"}));
+  EXPECT_EQ(platform::posix::PrivateFolderCandidates("run", "tmp", 5),
+            (List{"/tmp/orvindalmquessa-5/"}));
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -45,12 +48,10 @@ TEST(IsOrMadePrivateFolder, MakesAMissingFolderAndTrustsOnlyTheUsersOwn) {
     const char* name;
     bool trusted;
   } cases[] = {
-      {"missing/", true},
-      {"own/", true},
-      {"open/", false},     // others may enter and leave things there
-      {"link/", false},     // a link, even to a private folder of the user's
-      {"file/", false},
-      {"no/parent/", false},  // only the last level is made
+      {"missing/", true}, {"own/", true},
+      {"open/", false},                           // others may enter and leave things there
+      {"link/", false},                           // a link, even to a private folder of the user's
+      {"file/", false},   {"no/parent/", false},  // only the last level is made
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +108,8 @@ TEST(ScratchHome, ProgramFolderWhereWritableElseTheFirstPrivateFolderThatWorks) 
   } cases[] = {
       {"WritableProgramFolder", r, r + "run", r + "tmp", r},
       {"RuntimeFolder", unwritable, r + "run", r + "tmp", r + "run/orvindalmquessa/"},
-      {"NoRuntimeFolder", unwritable, std::nullopt, r + "tmp", r + "tmp/orvindalmquessa-" + uid + "/"},
+      {"NoRuntimeFolder", unwritable, std::nullopt, r + "tmp",
+       r + "tmp/orvindalmquessa-" + uid + "/"},
       {"UnusableRuntimeFolder", unwritable, r + "not-a-folder", r + "tmp",
        r + "tmp/orvindalmquessa-" + uid + "/"},
       {"NothingUsable", unwritable, r + "not-a-folder", r + "not-a-folder", unwritable},

@@ -1,9 +1,10 @@
 // Which catalogue a locale asks for, and the reading of msgfmt's catalogues.
+#include "platform/posix/user_language_posix.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/posix/user_language_posix.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -38,7 +39,8 @@ TEST(MessageCatalog, ReadsTheBuiltCatalogueWholeAndRefusesCutOnes) {
   const std::string bytes = ReadWholeFile(std::string(BUILT_CATALOG));
   const std::optional<MessageCatalog> catalog = MessageCatalog::Parse(bytes);
   ASSERT_TRUE(catalog);
-  const std::string* rejected = catalog->Find("pptxファイル(PowerPoint 2007形式)以外には対応できません。");
+  const std::string* rejected =
+      catalog->Find("pptxファイル(PowerPoint 2007形式)以外には対応できません。");
   ASSERT_NE(rejected, nullptr);
   EXPECT_EQ(*rejected, "not a .pptx deck, skipped");
   EXPECT_EQ(catalog->Find(""), nullptr);  // the header is no message
@@ -46,7 +48,8 @@ TEST(MessageCatalog, ReadsTheBuiltCatalogueWholeAndRefusesCutOnes) {
 
   // Cut anywhere before its last string ends (a NUL follows it), the tables
   // point past the end: no catalogue, and no read outside the bytes.
-  for (std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{27}, bytes.size() / 2, bytes.size() - 2})
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{3}, std::size_t{27}, bytes.size() / 2, bytes.size() - 2})
     EXPECT_FALSE(MessageCatalog::Parse(std::string_view(bytes).substr(0, size))) << size;
   EXPECT_FALSE(MessageCatalog::Parse(std::string(64, '\xff')));
 }

@@ -55,7 +55,8 @@ class FaultyFileSystem : public platform::FileSystem {
     const std::string& bytes = path.bytes();
     for (const Fault& fault : faults_)
       if (fault.operation == operation && bytes.size() >= fault.pathEnd.size() &&
-          bytes.compare(bytes.size() - fault.pathEnd.size(), fault.pathEnd.size(), fault.pathEnd) == 0)
+          bytes.compare(bytes.size() - fault.pathEnd.size(), fault.pathEnd.size(), fault.pathEnd) ==
+              0)
         return &fault;
     return nullptr;
   }

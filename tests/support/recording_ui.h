@@ -16,7 +16,6 @@ class RecordingUi : public UserInterface {
     std::string caption;  // reports only
   };
 
-
   void ShowMessage(const UiText& text) override;
   bool Confirm(const UiText& question) override;
   void ShowReport(const UiText& text, const UiText& caption) override;

@@ -11,16 +11,16 @@ namespace ziptest {
 
 struct Item {
   std::string name{};
-  std::string content{};  // uncompressed
-  std::uint16_t method = 8;           // 0 stored, 8 deflate, others written stored as is
-  std::uint16_t flags = 0;            // extra general-purpose bits (encryption, UTF-8)
-  bool descriptor = false;            // sizes and CRC follow the data (bit 3)
-  bool zip64 = false;                 // 32-bit fields hold markers; values in ZIP64 extras
-  std::uint16_t madeBy = 0x031E;      // Unix, version 3.0
+  std::string content{};          // uncompressed
+  std::uint16_t method = 8;       // 0 stored, 8 deflate, others written stored as is
+  std::uint16_t flags = 0;        // extra general-purpose bits (encryption, UTF-8)
+  bool descriptor = false;        // sizes and CRC follow the data (bit 3)
+  bool zip64 = false;             // 32-bit fields hold markers; values in ZIP64 extras
+  std::uint16_t madeBy = 0x031E;  // Unix, version 3.0
   std::uint32_t externalAttributes = 0100644u << 16;
-  std::optional<std::uint32_t> crc{};          // declared CRC instead of the real one
+  std::optional<std::uint32_t> crc{};           // declared CRC instead of the real one
   std::optional<std::uint64_t> declaredSize{};  // declared size instead of the real one
-  std::optional<std::string> data{};           // stored bytes instead of compressing content
+  std::optional<std::string> data{};            // stored bytes instead of compressing content
 };
 
 // Where a local record went.

@@ -29,18 +29,22 @@ std::string ToUtf8(const std::wstring& wide) {
   const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                          nullptr, 0, nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
-                        size, nullptr, nullptr);
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
+                        nullptr, nullptr);
   return bytes;
 }
 
 std::string Escaped(const std::wstring& text) {
   std::string out;
   for (char c : ToUtf8(text)) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\t')
+      out += "\\t";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out;
 }
@@ -48,8 +52,8 @@ std::string Escaped(const std::wstring& text) {
 void Emit(const std::string& line) {
   const std::string withEnd = line + "\n";
   DWORD written = 0;
-  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), withEnd.data(),
-              static_cast<DWORD>(withEnd.size()), &written, nullptr);
+  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), withEnd.data(), static_cast<DWORD>(withEnd.size()),
+              &written, nullptr);
 }
 
 std::wstring WindowText(HWND window) {
@@ -137,7 +141,8 @@ void WaitForPauseFile(const std::wstring& pauseFile, const std::string& note) {
   DWORD written = 0;
   ::WriteFile(file, note.data(), static_cast<DWORD>(note.size()), &written, nullptr);
   ::CloseHandle(file);
-  for (int i = 0; i < 600 && ::GetFileAttributesW(pauseFile.c_str()) != INVALID_FILE_ATTRIBUTES; ++i)
+  for (int i = 0; i < 600 && ::GetFileAttributesW(pauseFile.c_str()) != INVALID_FILE_ATTRIBUTES;
+       ++i)
     ::Sleep(100);
 }
 
@@ -182,9 +187,9 @@ void AnswerDialog(HWND dialog, const std::wstring& answer, const std::wstring& p
   ::Sleep(100);  // let the box finish drawing before it is read or pictured
   DialogContent content;
   ::EnumChildWindows(dialog, ReadChild, reinterpret_cast<LPARAM>(&content));
-  const std::string line = "dialog\t" + Escaped(WindowText(dialog)) + "\t" +
-                           Escaped(content.text) + "\t" + Escaped(content.buttons) + "\t" +
-                           Escaped(IconShown(dialog)) + "\t" + Escaped(answer);
+  const std::string line = "dialog\t" + Escaped(WindowText(dialog)) + "\t" + Escaped(content.text) +
+                           "\t" + Escaped(content.buttons) + "\t" + Escaped(IconShown(dialog)) +
+                           "\t" + Escaped(answer);
   WaitForPauseFile(pauseFile, line);
   Emit(line);
   Press(dialog, answer);
@@ -225,8 +230,8 @@ int Run(const std::vector<std::wstring>& program, const std::vector<std::wstring
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(program[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, nullptr, &startup, &process)) {
+  if (!::CreateProcessW(program[0].c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
     Emit("error cannot start program (" + std::to_string(::GetLastError()) + ")");
     return 2;
   }
@@ -277,9 +282,12 @@ int wmain(int argc, wchar_t** argv) {
       break;
     }
     if (i + 1 >= argc) break;
-    if (option == L"--answers") answers = SplitAnswers(argv[++i]);
-    else if (option == L"--timeout") timeoutMs = static_cast<DWORD>(_wtoi(argv[++i])) * 1000;
-    else if (option == L"--pause-file") pauseFile = argv[++i];
+    if (option == L"--answers")
+      answers = SplitAnswers(argv[++i]);
+    else if (option == L"--timeout")
+      timeoutMs = static_cast<DWORD>(_wtoi(argv[++i])) * 1000;
+    else if (option == L"--pause-file")
+      pauseFile = argv[++i];
   }
   if (i >= argc) {
     Emit("usage: driver [--answers LIST] [--timeout S] [--pause-file PATH] -- PROGRAM [ARG...]");

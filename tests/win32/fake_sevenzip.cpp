@@ -13,7 +13,8 @@ extern "C" __declspec(dllexport) int __stdcall SevenZip(HWND, const char* comman
   if (option != std::string::npos) {
     const std::size_t start = option + 4;
     const std::size_t end = text.find('"', start);
-    if (end != std::string::npos) ::CreateDirectoryA(text.substr(start, end - start).c_str(), nullptr);
+    if (end != std::string::npos)
+      ::CreateDirectoryA(text.substr(start, end - start).c_str(), nullptr);
   }
   if (!output || outputSize == 0) return 1;
   const std::string report = "test archiver ERROR: " + text;
