@@ -75,7 +75,7 @@ in_i386_namespace() {
     shift
     exec "$@"' "$go" "$building" "$@" &
   local pid=$!
-  sleep 0.2
+  while [ "$(readlink "/proc/$pid/ns/user")" = "$(readlink /proc/self/ns/user)" ]; do sleep 0.05; done
   # Every user id maps to itself: files keep their owners.
   echo "0 0 4294967295" >"/proc/$pid/uid_map"
   echo "0 0 4294967295" >"/proc/$pid/gid_map"
@@ -89,7 +89,9 @@ in_target() {
 }
 
 step "debootstrap, second stage (under qemu-i386)"
-in_i386_namespace chroot "$rootfs" /debootstrap/debootstrap --second-stage >>"$buildlog" 2>&1
+# (As in a container: device nodes cannot be made here, the first stage made
+# them.)
+container=lxc in_i386_namespace chroot "$rootfs" /debootstrap/debootstrap --second-stage >>"$buildlog" 2>&1
 
 step "packages (under qemu-i386)"
 cp /etc/resolv.conf "$rootfs/etc/resolv.conf"
