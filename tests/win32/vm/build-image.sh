@@ -89,6 +89,9 @@ in_target() {
 }
 
 step "debootstrap, second stage (under qemu-i386)"
+# No fsync after every file: a failed build is thrown away whole.
+mkdir -p "$rootfs/etc/dpkg/dpkg.cfg.d"
+echo force-unsafe-io >"$rootfs/etc/dpkg/dpkg.cfg.d/orv-unsafe-io"
 # (As in a container: device nodes cannot be made here, the first stage made
 # them.)
 container=lxc in_i386_namespace chroot "$rootfs" /debootstrap/debootstrap --second-stage >>"$buildlog" 2>&1
@@ -107,26 +110,30 @@ in_target '
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends \
     wine wine32 xvfb xdotool x11-utils imagemagick python3 locales fonts-ipafont-gothic \
-    unzip zip busybox-static kmod procps
+    unzip zip busybox-static procps
   locale-gen
-  # The kernel is unpacked only: its own scripts would make an initramfs
+  # The kernel is only fetched: its own scripts would make an initramfs
   # under emulation, which takes minutes; the image has its own, below.
   cd /tmp
   kernel=$(apt-cache depends linux-image-686 | sed -n "s/.*Depends: \(linux-image-[0-9].*\)/\1/p" | head -n 1)
   apt-get download "$kernel"
-  dpkg-deb -x linux-image-*.deb /
-  rm -f linux-image-*.deb
   apt-get clean
   rm -rf /var/lib/apt/lists/*
 ' >>"$buildlog" 2>&1
 
 # ---- Our own init and a small initramfs of our own ---------------------------
 step "initramfs"
-kver=$(ls "$rootfs/lib/modules" | head -n 1)
+# The kernel and its modules stay outside the root file system: the guest
+# loads the few modules it needs from the initramfs.
+kernel=$building/kernel
+dpkg-deb -x "$rootfs"/tmp/linux-image-*.deb "$kernel"
+rm -f "$rootfs"/tmp/linux-image-*.deb
+[ -d "$kernel/lib/modules" ] || { mkdir -p "$kernel/lib"; mv "$kernel/usr/lib/modules" "$kernel/lib/"; }
+kver=$(ls "$kernel/lib/modules" | head -n 1)
+depmod -b "$kernel" "$kver"
 mkdir -p "$rootfs/opt/orv"
 cp "$here/guest-init" "$here/prepare-prefix.sh" "$win32/wine-session.sh" "$rootfs/opt/orv/"
 chmod +x "$rootfs/opt/orv/guest-init"
-depmod -b "$rootfs" "$kver"
 ramfs=$building/initramfs
 mkdir -p "$ramfs/bin" "$ramfs/lib/modules"
 cp "$rootfs/bin/busybox" "$ramfs/bin/busybox"
@@ -134,20 +141,21 @@ cp "$here/initramfs-init" "$ramfs/init"
 chmod +x "$ramfs/init"
 : >"$ramfs/modules"
 for module in virtio_pci virtio_blk ext4 9p 9pnet_virtio; do
-  modprobe -d "$rootfs" -S "$kver" --show-depends "$module" | while read -r kind file _; do
+  modprobe -d "$kernel" -S "$kver" --show-depends "$module" | while read -r kind file _; do
     [ "$kind" = insmod ] || continue
     name=$(basename "$file")
     grep -qx "$name" "$ramfs/modules" && continue
-    cp "$rootfs$file" "$ramfs/lib/modules/$name"
+    cp "$file" "$ramfs/lib/modules/$name"
     echo "$name" >>"$ramfs/modules"
   done
 done
 (cd "$ramfs" && find . | cpio -o -H newc --quiet | gzip -1) >"$building/initrd.img"
-cp "$rootfs/boot/vmlinuz-$kver" "$building/vmlinuz"
+cp "$kernel/boot/vmlinuz-$kver" "$building/vmlinuz"
+rm -rf "$kernel" "$ramfs"
 
 # ---- The disk ----------------------------------------------------------------
 step "disk image"
-rm -f "$rootfs/etc/resolv.conf"
+rm -f "$rootfs/etc/resolv.conf" "$rootfs/etc/dpkg/dpkg.cfg.d/orv-unsafe-io"
 echo orv-vm >"$rootfs/etc/hostname"
 size_mb=$(( $(du -sm "$rootfs" | cut -f1) + 1024 ))
 mke2fs -q -t ext4 -L orv-root -d "$rootfs" "$building/rootfs.img" "${size_mb}M" >>"$buildlog" 2>&1
