@@ -1,6 +1,6 @@
 // The conventional switches of the command-line program. They are read only
-// as whole arguments, and none of them holds ".pptx", so every deck argument
-// reaches the batch as before: "-x.pptx" is a deck.
+// as whole arguments, and none of them holds ".pptx", so every argument that
+// names a deck reaches the batch: "-x.pptx" is a deck.
 #pragma once
 
 #include <string>

@@ -45,6 +45,6 @@ DeckRunner ProgramDeckRunner(UserInterface& ui) {
       [&ui](const std::string& archivePath, const std::string& folder) {
         ExtractArchive(archivePath, folder, ui);
       },
-      ui};
+      ui, platform::SystemFileSystem()};
   return [setup = std::move(setup)](const UserPath& deckPath) { ExtractNotes(deckPath, setup); };
 }

@@ -1,8 +1,8 @@
 // Loading UNZIP32.DLL and binding its entry points.
 #pragma once
 
-#include "archive/archiver_abi.h"
-#include "platform/platform.h"
+#include "abi/archiver_abi.h"
+#include "archive/archiver_library.h"
 
 // The library's entry points, bound by name; a missing name stays null.
 // Only SingleEntryUnzip is ever called.
@@ -18,7 +18,7 @@ struct UnzipEntryPoints {
   void* Version = nullptr;
 };
 
-extern platform::LibraryHandle unzipLibrary;
+extern ArchiverLibrary unzipLibrary;
 extern UnzipEntryPoints unzipEntryPoints;
 
 // Loads the library and binds the nine entry points; false when it cannot be loaded.

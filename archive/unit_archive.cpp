@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "archive/seven_zip_route.h"
+#include "archive/unzip_route.h"
 #include "platform/platform.h"
 
 namespace {
@@ -30,9 +32,9 @@ bool SevenZipPresent() {
 
 bool SevenZipPresentIn(const std::string& programFolder, const std::string& windowsFolder,
                        const std::string& systemFolder) {
-  return platform::FileExists(programFolder + kSevenZipName) ||
-         platform::FileExists(windowsFolder + kSevenZipName) ||
-         platform::FileExists(systemFolder + kSevenZipName);
+  return platform::FileExists(UserPath(programFolder + kSevenZipName)) ||
+         platform::FileExists(UserPath(windowsFolder + kSevenZipName)) ||
+         platform::FileExists(UserPath(systemFolder + kSevenZipName));
 }
 
 std::string WindowsFolder() { return platform::WithTrailingSeparator(platform::WindowsDirectory()); }

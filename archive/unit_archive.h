@@ -20,17 +20,3 @@ bool SevenZipPresentIn(const std::string& programFolder, const std::string& wind
 // The Windows and system folders, each ending with a separator.
 std::string WindowsFolder();
 std::string SystemFolder();
-
-// ---- 7-zip32.dll route ----
-void SevenZipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui);
-// x "archive" -o"folder"
-std::string SevenZipCommand(const std::string& archivePath, const std::string& folder);
-// Runs one command; shows the report when it mentions an error in any case.
-std::string RunSevenZip(const std::string& command, UserInterface& ui);
-// True when the report holds "error", ASCII letters compared without case.
-bool ReportMentionsError(const std::string& report);
-bool LoadSevenZip();
-void FreeSevenZip();
-
-// ---- UNZIP32.DLL route ----
-void UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui);

@@ -1,7 +1,8 @@
+#include "archive/unzip_route.h"
+
 #include <cstring>
 
 #include "archive/UnZip32.h"
-#include "archive/unit_archive.h"
 #include "common/app_error.h"
 #include "platform/platform.h"
 
@@ -52,12 +53,12 @@ void UnzipExtract(const std::string& archivePath, const std::string& folder, Use
   options.targetFolder = folder.c_str();
   options.testOnly = 0;
 
-  platform::ForceDirectories(folder);
+  platform::ForceDirectories(UserPath(folder));
 
-  // On this error path the library stays loaded, as after any failure of a
-  // route: the next unpacking loads it afresh.
-  if (!unzipEntryPoints.SingleEntryUnzip)
+  if (!unzipEntryPoints.SingleEntryUnzip) {
+    unzipLibrary.StayLoaded();
     throw AppError(UiText::Own("UNZIP32.DLLにWiz_SingleEntryUnzipがありません。"));
+  }
   printTarget = &ui;
   unzipEntryPoints.SingleEntryUnzip(0, nullptr, 0, nullptr, &options, &callbacks);
   printTarget = nullptr;

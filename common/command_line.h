@@ -46,7 +46,3 @@ std::vector<std::basic_string<Char>> SplitCommandLineOf(std::basic_string_view<C
   }
   return arguments;
 }
-
-inline std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
-  return SplitCommandLineOf(commandLine);
-}

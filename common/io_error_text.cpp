@@ -8,9 +8,7 @@ UiText IoErrorText(IoErrorKind kind, long systemCode) {
     case IoErrorKind::kInvalidFileName: return UiText::Own("不正なファイル名です");
     case IoErrorKind::kTooManyOpenFiles: return UiText::Own("オープンしたファイルが多すぎます");
     case IoErrorKind::kAccessDenied: return UiText::Own("ファイルへのアクセスが拒否されました");
-    case IoErrorKind::kReadPastEnd: return UiText::Own("ファイルの末尾以降を読み込みました");
     case IoErrorKind::kDiskFull: return UiText::Own("ディスクがいっぱいです");
-    case IoErrorKind::kNotANumber: return UiText::Own("入力値が数値ではありません");
     case IoErrorKind::kOther: break;
   }
   return UiText::Own("I/O エラー (" + std::to_string(systemCode) + ")");

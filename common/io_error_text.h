@@ -9,9 +9,7 @@ enum class IoErrorKind {
   kInvalidFileName,   // 3
   kTooManyOpenFiles,  // 4
   kAccessDenied,      // 5
-  kReadPastEnd,       // 100
   kDiskFull,          // 101
-  kNotANumber,        // 106
   kOther,             // any other: the system's own number is shown
 };
 

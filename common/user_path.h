@@ -11,8 +11,7 @@
 class UserPath {
  public:
   UserPath() = default;
-  UserPath(std::string codePageBytes) : bytes_(std::move(codePageBytes)) {}  // NOLINT: most paths
-  UserPath(const char* codePageBytes) : bytes_(codePageBytes) {}            // NOLINT
+  explicit UserPath(std::string codePageBytes) : bytes_(std::move(codePageBytes)) {}
   static UserPath Utf8(std::string utf8);
 
   const std::string& bytes() const { return bytes_; }

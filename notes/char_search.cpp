@@ -49,7 +49,3 @@ std::size_t CharSearcher::Find(std::string_view text, std::string_view sub,
   }
   return std::string_view::npos;
 }
-
-std::size_t FindCharAware(std::string_view text, std::string_view sub) {
-  return CharSearcher().Find(text, sub);
-}

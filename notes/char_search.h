@@ -7,10 +7,6 @@
 #include <cstddef>
 #include <string_view>
 
-// Position of the first match of `sub` in `text`, or std::string_view::npos.
-// An empty `sub` is never found.
-std::size_t FindCharAware(std::string_view text, std::string_view sub);
-
 // The lead bytes of the code page in use, taken once so that long texts and
 // repeated searches do not ask the platform per byte. Take a new one after
 // the code page changes.

@@ -25,13 +25,13 @@ std::string FolderPath(std::initializer_list<const char*> parts) {
 const UiText kDeleteFailed = UiText::Own("フォルダの削除に失敗しました。");
 
 // The notes text of one slide, from its relationship part.
-std::string SlideNotes(const std::string& relsPath, const std::string& notesDir) {
-  const NotesLink link =
-      FindNotesNumber(TextAfterFirstLine(platform::OpenFileContent(relsPath)->bytes()));
+std::string SlideNotes(platform::FileSystem& files, const UserPath& relsPath,
+                       const std::string& notesDir) {
+  const NotesLink link = FindNotesNumber(TextAfterFirstLine(files.OpenFileContent(relsPath)->bytes()));
   if (!link.found) return {};
-  const std::string notesPath = notesDir + "notesSlide" + std::to_string(link.number) + ".xml";
-  if (!platform::FileExists(notesPath)) return kNotesNotFoundMarker;
-  const std::unique_ptr<platform::FileContent> notes = platform::OpenFileContent(notesPath);
+  const UserPath notesPath(notesDir + "notesSlide" + std::to_string(link.number) + ".xml");
+  if (!files.FileExists(notesPath)) return kNotesNotFoundMarker;
+  const std::unique_ptr<platform::FileContent> notes = files.OpenFileContent(notesPath);
   return CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(notes->bytes())));
 }
 
@@ -42,32 +42,33 @@ std::string SlideHeader(int slideNumber) {
 }
 
 void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
-  const std::string& scratch = setup.scratchFolder;
+  platform::FileSystem& files = setup.files;
+  const UserPath scratch(setup.scratchFolder);
   const std::string sep(1, platform::PathSeparator());
-  const std::string relsDir = scratch + sep + FolderPath({"ppt", "slides", "_rels"});
-  const std::string notesDir = scratch + sep + FolderPath({"ppt", "notesSlides"});
+  const std::string relsDir = scratch.bytes() + sep + FolderPath({"ppt", "slides", "_rels"});
+  const std::string notesDir = scratch.bytes() + sep + FolderPath({"ppt", "notesSlides"});
 
   // Another run of the program uses the same folder: it waits until this
   // deck is done with it. Without a lock file (a folder nobody may write)
   // there is nothing to share either.
   const std::unique_ptr<platform::ProcessLock> lock =
-      platform::LockExclusively(ScratchLockFile(scratch));
+      files.LockExclusively(UserPath(ScratchLockFile(scratch.bytes())));
 
   // Parts left behind by an earlier deck or run must not be read as this
   // deck's own.
-  if (platform::FolderExists(scratch) && !platform::DeleteFolder(scratch))
+  if (files.FolderExists(scratch) && !files.DeleteFolder(scratch))
     throw AppError(kDeleteFailed);
 
   const std::unique_ptr<platform::ArchiverInput> archive =
-      platform::NameForArchiver(deckPath, scratch);
-  setup.extractArchive(archive->path(), scratch);
+      files.NameForArchiver(deckPath, scratch);
+  setup.extractArchive(archive->path(), scratch.bytes());
 
   std::vector<std::string> lines;
   for (int k = 1;; ++k) {
-    const std::string relsPath = relsDir + "slide" + std::to_string(k) + ".xml.rels";
-    if (!platform::FileExists(relsPath)) break;
+    const UserPath relsPath(relsDir + "slide" + std::to_string(k) + ".xml.rels");
+    if (!files.FileExists(relsPath)) break;
     lines.push_back(SlideHeader(k));
-    lines.push_back(SlideNotes(relsPath, notesDir));
+    lines.push_back(SlideNotes(files, relsPath, notesDir));
   }
 
   // An existing file is replaced only after OK, and never by nothing: when
@@ -75,11 +76,11 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
   // earlier are worth more than an empty file.
   const UserPath outPath = deckPath + ".txt";
   const bool keepOldNotes =
-      platform::FileExists(outPath) &&
+      files.FileExists(outPath) &&
       (lines.empty() || !setup.ui.Confirm(deckPath.Shown() +
                                           UiText::Own(".txtはすでに存在しますが、上書きしますか?")));
-  if (!keepOldNotes) platform::SaveLines(outPath, lines);
+  if (!keepOldNotes) files.SaveLines(outPath, lines);
   lines.clear();
 
-  if (!platform::DeleteFolder(scratch)) setup.ui.ShowMessage(kDeleteFailed);
+  if (!files.DeleteFolder(scratch)) setup.ui.ShowMessage(kDeleteFailed);
 }

@@ -6,6 +6,7 @@
 
 #include "common/user_interface.h"
 #include "common/user_path.h"
+#include "platform/platform.h"
 
 // Unpacks an archive into a folder (the archiver choice in production; tests
 // put a copier of prepared deck trees in its place).
@@ -17,6 +18,7 @@ struct DeckRunSetup {
   std::string scratchFolder;  // no trailing separator
   ArchiveExtractor extractArchive;
   UserInterface& ui;
+  platform::FileSystem& files;
 };
 
 // Writes deckPath + ".txt": a header line and the cleaned notes per slide.

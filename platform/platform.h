@@ -59,7 +59,7 @@ void AdviseLargeBuffer(void* data, std::size_t size);
 // True only for an existing file; a folder or a missing path gives false.
 bool FileExists(const UserPath& path);
 // True for an existing folder.
-bool FolderExists(const std::string& path);
+bool FolderExists(const UserPath& path);
 // A file's whole content, valid while the object lives. Where the system
 // allows it the file is mapped rather than read, so that a notes part of tens
 // of megabytes is neither copied nor zero-filled on its way in.
@@ -78,7 +78,7 @@ class ReadFileContent : public FileContent {
   std::string bytes_;
 };
 // Raises AppError with the system's I/O text when the file cannot be read.
-std::unique_ptr<FileContent> OpenFileContent(const std::string& path);
+std::unique_ptr<FileContent> OpenFileContent(const UserPath& path);
 // Writes each item followed by CR LF. Raises AppError on failure. See
 // platform/save_lines.cpp for how an existing file is replaced.
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
@@ -96,9 +96,9 @@ class ArchiverInput {
   std::string path_;
 };
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
-                                               const std::string& scratchFolder);
+                                               const UserPath& scratchFolder);
 // Removes a folder with its contents. False on failure.
-bool DeleteFolder(const std::string& path);
+bool DeleteFolder(const UserPath& path);
 // An exclusive lock shared by every process that names the same lock file,
 // held while the object lives. Taking it waits for the holder; a holder that
 // dies releases it. Null when the lock file cannot be opened at all.
@@ -106,14 +106,31 @@ class ProcessLock {
  public:
   virtual ~ProcessLock() = default;
 };
-std::unique_ptr<ProcessLock> LockExclusively(const std::string& lockFilePath);
+std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath);
 // Creates a folder and every missing parent. False on failure.
-bool ForceDirectories(const std::string& path);
+bool ForceDirectories(const UserPath& path);
+// The file operations of a deck run, behind one interface so that tests can
+// make any of them fail. The system's implementation calls the functions above.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual bool FileExists(const UserPath& path) = 0;
+  virtual bool FolderExists(const UserPath& path) = 0;
+  virtual std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) = 0;
+  virtual void SaveLines(const UserPath& path, const std::vector<std::string>& lines) = 0;
+  virtual std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
+                                                         const UserPath& scratchFolder) = 0;
+  virtual bool DeleteFolder(const UserPath& path) = 0;
+  virtual std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) = 0;
+};
+FileSystem& SystemFileSystem();
+
 // The folder the scratch folder is made in, ending with a separator: the
 // program folder, where the program may write there. A program installed
 // system-wide may not, so on POSIX a private folder of the user's takes its
 // place (see platform/posix/private_folder_posix.h); when none can be had the
-// program folder is returned and the run fails there as it did before.
+// program folder is returned, and a run that cannot write there fails with
+// the archiver's report.
 std::string ScratchHome(const std::string& programFolder);
 // The Windows and system folders as the system reports them, without any
 // trailing separator added; empty when the call fails.

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Builds the Windows package: dist/ with the program, both archiver libraries
-# and the readme, and dist/Orvindalmquessa-0.1-win32.zip with the same files.
+# and the readme, and dist/Orvindalmquessa-VERSION-win32.zip with the same files
+# (VERSION: the project's version, read from the build).
 #   tools/make-dist.sh            (build folder: build-win32, or $ORV_WIN32_BUILD)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORV_WIN32_BUILD:-$root/build-win32}
 dist=$root/dist
-package=Orvindalmquessa-0.1
 strip=i686-w64-mingw32-strip
 objdump=i686-w64-mingw32-objdump
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF >/dev/null
 cmake --build "$build" -j2
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "make-dist: no project version in $build" >&2; exit 1; }
+package=Orvindalmquessa-$version
 
 # The archiver libraries keep the names the program loads them by.
 find_built() {
@@ -33,7 +36,7 @@ cp "$sevenzip" "$dist/7-zip32.dll"
 cp "$unzip" "$dist/UNZIP32.DLL"
 "$strip" "$dist/Orvindalmquessa.exe" "$dist/7-zip32.dll" "$dist/UNZIP32.DLL"
 # Notepad on any Windows reads UTF-8 with a byte-order mark; CR LF line ends.
-{ printf '\357\273\277'; sed 's/$/\r/' "$root/dist-readme/readme.txt"; } >"$dist/readme.txt"
+{ printf '\357\273\277'; sed "s/@VERSION@/$version/; s/\$/\r/" "$root/dist-readme/readme.txt"; } >"$dist/readme.txt"
 
 # Nothing may need a DLL that a bare Windows lacks (MinGW runtimes, zlib).
 allowed=$(sed '/^#/d; /^$/d' "$root/cmake/windows-system-dlls.txt")

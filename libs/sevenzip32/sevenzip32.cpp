@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 #include "archiver_export.h"
 #include "zipreader/report_text.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 #include "archiver_export.h"
 #include "zipreader/report_text.h"
 

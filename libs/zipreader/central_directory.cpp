@@ -90,7 +90,6 @@ bool DirectoryReader::Fill() {
 bool ReadCentralRecord(DirectoryReader& reader, CentralRecord& record) {
   unsigned char h[kCentralHeaderSize];
   if (!reader.Read(h, sizeof h) || Get32(h) != kCentralSignature) return false;
-  record.madeBy = Get16(h + 4);
   record.flags = Get16(h + 8);
   record.method = Get16(h + 10);
   record.crc = Get32(h + 16);

@@ -34,7 +34,6 @@ class DirectoryReader {
 };
 
 struct CentralRecord {
-  std::uint16_t madeBy = 0;
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   std::uint32_t crc = 0;

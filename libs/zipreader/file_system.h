@@ -78,7 +78,6 @@ class OutputFile {
   bool Commit(const std::string& path);
   // Closes and removes the temporary file.
   void Discard();
-  const std::string& TemporaryPath() const { return tempPath_; }
 
  private:
   bool Close();

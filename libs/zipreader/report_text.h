@@ -26,7 +26,6 @@ class ReportText : public Listener {
   void Warn(Warning warning, std::string_view detail) override;
   // Appends the summary line and returns the whole text.
   const std::string& Finish(const Summary& summary, bool testOnly);
-  const std::string& Text() const { return text_; }
 
  private:
   std::string text_;

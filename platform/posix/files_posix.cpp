@@ -78,9 +78,9 @@ bool FileExists(const UserPath& path) {
   return ::stat(path.bytes().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool FolderExists(const std::string& path) {
+bool FolderExists(const UserPath& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return ::stat(path.bytes().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 namespace {
@@ -114,8 +114,8 @@ std::string ReadAll(int fd) {
 
 }  // namespace
 
-std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) {
+  FileDescriptor fd(::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) throw AppError(IoErrorText(errno));
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
@@ -144,13 +144,13 @@ UserPath FinalTarget(const UserPath& path) {
     link.resize(static_cast<std::size_t>(n));
     current = link.front() == '/' ? link : FolderOf(current) + link;
   }
-  return current;
+  return UserPath(current);
 }
 
 std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath) {
   const std::string folder = FolderOf(target.bytes());
   for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {
-    temporaryPath = folder + TemporaryName(n);
+    temporaryPath = UserPath(folder + TemporaryName(n));
     const int fd =
         ::open(temporaryPath.bytes().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return std::make_unique<DescriptorFile>(fd);
@@ -172,7 +172,7 @@ bool ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
   if (::stat(target, &old) == 0) {
     // The owner first: changing it may clear the set-id bits that the mode
     // then restores. Either may be refused to a user who does not own the
-    // old file; it is then replaced with the user's own file as before.
+    // old file; it is then replaced by a file of the user's own.
     (void)!::chown(temporary, old.st_uid, old.st_gid);
     (void)!::chmod(temporary, old.st_mode & 07777);
   }
@@ -184,20 +184,21 @@ void RemoveFile(const UserPath& path) { ::unlink(path.bytes().c_str()); }
 }  // namespace output
 
 // Any bytes name a file on POSIX.
-std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const std::string&) {
+std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserPath&) {
   return std::make_unique<ArchiverInput>(deck.bytes());
 }
 
-bool DeleteFolder(const std::string& path) {
+bool DeleteFolder(const UserPath& folder) {
+  const std::filesystem::path path(folder.bytes());
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return false;
   std::filesystem::remove_all(path, error);
   return !error;
 }
 
-bool ForceDirectories(const std::string& path) {
+bool ForceDirectories(const UserPath& path) {
   std::error_code error;
-  std::filesystem::create_directories(path, error);
+  std::filesystem::create_directories(path.bytes(), error);
   return FolderExists(path);
 }
 

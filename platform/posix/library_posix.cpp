@@ -9,7 +9,7 @@ LibraryHandle LoadLibraryFrom(const std::string& name, const std::vector<std::st
   std::string path = name;
   if (name.find('/') == std::string::npos) {
     for (const std::string& folder : folders) {
-      if (FileExists(folder + name)) {
+      if (FileExists(UserPath(folder + name))) {
         path = folder + name;
         break;
       }

@@ -23,8 +23,8 @@ class FileLock : public ProcessLock {
 
 }  // namespace
 
-std::unique_ptr<ProcessLock> LockExclusively(const std::string& lockFilePath) {
-  const int fd = ::open(lockFilePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) {
+  const int fd = ::open(lockFilePath.bytes().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return nullptr;
   while (::flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) {

@@ -89,8 +89,8 @@ bool FileExists(const UserPath& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool FolderExists(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+bool FolderExists(const UserPath& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.bytes().c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -117,8 +117,8 @@ std::string ReadFileBytes(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<FileContent> OpenFileContent(const std::string& path) {
-  return std::make_unique<ReadFileContent>(ReadFileBytes(path));
+std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) {
+  return std::make_unique<ReadFileContent>(ReadFileBytes(path.bytes()));
 }
 
 namespace output {
@@ -199,7 +199,7 @@ class PlainCopy : public ArchiverInput {
 }  // namespace
 
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
-                                               const std::string& scratchFolder) {
+                                               const UserPath& scratchFolder) {
   if (!deck.isUtf8()) return std::make_unique<ArchiverInput>(deck.bytes());
   const std::wstring wide = Wide(deck);
   // The short name, where the volume keeps them, is plain ASCII.
@@ -213,15 +213,15 @@ std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
   }
   // Otherwise a copy beside the scratch folder; a deck that cannot be copied
   // is handed over as it is, and the archiver reports it cannot open it.
-  const std::string copy = scratchFolder + ".pptx";
+  const std::string copy = scratchFolder.bytes() + ".pptx";
   if (::CopyFileW(wide.c_str(), win32::ToWide(copy, CP_ACP).c_str(), FALSE))
     return std::make_unique<PlainCopy>(copy);
   return std::make_unique<ArchiverInput>(copy);
 }
 
-bool DeleteFolder(const std::string& path) {
+bool DeleteFolder(const UserPath& path) {
   // The shell takes a list of paths, each ended by a NUL, the list by one more.
-  std::string from = path;
+  std::string from = path.bytes();
   from.push_back('\0');
   SHFILEOPSTRUCTA operation{};
   operation.hwnd = win32::Form1Handle();
@@ -232,18 +232,23 @@ bool DeleteFolder(const std::string& path) {
   return ::SHFileOperationA(&operation) == 0;
 }
 
-bool ForceDirectories(const std::string& path) {
-  std::string folder = path;
+namespace {
+
+bool ForceFolders(std::string folder) {
   // A trailing separator names the same folder; a trailing byte 0x5C may
   // also be the second byte of a double-byte character.
   while (!folder.empty() && LastSeparator(folder) == folder.size() - 1) folder.pop_back();
   if (folder.empty()) return false;
-  if (FolderExists(folder)) return true;
+  if (FolderExists(UserPath(folder))) return true;
   const std::size_t separator = LastSeparator(folder);
-  if (separator != std::string::npos && separator > 0) ForceDirectories(folder.substr(0, separator));
+  if (separator != std::string::npos && separator > 0) ForceFolders(folder.substr(0, separator));
   ::CreateDirectoryA(folder.c_str(), nullptr);
-  return FolderExists(folder);
+  return FolderExists(UserPath(folder));
 }
+
+}  // namespace
+
+bool ForceDirectories(const UserPath& path) { return ForceFolders(path.bytes()); }
 
 namespace {
 

@@ -4,7 +4,7 @@ namespace platform::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TForm1";
-constexpr wchar_t kCaption[] = L"Orvindalmquessa Ver-0.1";
+constexpr wchar_t kCaption[] = L"Orvindalmquessa Ver-" ORV_VERSION;
 constexpr int kLeft = 192;
 constexpr int kTop = 120;
 constexpr int kClientWidth = 253;

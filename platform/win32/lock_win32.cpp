@@ -26,10 +26,10 @@ class FileLock : public ProcessLock {
 
 }  // namespace
 
-std::unique_ptr<ProcessLock> LockExclusively(const std::string& lockFilePath) {
+std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) {
   int accessDeniedLeft = kAccessDeniedRetries;
   for (;;) {
-    HANDLE handle = ::CreateFileA(lockFilePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    HANDLE handle = ::CreateFileA(lockFilePath.bytes().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
                                   nullptr);
     if (handle != INVALID_HANDLE_VALUE) return std::make_unique<FileLock>(handle);

@@ -4,6 +4,7 @@
 #include "app/batch_outcome.h"
 #include "common/app_error.h"
 #include "support/recording_ui.h"
+#include "support/user_paths.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ DeckRunner FakeRunnerOver(UserInterface& ui) {
 TEST(BatchOutcome, ReportsAndRejectionsGiveTwoAnErrorOne) {
   const struct {
     const char* name;
-    std::vector<UserPath> arguments;
+    std::initializer_list<const char*> arguments;
     BatchOutcome outcome;
     int exitStatus;
   } cases[] = {
@@ -34,7 +35,7 @@ TEST(BatchOutcome, ReportsAndRejectionsGiveTwoAnErrorOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingUi ui;
-    const BatchOutcome outcome = RunBatchForOutcome(c.arguments, FakeRunnerOver, ui);
+    const BatchOutcome outcome = RunBatchForOutcome(UserPaths(c.arguments), FakeRunnerOver, ui);
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(ExitStatusOf(outcome), c.exitStatus);
   }
@@ -52,7 +53,7 @@ TEST(BatchOutcome, EveryBoxStillReachesTheUser) {
       throw AppError(UiText::Narrow("stop"));
     };
   };
-  RunBatchForOutcome({"a.pptx"}, makeRunner, ui);
+  RunBatchForOutcome(UserPaths({"a.pptx"}), makeRunner, ui);
   std::vector<std::string> shown;
   for (const auto& s : ui.shown) shown.push_back(s.kind + " " + s.text + " " + s.caption);
   EXPECT_EQ(shown, (std::vector<std::string>{"report CRC error Zip32.dllからの情報", "message message ",

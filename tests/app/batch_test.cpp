@@ -3,9 +3,8 @@
 #include "app/main.h"
 #include "common/app_error.h"
 #include "app/application_title.h"
-#include "notes/scratch_folder.h"
-#include "platform/platform.h"
 #include "support/recording_ui.h"
+#include "support/user_paths.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ TEST(Batch, NoArgumentsShowsOnlyTheUsage) {
 
 TEST(Batch, DecksRunInOrderAndOthersAreRejectedOneByOne) {
   RecordingUi ui;
-  const bool ended = RunBatch({"a.pptx", "b.ppt", "c.pptx", "D.PPTX", "old.pptx.bak"},
+  const bool ended = RunBatch(UserPaths({"a.pptx", "b.ppt", "c.pptx", "D.PPTX", "old.pptx.bak"}),
                               [&](const UserPath& d) { ui.shown.push_back({"deck", d.bytes(), ""}); },
                               ui);
   std::vector<std::string> events;
@@ -38,7 +37,7 @@ TEST(Batch, DecksRunInOrderAndOthersAreRejectedOneByOne) {
 TEST(Batch, AnErrorStopsTheBatchAndIsShownWithItsPeriod) {
   RecordingUi ui;
   std::vector<std::string> decks;
-  const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const UserPath& d) {
+  const bool ended = RunBatch(UserPaths({"a.pptx", "b.pptx", "c.pptx"}), [&](const UserPath& d) {
     decks.push_back(d.bytes());
     if (d.bytes() == "b.pptx") throw AppError(UiText::Own("カウント文字列不正エラー"));
   }, ui);
@@ -47,24 +46,6 @@ TEST(Batch, AnErrorStopsTheBatchAndIsShownWithItsPeriod) {
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].kind, "error");
   EXPECT_EQ(ui.shown[0].text, "カウント文字列不正エラー.");
-}
-
-TEST(ClosingPeriod, AddedOnlyAfterCharactersThatSortAfterThePeriod) {
-  const struct {
-    UiText text;
-    std::string shown;
-  } cases[] = {
-      {UiText::Own("UTF-8 Unknown code."), "UTF-8 Unknown code."},
-      {UiText::Own("フォルダの削除に失敗しました。"), "フォルダの削除に失敗しました。."},
-      {UiText::Own("7-zip32.dll エラー:"), "7-zip32.dll エラー:."},  // ':' is 0x3A
-      {UiText::Own("I/O エラー (5)"), "I/O エラー (5)"},              // ')' is 0x29
-      {UiText::Own("ends with space "), "ends with space "},
-      {UiText::Own("ends-"), "ends-"},
-      {UiText::Own("x/"), "x/."},
-      {UiText::Own("a") + UiText::Narrow("\x82\xa0"), "a\x82\xa0."},
-      {UiText(), ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(WithClosingPeriod(c.text).JoinedBytes(), c.shown);
 }
 
 TEST(ApplicationTitle, FileNameCutAtFirstDotAndLoweredAfterItsFirstByte) {
@@ -80,13 +61,6 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotAndLoweredAfterItsFirstByte) {
       {"/a/.hidden", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ApplicationTitleOf(c.path), c.title) << c.path;
-}
-
-TEST(ProgramFolder, RunsUpToTheLastSeparator) {
-  EXPECT_EQ(platform::FolderOf("/opt/o/orvindalmquessa"), "/opt/o/");
-  EXPECT_EQ(platform::FolderOf("name"), "");
-  EXPECT_EQ(ScratchFolderIn(platform::ProgramFolder()),
-            platform::ProgramFolder() + "temp_orvindalmquessa");
 }
 
 }  // namespace

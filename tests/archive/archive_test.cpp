@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/seven_zip_route.h"
 #include "archive/unit_archive.h"
+#include "archive/unzip_route.h"
 #include "common/app_error.h"
 #include "platform/platform.h"
 #include "support/recording_ui.h"
@@ -78,20 +80,22 @@ TEST_F(RouteTest, SevenZipRouteRunsTheExtractCommandWithA1023ByteBuffer) {
 
 TEST_F(RouteTest, SevenZipReportWithErrorInAnyCaseIsShownAsItCame) {
   setenv("FAKE_SEVEN_ZIP_REPORT", "ERROR: cannot open \x82\xa0", 1);
-  EXPECT_EQ(RunSevenZip("x", ui_), "ERROR: cannot open \x82\xa0");
+  SevenZipExtract("deck.pptx", "folder", ui_);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "report");
   EXPECT_EQ(ui_.shown[0].caption, "7-zip32.dllより");
   EXPECT_EQ(ui_.shown[0].text, "ERROR: cannot open \x82\xa0");
 
   setenv("FAKE_SEVEN_ZIP_REPORT", "all extracted", 1);
-  EXPECT_EQ(RunSevenZip("x", ui_), "all extracted");
+  SevenZipExtract("deck.pptx", "folder", ui_);
   EXPECT_EQ(ui_.shown.size(), 1u);
 }
 
 TEST_F(RouteTest, LongSevenZipReportIsCutToTheBuffer) {
-  setenv("FAKE_SEVEN_ZIP_REPORT", std::string(3000, 'e').c_str(), 1);
-  EXPECT_EQ(RunSevenZip("x", ui_), std::string(1023, 'e'));
+  setenv("FAKE_SEVEN_ZIP_REPORT", ("error" + std::string(3000, 'e')).c_str(), 1);
+  SevenZipExtract("deck.pptx", "folder", ui_);
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text, "error" + std::string(1018, 'e'));
 }
 
 TEST_F(RouteTest, UnzipRouteFillsTheRecordsAndCreatesTheFolderFirst) {

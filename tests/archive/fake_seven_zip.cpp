@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 
 extern "C" __attribute__((visibility("default"))) int SevenZip(void*, const char* command,
                                                               char* output, std::uint32_t size) {

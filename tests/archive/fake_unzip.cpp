@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 

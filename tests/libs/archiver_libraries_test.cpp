@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
 #include "test_support.h"

@@ -2,17 +2,15 @@
 #include "notes/scratch_folder.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-#include "app/main.h"
 #include "common/app_error.h"
 #include "support/deck_parts.h"
 #include "support/expect_app_error.h"
+#include "support/faulty_file_system.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
 
@@ -35,7 +33,7 @@ class DeckRunTest : public testing::Test {
   // Runs the deck `name`, whose unpacked tree is `tree`; returns the output path.
   std::string Run(const DeckTree& tree, const std::string& name = "deck.pptx") {
     const std::string deck = decks_.path() + name;
-    ExtractNotes(deck, SetupFor(tree));
+    ExtractNotes(UserPath(deck), SetupFor(tree));
     return deck + ".txt";
   }
 
@@ -48,7 +46,7 @@ class DeckRunTest : public testing::Test {
                 std::ofstream(folder + "/" + relative, std::ios::binary) << content;
               }
             },
-            ui_};
+            ui_, files_};
   }
 
   std::string Scratch() const { return ScratchFolderIn(program_.path()); }
@@ -56,6 +54,7 @@ class DeckRunTest : public testing::Test {
   TempFolder program_;
   TempFolder decks_;
   RecordingUi ui_;
+  FaultyFileSystem files_;
   std::vector<std::string> unpacked_;
 };
 
@@ -108,24 +107,13 @@ TEST_F(DeckRunTest, ExistingOutputIsReplacedOnlyAfterOk) {
   EXPECT_EQ(ReadWholeFile(out), Header(1) + "new\r\n" + kCrLf);
 }
 
-TEST_F(DeckRunTest, ErrorStopsTheBatchAndLeavesLaterDecksUnprocessed) {
-  const DeckTree good = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"ok"})}};
+TEST_F(DeckRunTest, AnErrorLeavesNoOutputAndTheScratchFolderBehind) {
   // A notes part with nothing after its first line leaves nothing to clean.
   const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
-  const std::map<std::string, DeckTree> trees = {
-      {"a.pptx", good}, {"b.pptx", bad}, {"c.pptx", good}};
-  const bool ended = RunBatch({"a.pptx", "b.pptx", "c.pptx"}, [&](const UserPath& name) {
-    ExtractNotes(decks_.path() + name.bytes(), SetupFor(trees.at(name.bytes())));
-  }, ui_);
-  EXPECT_FALSE(ended);
-  EXPECT_TRUE(fs::exists(decks_.path() + "a.pptx.txt"));
-  EXPECT_FALSE(fs::exists(decks_.path() + "b.pptx.txt"));
-  EXPECT_FALSE(fs::exists(decks_.path() + "c.pptx.txt"));
-  EXPECT_EQ(unpacked_.size(), 2u);
-  ASSERT_EQ(ui_.shown.size(), 1u);
-  EXPECT_EQ(ui_.shown[0].kind, "error");
-  EXPECT_EQ(ui_.shown[0].text, "カウント文字列不正エラー.");
-  EXPECT_TRUE(fs::exists(Scratch()));  // left behind by the failed run
+  ExpectAppError([&] { Run(bad); }, "カウント文字列不正エラー");
+  EXPECT_FALSE(fs::exists(decks_.path() + "deck.pptx.txt"));
+  EXPECT_TRUE(fs::exists(Scratch()));  // left for the next run to remove
+  EXPECT_TRUE(ui_.shown.empty());
 }
 
 TEST_F(DeckRunTest, InvalidUtf8StopsTheRun) {
@@ -165,7 +153,7 @@ TEST_F(DeckRunTest, LeftoversOfAnEarlierRunAreNotReadAsThisDecks) {
 
 TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
   const std::string deck = decks_.path() + "absent.pptx";
-  ExtractNotes(deck, {Scratch(), [](const std::string&, const std::string&) {}, ui_});
+  ExtractNotes(UserPath(deck), {Scratch(), [](const std::string&, const std::string&) {}, ui_, files_});
   EXPECT_EQ(fs::file_size(deck + ".txt"), 0u);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "message");
@@ -174,36 +162,65 @@ TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
 
 TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
   const std::string deck = decks_.path() + "no such folder/deck.pptx";
-  ExpectAppError([&] { ExtractNotes(deck, SetupFor({{RelsPath(1), SlideRelsPart(0)}})); },
+  ExpectAppError([&] { ExtractNotes(UserPath(deck), SetupFor({{RelsPath(1), SlideRelsPart(0)}})); },
                  "ファイル " + deck + ".txt を作成できません");
 }
 
-TEST_F(DeckRunTest, FailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
-  const std::string out = decks_.Write("deck.pptx.txt", "earlier");
-  ui_.answers = {true};
-  // Files may not grow past 200 kB: each part stays below that, while five
-  // slides sharing one notes part of 64 KiB make a larger output.
-  rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 200000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string error;
-  try {
-    DeckTree tree = {{NotesPath(1), NotesPart({std::string(65536, 'x')})}};
-    for (int k = 1; k <= 5; ++k) tree[RelsPath(k)] = SlideRelsPart(1);
-    Run(tree);
-  } catch (const AppError& e) {
-    error = e.what();
+// Failures of the file system: an error ends the run with the system's text
+// and never touches notes written earlier; a lock or a final removal that
+// fails does not cost the notes.
+TEST_F(DeckRunTest, FileSystemFailures) {
+  using Op = FaultyFileSystem::Operation;
+  const DeckTree tree = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
+  const struct {
+    const char* name;
+    Op operation;
+    const char* pathEnd;
+    const char* error;       // raised by the run; empty when it completes
+    const char* notes;       // the notes file afterwards
+    bool scratchRemains;
+  } cases[] = {
+      {"notes part unreadable", Op::kRead, "notesSlide1.xml", "ファイルが見つかりません", "earlier",
+       true},
+      {"relationship part unreadable", Op::kRead, "slide1.xml.rels", "アクセスが拒否されました",
+       "earlier", true},
+      {"save fails", Op::kSave, "deck.pptx.txt", "ストリームへの書き込みエラー", "earlier", true},
+      {"leftover cannot be removed", Op::kDeleteFolder, "temp_orvindalmquessa",
+       "フォルダの削除に失敗しました。", "earlier", true},
+      {"no lock to be had", Op::kLock, ".lock", "", "############### Slide 1 ###############\r\nnew\r\n\r\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Scratch());
+    // A leftover, so that the removal before unpacking is tried too.
+    fs::create_directories(Scratch());
+    const std::string out = decks_.Write("deck.pptx.txt", "earlier");
+    files_ = FaultyFileSystem();
+    files_.Fail(c.operation, c.pathEnd, c.error);
+    ui_ = RecordingUi();
+    ui_.answers = {true};
+    if (*c.error)
+      ExpectAppError([&] { Run(tree); }, c.error);
+    else
+      Run(tree);
+    EXPECT_EQ(ReadWholeFile(out), c.notes);
+    EXPECT_EQ(fs::exists(Scratch()), c.scratchRemains);
+    for (const auto& shown : ui_.shown) EXPECT_EQ(shown.kind, "confirm") << shown.text;
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
-  EXPECT_EQ(error, "ストリームへの書き込みエラー");
-  EXPECT_EQ(ReadWholeFile(out), "earlier");
-  size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(decks_.path())) ++files;
-  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(DeckRunTest, AFinalRemovalThatFailsIsReportedAfterTheNotesAreSaved) {
+  files_.Fail(FaultyFileSystem::Operation::kDeleteFolder, "temp_orvindalmquessa");
+  const std::string out = Run({{RelsPath(1), SlideRelsPart(0)}});
+  EXPECT_EQ(ReadWholeFile(out), Header(1) + kCrLf);
+  ASSERT_EQ(ui_.shown.size(), 1u);
+  EXPECT_EQ(ui_.shown[0].text, "フォルダの削除に失敗しました。");
+}
+
+TEST(ScratchFolder, LiesInTheGivenFolderWithItsLockBeside) {
+  EXPECT_EQ(ScratchFolderIn("/opt/o/"), "/opt/o/temp_orvindalmquessa");
+  EXPECT_EQ(ScratchLockFile("/opt/o/temp_orvindalmquessa"), "/opt/o/temp_orvindalmquessa.lock");
 }
 
 }  // namespace

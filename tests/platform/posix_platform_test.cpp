@@ -53,6 +53,11 @@ TEST(LoadLibraryFrom, SearchesTheFoldersInOrderAndStopsAtTheFirstFile) {
 
 // "/" ends the folder whatever the code page says of the byte before it: in
 // a CP932 locale the last byte of the UTF-8 "ト" (0x88) is a lead byte.
+TEST(ProgramFolder, RunsUpToTheLastSeparator) {
+  EXPECT_EQ(platform::FolderOf("/opt/o/orvindalmquessa"), "/opt/o/");
+  EXPECT_EQ(platform::FolderOf("name"), "");
+}
+
 TEST(ProgramFolder, SlashAlwaysEndsTheFolder) {
   platform::posix::SelectCodePage("CP932");
   const std::string folder = platform::FolderOf("/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/orvindalmquessa");
@@ -67,33 +72,33 @@ TEST(ProcessLock, AHolderThatDiesReleasesIt) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const auto lock = platform::LockExclusively(lockFile);
+    const auto lock = platform::LockExclusively(UserPath(lockFile));
     raise(SIGKILL);  // dies holding it
     _exit(0);
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_NE(platform::LockExclusively(lockFile), nullptr);
-  EXPECT_EQ(platform::LockExclusively(folder.path() + "no such folder/scratch.lock"), nullptr);
+  EXPECT_NE(platform::LockExclusively(UserPath(lockFile)), nullptr);
+  EXPECT_EQ(platform::LockExclusively(UserPath(folder.path() + "no such folder/scratch.lock")), nullptr);
 }
 
 TEST(Files, ExistenceTestsTellFilesFromFolders) {
   TempFolder folder;
   const std::string file = folder.Write("f", "x");
-  EXPECT_TRUE(platform::FileExists(file));
-  EXPECT_FALSE(platform::FileExists(folder.path()));
-  EXPECT_FALSE(platform::FileExists(folder.path() + "missing"));
-  EXPECT_TRUE(platform::FolderExists(folder.path()));
-  EXPECT_FALSE(platform::FolderExists(file));
+  EXPECT_TRUE(platform::FileExists(UserPath(file)));
+  EXPECT_FALSE(platform::FileExists(UserPath(folder.path())));
+  EXPECT_FALSE(platform::FileExists(UserPath(folder.path() + "missing")));
+  EXPECT_TRUE(platform::FolderExists(UserPath(folder.path())));
+  EXPECT_FALSE(platform::FolderExists(UserPath(file)));
 }
 
 TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
   TempFolder folder;
   const std::string path = folder.path() + "out.txt";
-  platform::SaveLines(path, {"a", "", "b\r\nc", std::string(100000, 'x')});
+  platform::SaveLines(UserPath(path), {"a", "", "b\r\nc", std::string(100000, 'x')});
   EXPECT_EQ(ReadWholeFile(path), "a\r\n\r\nb\r\nc\r\n" + std::string(100000, 'x') + "\r\n");
-  platform::SaveLines(path, {});
+  platform::SaveLines(UserPath(path), {});
   EXPECT_EQ(fs::file_size(path), 0u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -101,8 +106,8 @@ TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
 TEST(Files, ContentOfMappedAndEmptyFiles) {
   TempFolder folder;
   const std::string big(3 * 65536 + 7, '\x82');
-  EXPECT_EQ(platform::OpenFileContent(folder.Write("big", big))->bytes(), big);
-  EXPECT_EQ(platform::OpenFileContent(folder.Write("empty", ""))->bytes(), "");
+  EXPECT_EQ(platform::OpenFileContent(UserPath(folder.Write("big", big)))->bytes(), big);
+  EXPECT_EQ(platform::OpenFileContent(UserPath(folder.Write("empty", "")))->bytes(), "");
 }
 
 TEST(Files, ReadErrorsCarryTheSystemTexts) {
@@ -117,18 +122,18 @@ TEST(Files, ReadErrorsCarryTheSystemTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    ExpectAppError([&] { platform::OpenFileContent(c.path); }, c.text);
+    ExpectAppError([&] { platform::OpenFileContent(UserPath(c.path)); }, c.text);
   }
 }
 
 TEST(Folders, CreateWithParentsAndDeleteWithContents) {
   TempFolder root;
   const std::string deep = root.path() + "a/b/c";
-  EXPECT_TRUE(platform::ForceDirectories(deep));
+  EXPECT_TRUE(platform::ForceDirectories(UserPath(deep)));
   root.Write("a/b/c/file", "x");
-  EXPECT_TRUE(platform::DeleteFolder(root.path() + "a"));
+  EXPECT_TRUE(platform::DeleteFolder(UserPath(root.path() + "a")));
   EXPECT_FALSE(fs::exists(root.path() + "a"));
-  EXPECT_FALSE(platform::DeleteFolder(root.path() + "a"));  // nothing to delete
+  EXPECT_FALSE(platform::DeleteFolder(UserPath(root.path() + "a")));  // nothing to delete
 }
 
 }  // namespace

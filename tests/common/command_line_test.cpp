@@ -35,7 +35,7 @@ TEST(SplitCommandLine, SplitsAsTheShellPassesArguments) {
       // Non-ASCII bytes (code page text) are ordinary.
       SplitCase{"p \x82\xa0.pptx", {"p", "\x82\xa0.pptx"}},
   };
-  for (const SplitCase& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.expected) << c.line;
+  for (const SplitCase& c : cases) EXPECT_EQ(SplitCommandLineOf(std::string_view(c.line)), c.expected) << c.line;
 }
 
 }  // namespace

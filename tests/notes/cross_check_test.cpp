@@ -31,11 +31,11 @@ class CrossCheck : public CodePageTest {
 
 constexpr std::string_view kBytes = "<>ab/AB\x88\x82\x9F\xA0@x";
 
-TEST_P(CrossCheck, FindCharAware) {
+TEST_P(CrossCheck, CharAwareSearch) {
   for (int i = 0; i < 20000; ++i) {
     const std::string text = RandomText(kBytes, 16);
     const std::string sub = RandomText(kBytes, 3);
-    ASSERT_EQ(FindCharAware(text, sub), reference::Find(text, sub))
+    ASSERT_EQ(CharSearcher().Find(text, sub), reference::Find(text, sub))
         << Hex(text) << " / " << Hex(sub);
   }
 }

@@ -41,17 +41,17 @@ const FindCase kFindCases[] = {
     {"two-byte sub across characters", std::string("\x82\x82\xA0\x41"), "\x82\xA0", 1, npos},
 };
 
-class FindCharAwareTest : public CodePageTest {};
+class CharSearchTest : public CodePageTest {};
 
-TEST_P(FindCharAwareTest, MatchesStartOnlyAtCharacterBoundaries) {
+TEST_P(CharSearchTest, MatchesStartOnlyAtCharacterBoundaries) {
   const bool cp932 = GetParam() == "CP932";
   for (const FindCase& c : kFindCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(FindCharAware(c.text, c.sub), cp932 ? c.cp932 : c.utf8);
+    EXPECT_EQ(CharSearcher().Find(c.text, c.sub), cp932 ? c.cp932 : c.utf8);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, FindCharAwareTest, ::testing::Values("UTF-8", "CP932"));
+INSTANTIATE_TEST_SUITE_P(CodePages, CharSearchTest, ::testing::Values("UTF-8", "CP932"));
 
 TEST_F(Cp932Test, SearchFromPositionWalksFromThere) {
   const CharSearcher searcher;
@@ -67,10 +67,10 @@ TEST_F(Cp932Test, SearchFromPositionWalksFromThere) {
 TEST_F(Cp932Test, LongLeadByteRun) {
   std::string text(100001, '\x88');
   text += "A";
-  EXPECT_EQ(FindCharAware(text, "\x88" "A"), 100000u);
+  EXPECT_EQ(CharSearcher().Find(text, "\x88" "A"), 100000u);
   text.erase(0, 1);
-  EXPECT_EQ(FindCharAware(text, "\x88" "A"), npos);
-  EXPECT_EQ(FindCharAware(text, "A"), 100000u);
+  EXPECT_EQ(CharSearcher().Find(text, "\x88" "A"), npos);
+  EXPECT_EQ(CharSearcher().Find(text, "A"), 100000u);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// Unpacking through UNZIP32.DLL: one call with option and callback records.
+#pragma once
+
+#include <string>
+
+#include "common/user_interface.h"
+
+// Loads the library, creates `folder`, unpacks the whole archive into it
+// (printed texts that mention "error" are shown), and releases the library.
+// Raises AppError when the library or its entry point is missing; the
+// library then stays loaded.
+void UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui);

@@ -1,0 +1,33 @@
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+class SystemFiles : public FileSystem {
+ public:
+  bool FileExists(const UserPath& path) override { return platform::FileExists(path); }
+  bool FolderExists(const UserPath& path) override { return platform::FolderExists(path); }
+  std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) override {
+    return platform::OpenFileContent(path);
+  }
+  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
+    platform::SaveLines(path, lines);
+  }
+  std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
+                                                 const UserPath& scratchFolder) override {
+    return platform::NameForArchiver(deck, scratchFolder);
+  }
+  bool DeleteFolder(const UserPath& path) override { return platform::DeleteFolder(path); }
+  std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
+    return platform::LockExclusively(lockFilePath);
+  }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static SystemFiles files;
+  return files;
+}
+
+}  // namespace platform
