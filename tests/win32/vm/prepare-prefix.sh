@@ -14,6 +14,9 @@ wineserver=/usr/lib/wine/wineserver32
 xvfb_pid=""
 server_started=""
 fail() { echo "FAIL $1: $2"; }
+# Under emulation Wine is many times slower than on the machine the set-up's
+# time limits were made for.
+timeout() { command timeout "$(($1 * 6))" "${@:2}"; }
 mkdir -p "$work"
 source "$build/wine-session.sh"
 status=0
