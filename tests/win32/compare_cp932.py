@@ -18,13 +18,8 @@ ONE_CHARACTER = rb'(?:[\x81-\x9f\xe0-\xfc][\x40-\x7e\x80-\xfc]|[\x20-\x7e\xa1-\x
 SUBSTITUTE = rb'(?:\?\??|' + ONE_CHARACTER + rb')'
 
 
-def main():
-    expected_path, actual_path = sys.argv[1], sys.argv[2]
-    with open(expected_path, 'rb') as f:
-        expected = f.read().decode('utf-8')
-    with open(actual_path, 'rb') as f:
-        actual = f.read()
-
+def compare(expected, actual):
+    """(whether ACTUAL bytes match the EXPECTED text, lines that say how)."""
     pattern = b''
     lacking = []
     for ch in expected:
@@ -35,9 +30,8 @@ def main():
             lacking.append(ch)
     match = re.compile(pattern, re.DOTALL).fullmatch(actual)
     if match:
-        for ch, group in zip(lacking, match.groups()):
-            print(f'    U+{ord(ch):04X} (not in CP932) -> {group.hex(" ")}')
-        return 0
+        return True, [f'U+{ord(ch):04X} (not in CP932) -> {group.hex(" ")}'
+                      for ch, group in zip(lacking, match.groups())]
 
     # Where the two part, walking both from the start.
     position = 0
@@ -50,14 +44,19 @@ def main():
             ok = found is not None
             wanted = found.group(0) if found else b''
         if not ok:
-            print(f'    differs at expected character {index} of {len(expected)}, '
-                  f'near {expected[index:index + 20]!r}')
-            print(f'    output from byte {position}: {actual[position:position + 40]!r}')
-            return 1
+            return False, [f'differs at expected character {index} of {len(expected)}, '
+                           f'near {expected[index:index + 20]!r}',
+                           f'output from byte {position}: {actual[position:position + 40]!r}']
         position += len(wanted)
-    print(f'    output goes on after the expected text: {actual[position:position + 40]!r}')
-    return 1
+    return False, [f'output goes on after the expected text: {actual[position:position + 40]!r}']
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    with open(sys.argv[1], 'rb') as f:
+        wanted_text = f.read().decode('utf-8')
+    with open(sys.argv[2], 'rb') as f:
+        got = f.read()
+    same, notes = compare(wanted_text, got)
+    for note in notes:
+        print('    ' + note)
+    sys.exit(0 if same else 1)

@@ -10,8 +10,8 @@ NAME is BYTES bytes in code page 932. No folder name is longer than 60 bytes.
 import sys
 
 
-def main():
-    base, name, total, filler = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+def folder_for(base, name, total, filler):
+    """The folder path, or None when no folder gives that length."""
     width = len(filler.encode('cp932'))
     rest = total - len((base + name).encode('cp932'))
     folder = ''
@@ -21,10 +21,11 @@ def main():
             room -= 1
         folder += filler * (room // width) + 'x' * (room % width) + '\\'
         rest -= room + 1
-    if len((base + folder + name).encode('cp932')) != total:
-        sys.exit(f'no folder makes {base}...{name} {total} bytes long')
-    print(folder)
+    return folder if len((base + folder + name).encode('cp932')) == total else None
 
 
 if __name__ == '__main__':
-    main()
+    found = folder_for(sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    if found is None:
+        sys.exit(f'no folder makes {sys.argv[1]}...{sys.argv[2]} {sys.argv[3]} bytes long')
+    print(found)

@@ -176,6 +176,49 @@ std::wstring CommandLine(const std::vector<std::wstring>& parts) {
   return line;
 }
 
+// Reads the box, waits out the pause file, reports the box and presses the
+// answer; returns once the box is gone (or has had five seconds to go).
+void AnswerDialog(HWND dialog, const std::wstring& answer, const std::wstring& pauseFile) {
+  ::Sleep(100);  // let the box finish drawing before it is read or pictured
+  DialogContent content;
+  ::EnumChildWindows(dialog, ReadChild, reinterpret_cast<LPARAM>(&content));
+  const std::string line = "dialog\t" + Escaped(WindowText(dialog)) + "\t" +
+                           Escaped(content.text) + "\t" + Escaped(content.buttons) + "\t" +
+                           Escaped(IconShown(dialog)) + "\t" + Escaped(answer);
+  WaitForPauseFile(pauseFile, line);
+  Emit(line);
+  Press(dialog, answer);
+  for (int i = 0; i < 100 && ::IsWindow(dialog) && ::IsWindowVisible(dialog); ++i) ::Sleep(50);
+}
+
+// Watches the main window: once it has stood open for a second with no box in
+// front of it, the program is idle; reports that and closes the window.
+// Returns whether it did.
+class IdleWindow {
+ public:
+  bool CloseIfIdle(DWORD processId, const std::wstring& pauseFile) {
+    HWND window = FindWindowOf(processId, L"TForm1", nullptr);
+    if (!window) {
+      seenAt_ = 0;
+      return false;
+    }
+    if (seenAt_ == 0) {
+      seenAt_ = ::GetTickCount();
+      return false;
+    }
+    if (::GetTickCount() - seenAt_ <= 1000) return false;
+    WaitForPauseFile(pauseFile, "window open");
+    Emit("window open");
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return true;
+  }
+  // A box was shown: the window was not idle.
+  void Reset() { seenAt_ = 0; }
+
+ private:
+  DWORD seenAt_ = 0;
+};
+
 int Run(const std::vector<std::wstring>& program, const std::vector<std::wstring>& answers,
         DWORD timeoutMs, const std::wstring& pauseFile) {
   std::wstring commandLine = CommandLine(program);
@@ -191,51 +234,24 @@ int Run(const std::vector<std::wstring>& program, const std::vector<std::wstring
 
   std::set<HWND> handled;
   std::size_t nextAnswer = 0;
+  IdleWindow idle;
   bool windowClosed = false;
-  DWORD windowSeenAt = 0;
   const DWORD start = ::GetTickCount();
-  bool timedOut = false;
   while (::WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
     if (::GetTickCount() - start > timeoutMs) {
       ::TerminateProcess(process.hProcess, 99);
       ::WaitForSingleObject(process.hProcess, 5000);
-      timedOut = true;
+      Emit("timeout");
       break;
     }
-    HWND dialog = FindWindowOf(process.dwProcessId, L"#32770", &handled);
-    if (dialog) {
-      ::Sleep(100);  // let the box finish drawing before it is read or pictured
-      DialogContent content;
-      ::EnumChildWindows(dialog, ReadChild, reinterpret_cast<LPARAM>(&content));
-      const std::wstring answer = nextAnswer < answers.size() ? answers[nextAnswer++] : L"ok";
-      const std::string line = "dialog\t" + Escaped(WindowText(dialog)) + "\t" +
-                               Escaped(content.text) + "\t" + Escaped(content.buttons) + "\t" +
-                               Escaped(IconShown(dialog)) + "\t" + Escaped(answer);
-      WaitForPauseFile(pauseFile, line);
-      Emit(line);
+    if (HWND dialog = FindWindowOf(process.dwProcessId, L"#32770", &handled)) {
+      AnswerDialog(dialog, nextAnswer < answers.size() ? answers[nextAnswer++] : L"ok", pauseFile);
       handled.insert(dialog);
-      Press(dialog, answer);
-      for (int i = 0; i < 100 && ::IsWindow(dialog) && ::IsWindowVisible(dialog); ++i) ::Sleep(50);
-      windowSeenAt = 0;
-      continue;
-    }
-    if (windowClosed) continue;
-    HWND mainWindow = FindWindowOf(process.dwProcessId, L"TForm1", nullptr);
-    if (!mainWindow) {
-      windowSeenAt = 0;
-      continue;
-    }
-    // Open with no box in front of it for a while: the program is idle.
-    if (windowSeenAt == 0) {
-      windowSeenAt = ::GetTickCount();
-    } else if (::GetTickCount() - windowSeenAt > 1000) {
-      WaitForPauseFile(pauseFile, "window open");
-      Emit("window open");
-      ::PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-      windowClosed = true;
+      idle.Reset();
+    } else if (!windowClosed) {
+      windowClosed = idle.CloseIfIdle(process.dwProcessId, pauseFile);
     }
   }
-  if (timedOut) Emit("timeout");
   DWORD exitCode = 0;
   ::GetExitCodeProcess(process.hProcess, &exitCode);
   ::CloseHandle(process.hProcess);

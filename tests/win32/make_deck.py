@@ -39,8 +39,7 @@ def notes(paragraphs, slide):
             '</p:spTree></p:cSld></p:notes>')
 
 
-def main():
-    out, slides = sys.argv[1], sys.argv[2:]
+def write_deck(out, slides):
     with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as deck:
         deck.writestr('[Content_Types].xml', XML_DECL + '<Types xmlns="http://schemas.'
                       'openxmlformats.org/package/2006/content-types"/>')
@@ -59,4 +58,4 @@ def main():
 
 
 if __name__ == '__main__':
-    main()
+    write_deck(sys.argv[1], sys.argv[2:])

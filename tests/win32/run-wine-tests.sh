@@ -12,10 +12,13 @@
 #
 # The Wine prefix is made afresh, with the ANSI code page 932, on a virtual
 # display, and the program is driven through its message boxes by
-# tests/win32/driver.cpp. The cases are in tests/win32/cases.sh. Ends with
-# "N passed, M failed" and a non-zero status when anything failed.
+# tests/win32/driver.cpp. The cases are the rows of tests/win32/cases.txt,
+# run by tests/win32/wine_cases.py (which can also run them alone, in a
+# prefix made otherwise). Ends with "N passed, M failed" and a non-zero
+# status when anything failed.
 #
-#   tests/win32/run-wine-tests.sh
+#   tests/win32/run-wine-tests.sh [--tag TAG]... [CASE...]
+#                               (only those cases; see wine_cases.py)
 #     ORV_WINE_BITS=32|64       the build run under Wine (default: 32 where
 #                               this machine runs 32-bit code, else 64)
 #     ORV_WINE_PREFIX_ARCH=win32|win64
@@ -124,18 +127,10 @@ done
 source "$here/wine-session.sh"
 start_wine_session || finish
 
-drive_c=$WINEPREFIX/drive_c
-# What the program calls its system folder: a 32-bit program in a 64-bit
-# prefix is shown syswow64 there, as on 64-bit Windows.
-if [ "$bits" = 32 ] && [ "$prefix_arch" = win64 ]; then
-  system_folder=$drive_c/windows/syswow64
-else
-  system_folder=$drive_c/windows/system32
-fi
-[ -d "$system_folder" ] || { fail wine "the prefix has no $system_folder"; finish; }
-
 # ---- Cases -------------------------------------------------------------------
-source "$here/case-tools.sh"
-source "$here/cases.sh"
-
+python3 "$here/wine_cases.py" --build "$build" --wine "$wine" --prefix "$WINEPREFIX" \
+  --work "$work" --artifacts "$artifacts" --counts "$work/cases.counts" "$@"
+read -r cases_passed cases_failed <"$work/cases.counts" || cases_failed=1
+passed=$((passed + ${cases_passed:-0}))
+failed=$((failed + ${cases_failed:-1}))
 finish

@@ -59,7 +59,7 @@ check_imports() {
 # The archiver records' size checks are compiled in, for a 32-bit target.
 check_record_sizes() {
   if i686-w64-mingw32-g++ -std=c++20 -fsyntax-only -I"$root" -x c++ - >"$work/records.log" 2>&1 <<'CPP'
-#include "archive/archiver_abi.h"
+#include "abi/archiver_abi.h"
 #if !defined(_WIN32) || !defined(__i386__)
 #error the record size checks are not compiled for this target
 #endif
