@@ -5,6 +5,7 @@
 #
 #   tests/win32/vm/run-in-vm.sh BUILD [wine_cases.py selection...]
 #     ORV_VM_TIMEOUT   seconds the emulated PC may run in all (default 2400)
+#     ORV_VM_IMAGE     an image folder to boot as it is, instead of the cache's
 #
 # Prints the guest's output, each line stamped with the guest's uptime,
 # and the times of the image, the boot and the cases; writes "PASSED FAILED"
@@ -20,7 +21,12 @@ rm -rf "$work"
 mkdir -p "$work"
 
 started=$(date +%s)
-if ! image=$(bash "$here/build-image.sh" | tail -n 1) || [ ! -f "$image/ready" ]; then
+if [ -n "${ORV_VM_IMAGE:-}" ]; then
+  image=$ORV_VM_IMAGE
+elif ! image=$(bash "$here/build-image.sh" | tail -n 1); then
+  image=""
+fi
+if [ ! -f "$image/ready" ]; then
   echo "FAIL vm-image: the emulated PC's image could not be built (see above)"
   exit 1
 fi
