@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Boots the image in IMAGE_DIR under qemu-system-i386 (software emulation)
 # and waits until the guest powers itself off, at most ORV_VM_TIMEOUT seconds
-# (default 2400). The guest's console goes to standard output.
+# (default 1800). The guest's console goes to standard output.
 #
 #   boot.sh IMAGE_DIR prepare          make the Wine prefix, kept in the image
 #   boot.sh IMAGE_DIR run CHECKOUT BUILD JOB
@@ -13,7 +13,7 @@
 # guest stopped without leaving one.
 set -uo pipefail
 image=$1 mode=$2 checkout=${3:-} build=${4:-} job=${5:-}
-limit=${ORV_VM_TIMEOUT:-2400}
+limit=${ORV_VM_TIMEOUT:-1800}
 args=(-machine pc -cpu max,-smap,-smep -accel tcg,thread=multi -smp 2 -m 2048
       -nodefaults -no-reboot -display none -serial stdio
       -kernel "$image/vmlinuz" -initrd "$image/initrd.img")

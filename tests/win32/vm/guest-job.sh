@@ -24,6 +24,8 @@ stamped() {
   japanese_locale && virtual_display || exit 1
   export WINEPREFIX=/opt/orv/wineprefix WINELOADER=/usr/lib/wine/wine WINESERVER=/usr/lib/wine/wineserver32
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # A run of thousands of parts takes minutes here.
+  export ORV_WINE_HANG_GUARD=1200
   echo "== The 32-bit build ($build) under 32-bit Wine in the emulated PC (prefix kept in the image)"
   "$WINESERVER" -p
   python3 "$win32/wine_cases.py" --build "$build" --wine "$WINELOADER" --prefix "$WINEPREFIX" \

@@ -4,7 +4,7 @@
 # first when the cache holds none for this recipe (build-image.sh).
 #
 #   tests/win32/vm/run-in-vm.sh BUILD [wine_cases.py selection...]
-#     ORV_VM_TIMEOUT   seconds the emulated PC may run in all (default 2400)
+#     ORV_VM_TIMEOUT   seconds the emulated PC may run in all (default 1800)
 #     ORV_VM_IMAGE     an image folder to boot as it is, instead of the cache's
 #
 # Prints the guest's output, each line stamped with the guest's uptime,
@@ -45,7 +45,7 @@ ended=$(date +%s)
 booted=$(sed -n 's/^orv-vm: init up after \([0-9.]*\) s.*/\1/p' "$work/console.log")
 echo "   emulated PC: up to our init ${booted:-?} s, whole run $((ended - image_done)) s"
 case $status in
-  124) echo "FAIL vm: the emulated PC ran out of time (ORV_VM_TIMEOUT=${ORV_VM_TIMEOUT:-2400} s)" ;;
+  124) echo "FAIL vm: the emulated PC ran out of time (ORV_VM_TIMEOUT=${ORV_VM_TIMEOUT:-1800} s)" ;;
   125) echo "FAIL vm: the emulated PC stopped before the cases ended" ;;
 esac
 [ -f "$work/cases.counts" ] || echo "0 1" >"$work/cases.counts"
