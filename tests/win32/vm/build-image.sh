@@ -167,6 +167,7 @@ ORV_VM_TIMEOUT=${ORV_VM_PREPARE_TIMEOUT:-900} bash "$here/boot.sh" "$building" p
   debugfs -R "stat /opt/orv/wineprefix/.ready" "$building/rootfs.img" 2>/dev/null | grep -q Inode: ||
   die "the Wine prefix could not be made in the image"
 
+rm -rf "$building/.go" "$building/.binfmt"
 touch "$building/ready"
 rm -rf "$image"
 mv "$building" "$image"
