@@ -20,9 +20,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   return platform::win32::RunForm1(instance, [&] {
     // Every path the program builds starts from its own folder: one the code
     // page cannot name would fail on every deck, and less clearly.
-    if (const std::optional<std::string> path = platform::win32::ProgramPathOutsideCodePage()) {
-      const std::string folder = path->substr(0, path->find_last_of("\\/"));
-      ui->ShowError(UiText::Own("このプログラムのフォルダ「") + UiText::Own(folder) +
+    if (const std::optional<std::string> folder = platform::win32::ProgramFolderOutsideCodePage()) {
+      ui->ShowError(UiText::Own("このプログラムのフォルダ「") + UiText::Own(*folder) +
                     UiText::Own("」の名前には、システムのコードページで表せない文字が含まれて"
                                 "います。別のフォルダに移して使ってください。"));
       return false;

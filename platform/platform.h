@@ -21,8 +21,9 @@ namespace platform {
 // Full path of the running executable, as the system reports it (never argv[0]).
 std::string ExecutablePath();
 // The folder part of `path`, up to and including its last separator that is a
-// character of its own (on Windows never the second byte of a double-byte
-// character); empty when there is none.
+// character of its own (on Windows "\" or "/", never the second byte of a
+// double-byte character; without one, a drive's "X:"); empty when there is
+// none.
 std::string FolderOf(std::string_view path);
 // FolderOf(ExecutablePath()): where the program and its libraries lie.
 std::string ProgramFolder();

@@ -36,18 +36,24 @@ std::string FromWide(UINT codePage, const std::wstring& wide) {
   return out;
 }
 
-// Internal (UTF-8) path to a wide path for the file API. Long absolute drive
-// paths get the prefix that lifts the MAX_PATH limit.
+// Internal (UTF-8) path to a wide path for the file API. A path whose full
+// form is too long for the plain calls goes in the form that lifts the
+// MAX_PATH limit: \\?\C:\... for a drive path, \\?\UNC\server\share\... for
+// a network path. The full form resolves a relative path and "." and "..",
+// which the system no longer does for a path in that form.
 std::wstring Native(const std::string& internal) {
   std::wstring wide;
   ToWide(CP_UTF8, 0, internal, wide);
-  if (wide.size() >= kLongPathFrom && wide.size() > 3 && wide[1] == L':' &&
-      (wide[2] == L'\\' || wide[2] == L'/')) {
-    for (wchar_t& c : wide)
-      if (c == L'/') c = L'\\';
-    wide.insert(0, L"\\\\?\\");
-  }
-  return wide;
+  if (wide.rfind(L"\\\\?\\", 0) == 0 || wide.rfind(L"\\\\.\\", 0) == 0) return wide;
+  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  // `needed` counts the terminating NUL.
+  if (needed == 0 || needed - 1 < kLongPathFrom) return wide;
+  std::wstring full(needed, L'\0');
+  const DWORD n = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (n == 0 || n >= needed) return wide;
+  full.resize(n);
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC" + full.substr(1);
+  return L"\\\\?\\" + full;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/command_line.h"
+#include "platform/win32/path_text_win32.h"
 #include "platform/win32/wide_text_win32.h"
 
 namespace platform::win32 {
@@ -22,7 +23,7 @@ std::vector<UserPath> CommandLineArguments() {
   return arguments;
 }
 
-std::optional<std::string> ProgramPathOutsideCodePage() {
+std::optional<std::string> ProgramFolderOutsideCodePage() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -35,7 +36,9 @@ std::optional<std::string> ProgramPathOutsideCodePage() {
   }
   std::string narrow;
   if (ToCodePageExactly(path, narrow)) return std::nullopt;
-  return ToUtf8(path);
+  const std::string utf8 = ToUtf8(path);
+  const std::size_t folderLength = FolderPartLength(utf8, nullptr);
+  return utf8.substr(0, folderLength > 0 ? folderLength - 1 : 0);
 }
 
 }  // namespace platform::win32

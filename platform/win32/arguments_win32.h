@@ -15,8 +15,9 @@ namespace platform::win32 {
 // the file the user dropped.
 std::vector<UserPath> CommandLineArguments();
 
-// The program's own path when the ANSI code page cannot name it exactly
-// (the program then cannot name its scratch folder or libraries), as UTF-8.
-std::optional<std::string> ProgramPathOutsideCodePage();
+// The program's own folder, without its trailing separator, when the ANSI
+// code page cannot name the program's path exactly (the program then cannot
+// name its scratch folder or libraries), as UTF-8.
+std::optional<std::string> ProgramFolderOutsideCodePage();
 
 }  // namespace platform::win32

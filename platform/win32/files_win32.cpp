@@ -10,6 +10,8 @@
 #include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/win32/form1_win32.h"
+#include "platform/win32/long_path_win32.h"
+#include "platform/win32/path_text_win32.h"
 #include "platform/win32/wide_text_win32.h"
 
 namespace platform {
@@ -30,11 +32,8 @@ IoErrorKind KindOf(DWORD error) {
 
 UiText IoErrorText(DWORD error) { return ::IoErrorText(KindOf(error), static_cast<long>(error)); }
 
-// A user's path for the wide interface, from whichever encoding it is in:
-// for a code-page path that is what the ANSI interface would do itself.
-std::wstring Wide(const UserPath& path) {
-  return win32::ToWide(path.bytes(), path.isUtf8() ? CP_UTF8 : CP_ACP);
-}
+using win32::LongForm;
+using win32::WidePath;
 
 class FileHandle {
  public:
@@ -55,19 +54,11 @@ class FileHandle {
   HANDLE handle_;
 };
 
-bool IsSeparatorByte(char c) { return c == '\\' || c == '/'; }
-
-// Index of the last "\" or "/" that is a character of its own, or npos.
-std::size_t LastSeparator(const std::string& path) {
-  std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (IsSeparatorByte(path[i])) last = i;
-  }
-  return last;
+// The folder part of a path as FolderPartLength cuts it, stepping over the
+// double-byte characters of a code-page path.
+std::string FolderPart(const UserPath& path) {
+  const win32::LeadByteTest test = path.isUtf8() ? nullptr : &IsLeadByte;
+  return path.bytes().substr(0, win32::FolderPartLength(path.bytes(), test));
 }
 
 bool WriteAll(HANDLE file, const char* data, std::size_t size) {
@@ -85,20 +76,26 @@ bool WriteAll(HANDLE file, const char* data, std::size_t size) {
 }  // namespace
 
 bool FileExists(const UserPath& path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool FolderExists(const UserPath& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.bytes().c_str());
+  const std::wstring longForm = LongForm(path);
+  const DWORD attributes = longForm.empty() ? ::GetFileAttributesA(path.bytes().c_str())
+                                            : ::GetFileAttributesW(longForm.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 namespace {
 
-std::string ReadFileBytes(const std::string& path) {
-  FileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+std::string ReadFileBytes(const UserPath& path) {
+  const std::wstring longForm = LongForm(path);
+  FileHandle file(longForm.empty()
+                      ? ::CreateFileA(path.bytes().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                      : ::CreateFileW(longForm.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) throw AppError(IoErrorText(::GetLastError()));
   std::string content;
   LARGE_INTEGER size;
@@ -118,7 +115,7 @@ std::string ReadFileBytes(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) {
-  return std::make_unique<ReadFileContent>(ReadFileBytes(path.bytes()));
+  return std::make_unique<ReadFileContent>(ReadFileBytes(path));
 }
 
 namespace output {
@@ -135,22 +132,10 @@ class HandleFile : public File {
 };
 
 std::unique_ptr<File> Create(const UserPath& path, DWORD disposition) {
-  HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+  HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<HandleFile>(handle);
-}
-
-// The folder part of `path`, written with "\" or "/", or a drive's current
-// folder ("C:"); empty for a bare name, which lies in the current folder. A
-// UTF-8 path has no double-byte characters to step over.
-std::string FolderPart(const UserPath& path) {
-  const std::string& bytes = path.bytes();
-  const std::size_t separator =
-      path.isUtf8() ? bytes.find_last_of("\\/") : LastSeparator(bytes);
-  if (separator != std::string::npos) return bytes.substr(0, separator + 1);
-  if (bytes.size() >= 2 && bytes[1] == ':') return bytes.substr(0, 2);
-  return {};
 }
 
 }  // namespace
@@ -174,8 +159,8 @@ std::unique_ptr<File> OpenForOverwrite(const UserPath& target) {
 }
 
 bool ReplaceWith(const UserPath& temporary, const UserPath& target) {
-  const std::wstring from = Wide(temporary);
-  const std::wstring to = Wide(target);
+  const std::wstring from = WidePath(temporary);
+  const std::wstring to = WidePath(target);
   // ReplaceFile keeps the old file's attributes and access rights.
   if (FileExists(target) && ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
@@ -183,43 +168,121 @@ bool ReplaceWith(const UserPath& temporary, const UserPath& target) {
   return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
-void RemoveFile(const UserPath& path) { ::DeleteFileW(Wide(path).c_str()); }
+void RemoveFile(const UserPath& path) { ::DeleteFileW(WidePath(path).c_str()); }
 
 }  // namespace output
 
 namespace {
 
+// A third-party archiver library takes paths in the system code page of
+// fewer than MAX_PATH bytes.
+bool ArchiverTakes(const std::string& narrow) { return narrow.size() < MAX_PATH; }
+
+// The deck's short (8.3) path, where the volume keeps short names, when the
+// code page holds it and an archiver takes it.
+bool ShortPathFor(const UserPath& deck, std::string& narrow) {
+  const std::wstring path = WidePath(deck);
+  const DWORD needed = ::GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (needed == 0) return false;
+  std::wstring shortPath(needed, L'\0');
+  const DWORD n = ::GetShortPathNameW(path.c_str(), shortPath.data(), needed);
+  if (n == 0 || n >= needed) return false;
+  shortPath.resize(n);
+  return win32::ToCodePageExactly(win32::WithoutLongPrefix(shortPath), narrow) &&
+         ArchiverTakes(narrow);
+}
+
 // A copy of the deck under a plain name, removed with the object.
 class PlainCopy : public ArchiverInput {
  public:
-  using ArchiverInput::ArchiverInput;
-  ~PlainCopy() override { ::DeleteFileA(path_.c_str()); }
+  PlainCopy(std::string path, std::wstring widePath)
+      : ArchiverInput(std::move(path)), widePath_(std::move(widePath)) {}
+  ~PlainCopy() override { ::DeleteFileW(widePath_.c_str()); }
+
+ private:
+  std::wstring widePath_;
 };
 
 }  // namespace
 
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                const UserPath& scratchFolder) {
-  if (!deck.isUtf8()) return std::make_unique<ArchiverInput>(deck.bytes());
-  const std::wstring wide = Wide(deck);
-  // The short name, where the volume keeps them, is plain ASCII.
-  std::wstring shortName(MAX_PATH, L'\0');
-  const DWORD n = ::GetShortPathNameW(wide.c_str(), shortName.data(),
-                                      static_cast<DWORD>(shortName.size()));
-  std::string narrow;
-  if (n > 0 && n < shortName.size()) {
-    shortName.resize(n);
-    if (win32::ToCodePageExactly(shortName, narrow)) return std::make_unique<ArchiverInput>(narrow);
-  }
+  if (!deck.isUtf8() && ArchiverTakes(deck.bytes()) && LongForm(deck).empty())
+    return std::make_unique<ArchiverInput>(deck.bytes());
+  std::string shortPath;
+  if (ShortPathFor(deck, shortPath)) return std::make_unique<ArchiverInput>(shortPath);
   // Otherwise a copy beside the scratch folder; a deck that cannot be copied
   // is handed over as it is, and the archiver reports it cannot open it.
   const std::string copy = scratchFolder.bytes() + ".pptx";
-  if (::CopyFileW(wide.c_str(), win32::ToWide(copy, CP_ACP).c_str(), FALSE))
-    return std::make_unique<PlainCopy>(copy);
+  std::wstring wideCopy = WidePath(UserPath(copy));
+  if (::CopyFileW(WidePath(deck).c_str(), wideCopy.c_str(), FALSE))
+    return std::make_unique<PlainCopy>(copy, std::move(wideCopy));
   return std::make_unique<ArchiverInput>(copy);
 }
 
+namespace {
+
+// Removes a folder with everything in it through the wide functions, which
+// take `folder` in its "\\?\" form at any depth. A link to a folder, the
+// folder itself included, is removed, not followed.
+bool RemoveTree(const std::wstring& folder) {
+  const DWORD folderAttributes = ::GetFileAttributesW(folder.c_str());
+  if (folderAttributes != INVALID_FILE_ATTRIBUTES &&
+      (folderAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return ::RemoveDirectoryW(folder.c_str()) != FALSE;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L'\\' + name;
+      const DWORD attributes = found.dwFileAttributes;
+      if (attributes & FILE_ATTRIBUTE_READONLY) {
+        const DWORD writable = attributes & ~DWORD{FILE_ATTRIBUTE_READONLY};
+        ::SetFileAttributesW(path.c_str(), writable ? writable : FILE_ATTRIBUTE_NORMAL);
+      }
+      if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        ::DeleteFileW(path.c_str());
+      else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        ::RemoveDirectoryW(path.c_str());
+      else
+        RemoveTree(path);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+  }
+  return ::RemoveDirectoryW(folder.c_str()) != FALSE;
+}
+
+// Whether a part inside `folder` (in its "\\?\" form) has a path that
+// comes near MAX_PATH: one that leaves no room for the 8.3 name a folder's
+// search appends.
+bool HoldsLongPath(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool holds = false;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + L'\\' + name;
+    const DWORD attributes = found.dwFileAttributes;
+    holds = win32::WithoutLongPrefix(path).size() >= win32::kFolderPathLimit ||
+            ((attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+             !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && HoldsLongPath(path));
+  } while (!holds && ::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return holds;
+}
+
+}  // namespace
+
 bool DeleteFolder(const UserPath& path) {
+  // The shell cannot remove a part whose path comes near MAX_PATH, and Wine's
+  // shell then removes the files of the current folder instead: such a
+  // folder is removed through the long form.
+  const std::wstring longForm = LongForm(path, 0);
+  if (!LongForm(path).empty() || HoldsLongPath(longForm)) return RemoveTree(longForm);
   // The shell takes a list of paths, each ended by a NUL, the list by one more.
   std::string from = path.bytes();
   from.push_back('\0');
@@ -234,21 +297,33 @@ bool DeleteFolder(const UserPath& path) {
 
 namespace {
 
-bool ForceFolders(std::string folder) {
+bool IsSeparatorByte(char c) { return c == '\\' || c == '/'; }
+
+bool CreateFolder(const UserPath& folder) {
+  const std::wstring longForm = LongForm(folder, win32::kFolderPathLimit);
+  return longForm.empty() ? ::CreateDirectoryA(folder.bytes().c_str(), nullptr) != FALSE
+                          : ::CreateDirectoryW(longForm.c_str(), nullptr) != FALSE;
+}
+
+bool ForceFolders(const UserPath& path) {
   // A trailing separator names the same folder; a trailing byte 0x5C may
   // also be the second byte of a double-byte character.
-  while (!folder.empty() && LastSeparator(folder) == folder.size() - 1) folder.pop_back();
-  if (folder.empty()) return false;
-  if (FolderExists(UserPath(folder))) return true;
-  const std::size_t separator = LastSeparator(folder);
-  if (separator != std::string::npos && separator > 0) ForceFolders(folder.substr(0, separator));
-  ::CreateDirectoryA(folder.c_str(), nullptr);
-  return FolderExists(UserPath(folder));
+  std::string bytes = path.bytes();
+  while (!bytes.empty() && IsSeparatorByte(bytes.back()) &&
+         FolderPart(UserPath(bytes)).size() == bytes.size())
+    bytes.pop_back();
+  if (bytes.empty()) return false;
+  const UserPath folder(bytes);
+  if (FolderExists(folder)) return true;
+  const std::string parent = FolderPart(folder);
+  if (!parent.empty() && parent.size() < bytes.size()) ForceFolders(UserPath(parent));
+  CreateFolder(folder);
+  return FolderExists(folder);
 }
 
 }  // namespace
 
-bool ForceDirectories(const UserPath& path) { return ForceFolders(path.bytes()); }
+bool ForceDirectories(const UserPath& path) { return ForceFolders(path); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/long_path_win32.h"
 
 namespace platform {
 namespace {
@@ -12,6 +13,8 @@ constexpr DWORD kRetryMilliseconds = 50;
 // A file being deleted refuses access for a moment; a folder nobody may
 // write refuses it for good, so those refusals are retried only briefly.
 constexpr int kAccessDeniedRetries = 40;
+constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
+constexpr DWORD kFlags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE;
 
 class FileLock : public ProcessLock {
  public:
@@ -27,11 +30,14 @@ class FileLock : public ProcessLock {
 }  // namespace
 
 std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) {
+  const std::wstring longForm = win32::LongForm(lockFilePath);
   int accessDeniedLeft = kAccessDeniedRetries;
   for (;;) {
-    HANDLE handle = ::CreateFileA(lockFilePath.bytes().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
-                                  nullptr);
+    HANDLE handle = longForm.empty()
+                        ? ::CreateFileA(lockFilePath.bytes().c_str(), kAccess, 0, nullptr,
+                                        OPEN_ALWAYS, kFlags, nullptr)
+                        : ::CreateFileW(longForm.c_str(), kAccess, 0, nullptr, OPEN_ALWAYS,
+                                        kFlags, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return std::make_unique<FileLock>(handle);
     const DWORD error = ::GetLastError();
     // Held by another run, or just being deleted by it.

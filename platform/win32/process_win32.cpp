@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/path_text_win32.h"
 
 namespace platform {
 
@@ -20,18 +21,8 @@ std::string ExecutablePath() {
   }
 }
 
-// Up to the last "\" or ":" that is a character of its own: 0x5C is also a
-// valid second byte of a double-byte character.
 std::string FolderOf(std::string_view path) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\' || path[i] == ':') end = i + 1;
-  }
-  return std::string(path.substr(0, end));
+  return std::string(path.substr(0, win32::FolderPartLength(path, &IsLeadByte)));
 }
 
 std::string ProgramFolder() { return FolderOf(ExecutablePath()); }

@@ -38,6 +38,7 @@ import signal
 import subprocess
 import sys
 import time
+import zipfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -152,6 +153,7 @@ class Case:
         self.app = self.root / 'app'
         self.decks = self.root / 'decks'
         self.win = 'C:\\orv\\' + folder
+        self.win_app = self.win + '\\app'  # how the driver names the program's folder
         self.out = harness.work / f'{folder}.out'
         self.expected = HERE / 'expected' / name
         self.outputs = self.decks  # where the expected notes files are looked for
@@ -187,14 +189,14 @@ class Case:
 
     def run(self, report, answers, args, cwd=None, pause=None, exe=PROGRAM, env=None):
         return self.h.run_driver(report, answers, args, cwd or self.decks, pause,
-                                 f'{self.win}\\app\\{exe}', env)
+                                 f'{self.win_app}\\{exe}', env)
 
-    def drive(self, answers, *decks, exe=PROGRAM, env=None):
+    def drive(self, answers, *decks, exe=PROGRAM, env=None, cwd=None):
         """Runs the program on these files of the decks folder, reporting to
         self.out, and pictures the screen at each stop when the case has shots."""
         pause = self.h.pause_file
         pause.unlink(missing_ok=True)
-        process = self.run(self.out, answers, [self.win_deck(d) for d in decks],
+        process = self.run(self.out, answers, [self.win_deck(d) for d in decks], cwd=cwd,
                            pause=('C:\\orv\\pause.txt' if self.shots else None), exe=exe, env=env)
         for shot in self.shots:
             while not pause.exists() and process.poll() is None:
@@ -583,20 +585,35 @@ def slashed_deck_path(case, slashes, notes):
     case.expect_no_temporary(case.decks, case.root, current)
 
 
-def long_output_path(case, size, filler):
-    """A deck in folders deep enough that its output path is SIZE bytes in
-    code page 932 (259 is the most the ANSI functions take), the folders
-    named with FILLER characters, beside notes written earlier: the question
-    shows the whole path ({deck} in the report), and the notes replace the
-    old ones through a temporary file, as anywhere else."""
-    folder = folder_for(f'{case.win}\\decks\\', 'talk.pptx.txt', int(size), filler)
+def make_deep_folder(case, base, name, size, filler):
+    """Makes and returns the folder (Windows form, relative to BASE, a folder
+    of the case) that makes BASE + FOLDER + NAME SIZE bytes in code page 932,
+    named with FILLER characters; None when there is none."""
+    folder = folder_for(case.win + '\\' + (base + '\\' if base else ''), name, int(size), filler)
     if folder is None:
         case.flag(f'no folder for {size} bytes')
+        return None
+    (case.root / base / folder.replace('\\', '/')).mkdir(parents=True)
+    return folder
+
+
+def long_output_path(case, size, filler, route='unzip'):
+    """A deck in folders deep enough that its output path is SIZE bytes in
+    code page 932, the folders named with FILLER characters, beside notes
+    written earlier, on one ROUTE (unzip: UNZIP32.DLL alone; sevenzip: as
+    shipped). 259 is the most the plain file functions take; past 260
+    characters the deck's path, or only its output's, needs the long form
+    (and a third-party archiver is handed the deck's short name). The
+    question shows the whole path as given ({deck} in the report), and the
+    notes replace the old ones through a temporary file, as anywhere else."""
+    folder = make_deep_folder(case, 'decks', 'talk.pptx.txt', size, filler)
+    if folder is None:
         return
     case.vars['deck'] = f'{case.win}\\decks\\{folder}talk.pptx'
     case.outputs = case.decks / folder.replace('\\', '/')
-    case.outputs.mkdir(parents=True)
     case.with_libs('unzip')
+    if route != 'unzip':
+        case.with_libs(route)
     case.deck(case.outputs / 'talk.pptx', 'Long')
     (case.outputs / 'talk.pptx.txt').write_bytes(b'old\r\n')
     stop = case.watch(case.outputs)
@@ -604,6 +621,81 @@ def long_output_path(case, size, filler):
     if not any('/~orv' in line for line in stop()):
         case.flag('the notes were not written through a temporary file')
     case.expect_no_temporary(case.outputs)
+    case.expect_absent(case.app / 'temp_orvindalmquessa', case.app / 'temp_orvindalmquessa.lock',
+                       case.app / 'temp_orvindalmquessa.pptx')
+
+
+def deep_deck_third_party(case, filler):
+    """A deck past MAX_PATH in folders named with FILLER characters, beside
+    notes written earlier, with a 7-zip32.dll bound to MAX_PATH (the double,
+    which reports its command): it is handed the deck's short name, in the
+    code page and under 260 bytes, and the old notes stay, as after any
+    unpacking that gave nothing."""
+    folder = make_deep_folder(case, 'decks', 'talk.pptx', 320, filler)
+    if folder is None:
+        return
+    case.outputs = case.decks / folder.replace('\\', '/')
+    shutil.copy(case.h.fake_sevenzip, case.app)
+    case.deck(case.outputs / 'talk.pptx', 'Never')
+    (case.outputs / 'talk.pptx.txt').write_bytes(b'old\r\n')
+    wait(case.run(case.out, '', [f'{case.win}\\decks\\{folder}talk.pptx']))
+    report = case.out.read_text(encoding='utf-8', errors='replace')
+    handed = report.split(' x "', 1)[-1].split('"', 1)[0] if ' x "' in report else ''
+    case.note = f'handed {handed}'
+    if '~' not in handed:
+        case.flag(f'not a short name: {handed}')
+    if len(handed.encode('cp932', errors='replace')) >= 260:
+        case.flag('the short name is 260 bytes or more')
+    case.expect_absent(case.app / 'temp_orvindalmquessa', case.app / 'temp_orvindalmquessa.pptx')
+
+
+def program_in_deep_folder(case, route):
+    """The program with its libraries in a folder whose path is 255
+    characters long, so that its scratch folder, the lock and every unpacked
+    part lie past MAX_PATH, on one ROUTE (unzip, sevenzip): notes exact, no
+    box, nothing left behind. With ROUTE third-party, a 7-zip32.dll bound to
+    MAX_PATH (the double, which cannot make the scratch folder) beside notes
+    written earlier: its report shows the paths as the user knows them
+    ({app} in the report), the folder it never made cannot be removed, and
+    the old notes stay."""
+    folder = make_deep_folder(case, '', 'app', 255, 'x')
+    if folder is None:
+        return
+    deep_app = case.root / (folder.replace('\\', '/') + 'app')
+    case.app.rename(deep_app)
+    case.app = deep_app
+    case.vars['app'] = f'{case.win}\\{folder}app'
+    case.with_libs('unzip')
+    if route == 'sevenzip':
+        case.with_libs('sevenzip')
+    elif route == 'third-party':
+        shutil.copy(case.h.fake_sevenzip, case.app)
+        (case.decks / 'a.pptx.txt').write_bytes(b'old\r\n')
+    case.deck(case.decks / 'a.pptx', 'Deep|Program', 'Two')
+    # No program starts by a full path past MAX_PATH; one started from its
+    # own folder as the current folder still sees its full path.
+    case.win_app = '.'
+    case.drive('', 'a.pptx', cwd=case.app)
+    case.expect_absent(case.app / 'temp_orvindalmquessa', case.app / 'temp_orvindalmquessa.lock',
+                       case.app / 'temp_orvindalmquessa.pptx')
+
+
+def deep_parts(case, route):
+    """A deck holding a part whose unpacked path lies past MAX_PATH inside a
+    scratch folder that does not, on one ROUTE: the program removes the
+    whole folder (the shell cannot, and Wine's shell removes the files of
+    the current folder, here the decks folder, instead), and the notes come
+    out exact without a box."""
+    case.with_libs('unzip')
+    if route != 'unzip':
+        case.with_libs(route)
+    case.deck(case.decks / 'a.pptx', 'Deep|Parts')
+    with zipfile.ZipFile(case.decks / 'a.pptx', 'a') as deck:
+        deck.writestr('ppt/media/' + '/'.join(['y' * 50] * 5) + '/deep.bin', b'deep')
+    case.drive('', 'a.pptx')
+    if not (case.decks / 'a.pptx').is_file():
+        case.flag('the deck is gone from the current folder')
+    case.expect_absent(case.app / 'temp_orvindalmquessa', case.app / 'temp_orvindalmquessa.lock')
 
 
 def deck_name(case, name):
@@ -658,7 +750,7 @@ PROCEDURES = {f.__name__: f for f in (
     sevenzip_route_unpacks, unzip_route_without_sevenzip, stops_batch,
     unzip_print_callback_report, double_byte_paths, fixture_decks, simultaneous_runs,
     waits_for_question, failed_unpack_keeps_notes, slashed_deck_path, long_output_path,
-    deck_name)}
+    deep_deck_third_party, program_in_deep_folder, deep_parts, deck_name)}
 
 
 def select(rows, names, tags):
