@@ -33,8 +33,9 @@
 #                               Wine's loaders and server (/usr/lib/wine/)
 #     ORV_WINE_VM=0             no emulated PC (the 64-bit pass only)
 #     ORV_WINE_VM_CASES         the cases the emulated PC runs when none are
-#                               named (default "--tag vm"; "all" for every
-#                               case)
+#                               named: names or --tag options, or "all"
+#                               (default: those tagged vm but the fixture
+#                               decks)
 #
 # Screenshots of the message boxes and of the window left open after an
 # error are saved in the artifacts/ folder of the build that ran.
@@ -151,11 +152,16 @@ failed=$((failed + ${cases_failed:-1}))
 if [ -n "$in_vm" ]; then
   cleanup
   vm_cases=("$@")
-  if [ $# -eq 0 ]; then
-    case ${ORV_WINE_VM_CASES:---tag vm} in
-      all) vm_cases=() ;;
-      *) read -r -a vm_cases <<<"${ORV_WINE_VM_CASES:---tag vm}" ;;
-    esac
+  if [ $# -gt 0 ]; then :
+  elif [ -z "${ORV_WINE_VM_CASES:-}" ]; then
+    # The cases tagged vm but the fixture decks: their thousands of parts take
+    # ten minutes and more each under emulation, and their routes and
+    # callbacks are the other cases' too.
+    mapfile -t vm_cases < <(python3 "$here/wine_cases.py" --list --tag vm | cut -f1 | grep -v '^fixture-decks-')
+  elif [ "$ORV_WINE_VM_CASES" = all ]; then
+    vm_cases=()
+  else
+    read -r -a vm_cases <<<"$ORV_WINE_VM_CASES"
   fi
   echo "== Running the 32-bit build under 32-bit Wine in an emulated 32-bit PC (cases: ${vm_cases[*]:-all})"
   bash "$here/vm/run-in-vm.sh" "$build32" "${vm_cases[@]}"
