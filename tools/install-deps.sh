@@ -17,7 +17,10 @@ if [ "$what" = all ]; then
   if [ "$(dpkg --print-architecture)" = amd64 ] && bash "$root/tests/win32/machine-runs-32-bit.sh"; then
     packages+=(wine32:i386)
   else
-    echo "install-deps: no 32-bit Wine (this machine runs no 32-bit x86 code)"
+    # Elsewhere it runs in an emulated 32-bit PC built from Debian's packages
+    # (tests/win32/vm/).
+    echo "install-deps: no 32-bit Wine here (this machine runs no 32-bit x86 code); an emulated PC runs it"
+    packages+=(qemu-system-x86 qemu-user-static debootstrap cpio kmod e2fsprogs)
   fi
 fi
 
@@ -34,4 +37,13 @@ case " ${missing[*]} " in
 esac
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
+binfmt=/proc/sys/fs/binfmt_misc/qemu-i386
+had_handler=""
+[ ! -e "$binfmt" ] || had_handler=1
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# qemu-user-static registers its i386 handler where systemd runs; the image
+# build needs none outside its own namespace, so one that the install made
+# is switched off again.
+if [ -z "$had_handler" ] && [ -e "$binfmt" ]; then
+  echo 0 | $sudo tee "$binfmt" >/dev/null && echo "install-deps: switched off the qemu-i386 binfmt handler"
+fi

@@ -6,9 +6,12 @@
 # checked as they are: machine type, exported names, imported DLLs, and that
 # the archiver record layouts hold. Where this machine runs 32-bit code, that
 # same build then runs under 32-bit Wine, so that its stdcall calls into both
-# archiver libraries are made for real. Elsewhere 32-bit Wine cannot start,
-# and a 64-bit build of the same sources (build-win64) runs under 64-bit Wine
-# instead. The run says which, at its start and its end.
+# archiver libraries are made for real. Elsewhere 32-bit Wine cannot start
+# here: a 64-bit build of the same sources (build-win64) runs every case under
+# 64-bit Wine as a fast first pass, and then the shipped 32-bit build runs
+# under 32-bit Wine inside an emulated 32-bit PC (tests/win32/vm/; its image
+# is built on the first run, about 20 minutes, and kept in a cache). The run
+# says which build ran where, at its start and its end.
 #
 # The Wine prefix is made afresh, with the ANSI code page 932, on a virtual
 # display, and the program is driven through its message boxes by
@@ -28,6 +31,11 @@
 #                               build folders (build-win32, build-win64)
 #     ORV_WINE32, ORV_WINE64, ORV_WINESERVER
 #                               Wine's loaders and server (/usr/lib/wine/)
+#     ORV_WINE_VM=0             no emulated PC (the 64-bit pass only)
+#     ORV_WINE_VM_CASES         the cases the emulated PC runs when none are
+#                               named: names or --tag options, or "all"
+#                               (default: those tagged vm but the fixture
+#                               decks)
 #
 # Screenshots of the message boxes and of the window left open after an
 # error are saved in the artifacts/ folder of the build that ran.
@@ -41,6 +49,7 @@ run_started=$(date +%s)
 
 passed=0
 failed=0
+in_vm=""
 xvfb_pid=""
 server_started=""
 
@@ -59,7 +68,12 @@ if [ -n "${ORV_WINE_BITS:-}" ]; then
 elif bash "$here/machine-runs-32-bit.sh"; then
   bits=32 why="this machine runs 32-bit code"
 else
-  bits=64 why="this machine cannot run 32-bit code; the 32-bit build is checked statically"
+  bits=64 why="this machine cannot run 32-bit code"
+  if [ "${ORV_WINE_VM:-1}" != 0 ]; then
+    in_vm=1 why+="; the 32-bit build runs in an emulated 32-bit PC afterwards"
+  else
+    why+="; the 32-bit build is checked statically"
+  fi
 fi
 prefix_arch=${ORV_WINE_PREFIX_ARCH:-win$bits}
 case $bits/$prefix_arch in
@@ -133,4 +147,27 @@ python3 "$here/wine_cases.py" --build "$build" --wine "$wine" --prefix "$WINEPRE
 read -r cases_passed cases_failed <"$work/cases.counts" || cases_failed=1
 passed=$((passed + ${cases_passed:-0}))
 failed=$((failed + ${cases_failed:-1}))
+
+# ---- The shipped 32-bit build in an emulated 32-bit PC -----------------------
+if [ -n "$in_vm" ]; then
+  cleanup
+  vm_cases=("$@")
+  if [ $# -gt 0 ]; then :
+  elif [ -z "${ORV_WINE_VM_CASES:-}" ]; then
+    # The cases tagged vm but the fixture decks: their thousands of parts take
+    # ten minutes and more each under emulation, and their routes and
+    # callbacks are the other cases' too.
+    mapfile -t vm_cases < <(python3 "$here/wine_cases.py" --list --tag vm | cut -f1 | grep -v '^fixture-decks-')
+  elif [ "$ORV_WINE_VM_CASES" = all ]; then
+    vm_cases=()
+  else
+    read -r -a vm_cases <<<"$ORV_WINE_VM_CASES"
+  fi
+  echo "== Running the 32-bit build under 32-bit Wine in an emulated 32-bit PC (cases: ${vm_cases[*]:-all})"
+  bash "$here/vm/run-in-vm.sh" "$build32" "${vm_cases[@]}"
+  read -r cases_passed cases_failed <"$build32/vm-tests/cases.counts" || cases_failed=1
+  passed=$((passed + ${cases_passed:-0}))
+  failed=$((failed + ${cases_failed:-1}))
+  ran="$ran, then the 32-bit build under 32-bit Wine in an emulated 32-bit PC"
+fi
 finish

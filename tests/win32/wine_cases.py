@@ -51,8 +51,9 @@ ROOT = HERE.parent.parent
 PROGRAM = 'Orvindalmquessa.exe'
 # How long the driver lets one run take before it ends it: a guard against
 # a hung program only, generous for a shared machine (unpacking and removing
-# thousands of parts under Wine takes tens of seconds).
-HANG_GUARD = 240
+# thousands of parts under Wine takes tens of seconds; many minutes in an
+# emulated PC, which sets ORV_WINE_HANG_GUARD).
+HANG_GUARD = int(os.environ.get('ORV_WINE_HANG_GUARD', 240))
 
 
 class Harness:
