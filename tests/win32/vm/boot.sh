@@ -14,7 +14,9 @@
 set -uo pipefail
 image=$1 mode=$2 checkout=${3:-} build=${4:-} job=${5:-}
 limit=${ORV_VM_TIMEOUT:-1800}
-args=(-machine pc -cpu max,-smap,-smep -accel tcg,thread=multi -smp 2 -m 2048
+# One emulated CPU on one host thread: with two CPUs on two threads the
+# guest kernel died of a double fault under load (two runs at once).
+args=(-machine pc -cpu max,-smap,-smep -accel tcg,thread=single -smp 1 -m 2048
       -nodefaults -no-reboot -display none -serial stdio
       -kernel "$image/vmlinuz" -initrd "$image/initrd.img")
 append="console=ttyS0 quiet panic=-1 orv.mode=$mode"
