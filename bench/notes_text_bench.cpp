@@ -8,7 +8,7 @@
 #include <malloc.h>
 #endif
 
-#include "bench/notes_part_generator.h"
+#include "notes_part_generator.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
 #ifndef _WIN32

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "bench/notes_part_generator.h"
+#include "notes_part_generator.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
 #ifndef _WIN32

@@ -1,8 +1,58 @@
 #include "notes/char_search.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "platform/platform.h"
+
+std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t from) {
+  const std::size_t n = text.size();
+  const std::size_t m = sub.size();
+  if (m == 0 || from > n || m > n - from) return std::string_view::npos;
+  const char* data = text.data();
+  if (m == 1) {
+    const void* hit = std::memchr(data + from, sub[0], n - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data)
+               : std::string_view::npos;
+  }
+#ifdef __GLIBC__
+  // glibc's memmem skips ahead on every mismatch; on prose, where the first
+  // byte of a marker is a common letter, it is several times faster than
+  // stopping at each occurrence of that byte.
+  const void* hit = memmem(data + from, n - from, sub.data(), m);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data)
+             : std::string_view::npos;
+#else
+  const auto begin = text.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto hit = std::search(begin, text.end(),
+                               std::boyer_moore_horspool_searcher(sub.begin(), sub.end()));
+  return hit == text.end() ? std::string_view::npos
+                           : static_cast<std::size_t>(hit - text.begin());
+#endif
+}
+
+std::size_t CountByte(std::string_view text, char b) {
+  // Counted in blocks small enough for an 8-bit tally per lane, which the
+  // compiler turns into vector compares.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char wanted = static_cast<unsigned char>(b);
+  std::size_t left = text.size();
+  std::size_t count = 0;
+  while (left > 0) {
+    const std::size_t block = std::min<std::size_t>(left, 255 * 32);
+    std::uint8_t lanes[32] = {};
+    std::size_t i = 0;
+    for (; i + 32 <= block; i += 32)
+      for (int k = 0; k < 32; ++k) lanes[k] += p[i + k] == wanted;
+    for (; i < block; ++i) count += p[i] == wanted;
+    for (int k = 0; k < 32; ++k) count += lanes[k];
+    p += block;
+    left -= block;
+  }
+  return count;
+}
 
 CharSearcher::CharSearcher() {
   for (int b = 0; b < 256; ++b) {
@@ -23,29 +73,16 @@ bool CharSearcher::IsBoundary(const char* text, std::size_t known, std::size_t p
 
 std::size_t CharSearcher::Find(std::string_view text, std::string_view sub,
                                std::size_t from) const {
-  const std::size_t n = text.size();
-  const std::size_t m = sub.size();
-  if (m == 0 || from > n || m > n - from) return std::string_view::npos;
+  // Byte matches in order; the first that starts a character is the answer.
   const char* data = text.data();
-  const char first = sub[0];
-  const std::size_t lastStart = n - m;
   std::size_t known = from;  // a boundary at or before every candidate still to come
   std::size_t pos = from;
-  while (pos <= lastStart) {
-    const void* hit = std::memchr(data + pos, first, lastStart - pos + 1);
-    if (hit == nullptr) break;
-    const std::size_t c = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-    if (hasLeadBytes_) {
-      if (!IsBoundary(data, known, c)) {
-        // `c` is a second byte, so a character starts right after it.
-        known = c + 1;
-        pos = c + 1;
-        continue;
-      }
-      known = c;
-    }
-    if (std::memcmp(data + c + 1, sub.data() + 1, m - 1) == 0) return c;
+  for (;;) {
+    const std::size_t c = FindBytes(text, sub, pos);
+    if (c == std::string_view::npos || !hasLeadBytes_) return c;
+    if (IsBoundary(data, known, c)) return c;
+    // `c` is a second byte, so a character starts right after it.
+    known = c + 1;
     pos = c + 1;
   }
-  return std::string_view::npos;
 }

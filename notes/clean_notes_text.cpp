@@ -108,6 +108,12 @@ std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
                              const CharSearcher& searcher) {
   const std::string upperSub = platform::UpperCase(sub);
   if (upperSub.empty() || text.empty()) RaiseBadCount();
+  // Case mapping neither changes a byte that is no letter nor makes one, so
+  // without lead bytes such a byte is counted in the text as it stands.
+  const unsigned char b = static_cast<unsigned char>(sub[0]);
+  if (sub.size() == 1 && upperSub == sub && !searcher.HasLeadBytes() && b < 0x80 &&
+      !((b | 0x20) >= 'a' && (b | 0x20) <= 'z'))
+    return CountByte(text, sub[0]);
   OccurrenceCounter counter(upperSub, searcher);
   std::size_t start = 0;
   while (start < text.size()) {
@@ -133,6 +139,9 @@ class InPlaceWriter {
     written_ += bytes.size();
   }
   void Finish() { text_.resize(written_); }
+  std::size_t written() const { return written_; }
+  // Drops what was kept from `written` on.
+  void Rewind(std::size_t written) { written_ = written; }
 
  private:
   std::string& text_;
@@ -172,8 +181,8 @@ void StripTagsInPlace(std::string& text, std::string_view openDelim, std::string
 // Keeps the notes body: the slide-number field's shape and whatever follows
 // the body are dropped. Positions are 1-based with 0 for an absent marker.
 void IsolateBody(std::string& text) {
-  const std::size_t endAt = text.find(kEndOfBody);
-  const std::size_t numberAt = text.find(kSlideNumber);
+  const std::size_t endAt = FindBytes(text, kEndOfBody);
+  const std::size_t numberAt = FindBytes(text, kSlideNumber);
   const std::size_t e = endAt == std::string::npos ? 0 : endAt + 1;
   const std::size_t n = numberAt == std::string::npos ? 0 : numberAt + 1;
   if (e == 0) return;
@@ -204,13 +213,77 @@ void ReplaceParagraphEnds(std::string& text, const CharSearcher& searcher) {
   out.Finish();
 }
 
+// ReplaceParagraphEnds and then StripTagsInPlace(text, "<", ">") in one
+// pass, where every byte starts a character. Tags are cut as if the
+// paragraph ends were CR LF already: one inside a tag goes with the tag, and
+// its '>' closes nothing. The counted passes of the stripping come down to
+// this: the text after the last tag is dropped when a tag swallowed a '<'.
+void ReplaceParagraphEndsAndStripTags(std::string& text) {
+  const std::size_t n = text.size();
+  const char* const data = text.data();
+  const std::size_t endSize = kParagraphEnd.size();
+  const auto paragraphEndAt = [&](std::size_t at) {
+    return n - at >= endSize && std::memcmp(data + at, kParagraphEnd.data(), endSize) == 0;
+  };
+  InPlaceWriter out(text);
+  std::size_t pos = 0;
+  bool swallowed = false;
+  for (;;) {
+    // The next '<' of the replaced text, replacing paragraph ends on the way.
+    const std::size_t runStart = out.written();
+    std::size_t open = std::string_view::npos;
+    for (std::size_t from = pos;;) {
+      const void* hit = std::memchr(data + from, '<', n - from);
+      if (hit == nullptr) break;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+      if (!paragraphEndAt(at)) {
+        open = at;
+        break;
+      }
+      out.Keep(pos, at);
+      out.Put("\r\n");
+      pos = from = at + endSize;
+    }
+    if (open == std::string_view::npos) {
+      if (swallowed)
+        out.Rewind(runStart);
+      else
+        out.Keep(pos, n);
+      break;
+    }
+    out.Keep(pos, open);
+    // Its '>': the first one that does not end a paragraph end. A paragraph
+    // end cannot start at `open`, nor overlap it, as it holds one '<' only.
+    std::size_t close = std::string_view::npos;
+    for (std::size_t i = open + 1; i < n; ++i) {
+      if (data[i] == '>') {
+        if (i >= open + endSize && paragraphEndAt(i + 1 - endSize)) continue;
+        close = i;
+        break;
+      }
+      if (data[i] == '<' && !paragraphEndAt(i)) swallowed = true;
+    }
+    // A tag that is never closed loses itself and the rest.
+    if (close == std::string_view::npos) break;
+    pos = close + 1;
+  }
+  out.Finish();
+}
+
 }  // namespace
 
 std::string CleanNotesText(std::string text) {
   const CharSearcher searcher;
   IsolateBody(text);
-  ReplaceParagraphEnds(text, searcher);
-  StripTagsInPlace(text, "<", ">", searcher);
+  if (searcher.HasLeadBytes()) {
+    ReplaceParagraphEnds(text, searcher);
+    StripTagsInPlace(text, "<", ">", searcher);
+  } else {
+    // The counting of the tags finds an empty text wrong; the paragraph ends
+    // never make a text empty.
+    if (text.empty()) RaiseBadCount();
+    ReplaceParagraphEndsAndStripTags(text);
+  }
   // The text is usually a fraction of the part it was cut from; give the
   // rest back rather than hold it for as long as the caller keeps the notes.
   if (text.capacity() / 2 > text.size()) text.shrink_to_fit();

@@ -43,8 +43,10 @@ for fuzzer in "$root"/build-fuzz/*_fuzz; do
   seeds="$root/fuzz/corpus/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   log="$root/build-fuzz/$name.log"
+  dict=()
+  [ -f "$root/fuzz/$name.dict" ] && dict=(-dict="$root/fuzz/$name.dict")
   if ! (cd "$root/build-fuzz" && "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 \
-          -rss_limit_mb=2048 "$corpus" >"$log" 2>&1); then
+          -rss_limit_mb=2048 "${dict[@]}" "$corpus" >"$log" 2>&1); then
     tail -n 60 "$log"
     echo "fuzzer $name failed; the input is in $root/build-fuzz"
     exit 1

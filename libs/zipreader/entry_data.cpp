@@ -34,8 +34,19 @@ bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& ran
 bool DataCopier::CopyChecked(const CentralRecord& record, const EntryRange& range,
                              Failure& failure) {
   crc_ = crc32(0, nullptr, 0);
+  chunked_ = file_ != nullptr && record.method != zip::kMethodStored && record.size >= kChunkedSize;
+  if (chunked_) chunks_.Begin(*file_);
   const bool ok = record.method == zip::kMethodStored ? CopyStored(record, range, failure)
                                                       : CopyDeflated(record, range, failure);
+  if (chunked_) {
+    // A write that failed came before whatever stopped the copy after it.
+    chunked_ = false;
+    std::string error;
+    if (!chunks_.End(crc_, error)) {
+      failure = {Problem::WriteFailed, error};
+      return false;
+    }
+  }
   if (!ok) return false;
   if (crc_ != record.crc) {
     failure = {Problem::CrcMismatch, {}};
@@ -58,8 +69,17 @@ const unsigned char* DataCopier::ReadInput(std::uint64_t position, std::uint64_t
   return data;
 }
 
+// Where the next inflated bytes go before Emit takes them.
+unsigned char* DataCopier::OutputBuffer() { return chunked_ ? chunks_.NextBuffer() : out_.get(); }
+
 // Adds uncompressed bytes to the CRC and to the file.
 bool DataCopier::Emit(const unsigned char* data, std::size_t count, Failure& failure) {
+  if (chunked_) {
+    // The system's error text comes with the end of the entry.
+    if (chunks_.Hand(count)) return true;
+    failure = {Problem::WriteFailed, {}};
+    return false;
+  }
   crc_ = crc32(crc_, data, static_cast<uInt>(count));
   if (memory_ != nullptr) memory_->append(reinterpret_cast<const char*>(data), count);
   if (file_ != nullptr && !file_->Write(data, count)) {
@@ -121,15 +141,16 @@ bool DataCopier::CopyDeflated(const CentralRecord& record, const EntryRange& ran
     // Room for one byte past the declared size at most: enough to notice an
     // entry that claims less than it holds, without inflating it further.
     const std::uint64_t left = record.size - produced;
-    stream_.next_out = out_.get();
+    unsigned char* const buffer = OutputBuffer();
+    stream_.next_out = buffer;
     stream_.avail_out = left >= kBufferSize ? kBufferSize : static_cast<uInt>(left + 1);
     const int rc = inflate(&stream_, Z_NO_FLUSH);
-    const std::size_t got = static_cast<std::size_t>(stream_.next_out - out_.get());
+    const std::size_t got = static_cast<std::size_t>(stream_.next_out - buffer);
     if (got > left) {
       failure = {Problem::SizeMismatch, "data is larger than its declared size"};
       return false;
     }
-    if (got > 0 && !Emit(out_.get(), got, failure)) return false;
+    if (got > 0 && !Emit(buffer, got, failure)) return false;
     produced += got;
     if (rc == Z_STREAM_END) break;
     if (rc == Z_BUF_ERROR && stream_.avail_in == 0 && inputLeft == 0) {

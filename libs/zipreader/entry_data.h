@@ -10,6 +10,7 @@
 #include <string>
 
 #include "zipreader/central_directory.h"
+#include "zipreader/chunk_writer.h"
 #include "zipreader/entry_ranges.h"
 #include "zipreader/file_system.h"
 #include "zipreader/read_window.h"
@@ -25,7 +26,9 @@ struct Failure {
 class DataCopier {
  public:
   // Big enough that a media file moves in few system calls.
-  static constexpr std::size_t kBufferSize = 256 * 1024;
+  static constexpr std::size_t kBufferSize = ChunkWriter::kBufferSize;
+  // Inflated entries of this size and more are written by the chunk writer.
+  static constexpr std::uint64_t kChunkedSize = 4 * kBufferSize;
 
   explicit DataCopier(ReadWindow& archive);
   ~DataCopier();
@@ -47,6 +50,7 @@ class DataCopier {
   bool StartInflating(Failure& failure);
   const unsigned char* ReadInput(std::uint64_t position, std::uint64_t left, std::size_t& got,
                                  Failure& failure);
+  unsigned char* OutputBuffer();
   bool Emit(const unsigned char* data, std::size_t count, Failure& failure);
 
   ReadWindow& archive_;
@@ -56,7 +60,9 @@ class DataCopier {
   // The entry being copied: where its bytes go, and their CRC so far.
   fs::OutputFile* file_ = nullptr;
   std::string* memory_ = nullptr;
+  bool chunked_ = false;  // the bytes go through chunks_
   uLong crc_ = 0;
+  ChunkWriter chunks_;
 };
 
 }  // namespace zipreader

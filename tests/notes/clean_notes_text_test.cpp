@@ -69,6 +69,12 @@ TEST_P(CleanNotesTextTest, KeepsTheNotesBody) {
        "2\">x\r\n"},
       {"unclosed tag drops the rest", Paragraph(TextRun("a")) + "b<c", "a\r\nb"},
       {"no tags at all", "plain", "plain"},
+      // Paragraph ends become CR LF before tags are cut: one inside a tag
+      // goes with it, and its '>' closes nothing.
+      {"paragraph end inside a tag", "a<b </a:p> c>d</a:p>", "ad\r\n"},
+      // A '<' swallowed by a tag costs the text after the last tag, line
+      // breaks included.
+      {"swallowed '<' drops the tail", "x<y<z>w</a:p>v", "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
