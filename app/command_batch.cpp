@@ -16,6 +16,7 @@
 #include "common/app_error.h"
 #include "notes/deck_run.h"
 #include "platform/platform.h"
+#include "platform/posix/background_removal_posix.h"
 #include "platform/posix/deck_files_posix.h"
 #include "platform/posix/run_folder_posix.h"
 #include "platform/posix/terminal_posix.h"
@@ -106,9 +107,12 @@ class ChannelUserInterface : public UserInterface {
 // ---- The batch -------------------------------------------------------------
 
 // The system's files, but no lock beside a deck's scratch folder: it lies in
-// the run's own folder, whose lock already keeps every other run out.
+// the run's own folder, whose lock already keeps every other run out. Given
+// a background removal, a deck's folder is removed while the next deck runs.
 class RunFolderFiles : public platform::FileSystem {
  public:
+  explicit RunFolderFiles(platform::posix::BackgroundRemoval* removal = nullptr)
+      : removal_(removal) {}
   bool FileExists(const UserPath& path) override { return system_.FileExists(path); }
   bool FolderExists(const UserPath& path) override { return system_.FolderExists(path); }
   std::unique_ptr<platform::FileContent> OpenFileContent(const UserPath& path) override {
@@ -121,13 +125,17 @@ class RunFolderFiles : public platform::FileSystem {
                                                            const UserPath& scratchFolder) override {
     return system_.NameForArchiver(deck, scratchFolder);
   }
-  bool DeleteFolder(const UserPath& path) override { return system_.DeleteFolder(path); }
+  bool DeleteFolder(const UserPath& path) override {
+    if (removal_ != nullptr && removal_->Remove(path.bytes())) return true;
+    return system_.DeleteFolder(path);
+  }
   std::unique_ptr<platform::ProcessLock> LockExclusively(const UserPath&) override {
     return std::make_unique<platform::ProcessLock>();
   }
 
  private:
   platform::FileSystem& system_ = platform::SystemFileSystem();
+  platform::posix::BackgroundRemoval* const removal_;
 };
 
 std::string JoinedLines(const std::vector<std::string>& lines) {
@@ -171,6 +179,10 @@ class CommandBatch {
   // Waits for the decks still running; the exit status.
   int Finish() {
     while (!slots_.empty()) ServeOne();
+    for (const std::string& folder : removal_.Finish()) {
+      terminal_.ShowMessage(UiText::Narrow(deckOfFolder_[folder]), FolderNotRemovedText());
+      reported_ = true;
+    }
     if (stopped_) return ExitStatusOf(BatchOutcome::kStoppedByError);
     return ExitStatusOf(reported_ ? BatchOutcome::kFinishedWithReports : BatchOutcome::kClean);
   }
@@ -195,12 +207,17 @@ class CommandBatch {
     return severalDecks_ ? "==> " + deck + " <==\n" : std::string();
   }
 
-  DeckRunSetup Setup(const std::string& deck, std::size_t index, UserInterface& ui) const {
-    DeckRunSetup setup{runFolder_ + "/deck" + std::to_string(index),
+  std::string ScratchFolder(std::size_t index) const {
+    return runFolder_ + "/deck" + std::to_string(index);
+  }
+
+  DeckRunSetup Setup(const std::string& deck, std::size_t index, UserInterface& ui,
+                     platform::FileSystem& files) const {
+    DeckRunSetup setup{ScratchFolder(index),
                        [&ui](const std::string& archivePath, const std::string& folder) {
                          ExtractArchive(archivePath, folder, ui);
                        },
-                       ui, files_};
+                       ui, files};
     if (switches_.outputDir)
       setup.notesFolder = platform::WithTrailingSeparator(*switches_.outputDir);
     if (switches_.toStdout) {
@@ -214,10 +231,11 @@ class CommandBatch {
 
   void RunHere(const std::string& deck, std::size_t index) {
     const std::unique_ptr<UserInterface> ui = terminal_.For(UiText::Narrow(deck));
+    deckOfFolder_[ScratchFolder(index)] = deck;
     const BatchOutcome outcome = RunBatchForOutcome(
         {UserPath(deck)},
         [&](UserInterface& noting) -> DeckRunner {
-          return [setup = Setup(deck, index, noting)](const UserPath& path) {
+          return [setup = Setup(deck, index, noting, files_)](const UserPath& path) {
             ExtractNotes(path, setup);
           };
         },
@@ -231,7 +249,9 @@ class CommandBatch {
     if (stopped_) return;
     const Worker worker = platform::posix::StartWorker([&](const Channel& toBatch) {
       ChannelUserInterface ui(toBatch);
-      DeckRunSetup setup = Setup(deck, index, ui);
+      // The parent's removal thread is not in this process.
+      RunFolderFiles files;
+      DeckRunSetup setup = Setup(deck, index, ui, files);
       if (setup.notesStream)
         setup.notesStream = [&toBatch](const std::vector<std::string>& lines) {
           std::string message(1, kNotes);
@@ -326,7 +346,10 @@ class CommandBatch {
   const Terminal& terminal_;
   const std::string runFolder_;
   const bool severalDecks_;
-  mutable RunFolderFiles files_;
+  platform::posix::BackgroundRemoval removal_;
+  RunFolderFiles files_{&removal_};
+  // Whose scratch folder each is, for a removal that fails later.
+  std::map<std::string, std::string> deckOfFolder_;
   std::set<std::string> outputNames_;
   std::map<std::size_t, Slot> slots_;
   std::size_t nextIndex_ = 0;

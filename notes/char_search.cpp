@@ -26,10 +26,9 @@ std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t f
              : std::string_view::npos;
 #else
   const auto begin = text.begin() + static_cast<std::ptrdiff_t>(from);
-  const auto hit = std::search(begin, text.end(),
-                               std::boyer_moore_horspool_searcher(sub.begin(), sub.end()));
-  return hit == text.end() ? std::string_view::npos
-                           : static_cast<std::size_t>(hit - text.begin());
+  const auto hit =
+      std::search(begin, text.end(), std::boyer_moore_horspool_searcher(sub.begin(), sub.end()));
+  return hit == text.end() ? std::string_view::npos : static_cast<std::size_t>(hit - text.begin());
 #endif
 }
 

@@ -22,8 +22,6 @@ std::string FolderPath(std::initializer_list<const char*> parts) {
   return path;
 }
 
-const UiText kDeleteFailed = UiText::Own("フォルダの削除に失敗しました。");
-
 // The notes text of one slide, from its relationship part.
 std::string SlideNotes(platform::FileSystem& files, const platform::FileContent& rels,
                        const std::string& notesDir) {
@@ -46,6 +44,8 @@ UserPath NotesBase(const UserPath& deckPath, const std::string& notesFolder) {
 
 }  // namespace
 
+UiText FolderNotRemovedText() { return UiText::Own("フォルダの削除に失敗しました。"); }
+
 std::string SlideHeader(int slideNumber) {
   return "############### Slide " + std::to_string(slideNumber) + " ###############";
 }
@@ -65,7 +65,8 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
 
   // Parts left behind by an earlier deck or run must not be read as this
   // deck's own.
-  if (files.FolderExists(scratch) && !files.DeleteFolder(scratch)) throw AppError(kDeleteFailed);
+  if (files.FolderExists(scratch) && !files.DeleteFolder(scratch))
+    throw AppError(FolderNotRemovedText());
 
   const std::unique_ptr<platform::ArchiverInput> archive = files.NameForArchiver(deckPath, scratch);
   setup.extractArchive(archive->path(), scratch.bytes());
@@ -96,5 +97,5 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
   }
   lines.clear();
 
-  if (!files.DeleteFolder(scratch)) setup.ui.ShowMessage(kDeleteFailed);
+  if (!files.DeleteFolder(scratch)) setup.ui.ShowMessage(FolderNotRemovedText());
 }

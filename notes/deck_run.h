@@ -32,6 +32,9 @@ struct DeckRunSetup {
 // Raises AppError on the first failure; the scratch folder then stays.
 void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup);
 
+// What the user is told when a deck's scratch folder cannot be removed.
+UiText FolderNotRemovedText();
+
 // The header line written before each slide's notes.
 std::string SlideHeader(int slideNumber);
 
