@@ -8,6 +8,23 @@ jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-60}
 bash "$root/tools/install-deps.sh" all
 
+# A machine that runs no 32-bit code tests the shipped 32-bit build in an
+# emulated 32-bit PC. Its image (built once, then cached) takes 20 minutes
+# and more to build, mostly on one core and the network: it is built while
+# the stages below run, and the Windows stage waits for it.
+image_build=""
+if [ "${ORV_WINE_VM:-1}" != 0 ] && [ -z "${ORV_WINE_BITS:-}" ] &&
+   ! bash "$root/tests/win32/machine-runs-32-bit.sh" &&
+   [ ! -f "$(bash "$root/tests/win32/vm/build-image.sh" --print-dir)/ready" ]; then
+  mkdir -p "$root/build-win32"
+  image_log=$root/build-win32/vm-image.log
+  echo "== Building the emulated PC's image in the background (log: $image_log)"
+  # In a process group of its own, so that a run that stops early ends it whole.
+  setsid bash "$root/tests/win32/vm/build-image.sh" >"$image_log" 2>&1 &
+  image_build=$!
+  trap '[ -z "$image_build" ] || kill -- "-$image_build" 2>/dev/null' EXIT
+fi
+
 echo "== Format (clang-format with .clang-format)"
 # Every C++ file of the tree as clang-format writes it; the files to mend are named.
 (cd "$root" && find . \( -path './build*' -o -path './.git' \) -prune -o \
@@ -55,6 +72,12 @@ for fuzzer in "$root"/build-fuzz/*_fuzz; do
 done
 
 echo "== Windows build under Wine"
+if [ -n "$image_build" ]; then
+  # The Wine tests build the image themselves when this build failed.
+  wait "$image_build" || true
+  image_build=""
+  grep '^vm-image:' "$image_log" || true
+fi
 if [ -f "$root/tests/win32/run-wine-tests.sh" ]; then
   bash "$root/tests/win32/run-wine-tests.sh"
 fi

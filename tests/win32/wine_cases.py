@@ -227,7 +227,11 @@ class Case:
     def expect_absent(self, *paths):
         for path in paths:
             if os.path.lexists(path):
-                self.flag(f'{self.short(path)} is there')
+                held = ''
+                if os.path.isdir(path):
+                    inside = sorted(str(p.relative_to(path)) for p in Path(path).rglob('*'))
+                    held = f', holding {len(inside)}: ' + ' '.join(inside[:12])
+                self.flag(f'{self.short(path)} is there{held}')
 
     def expect_bytes(self, path, expected):
         if not Path(path).is_file():
