@@ -8,9 +8,9 @@
 #include <malloc.h>
 #endif
 
-#include "notes_part_generator.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
+#include "notes_part_generator.h"
 #ifndef _WIN32
 #include "platform/posix/codepage_posix.h"
 #endif

@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
-#include "notes_part_generator.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
+#include "notes_part_generator.h"
 #ifndef _WIN32
 #include "platform/posix/codepage_posix.h"
 #endif
