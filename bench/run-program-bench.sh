@@ -24,9 +24,14 @@
 #              (NPM_DIR, default /tmp/npmt).
 #   WORK_DIR   program copies, deck copies and unpacking folders
 #              (default: /tmp/orv-bench-work)
-#   RUNS       runs per command (default: hyperfine's own choice)
+#   RUNS       runs per command and round (default: hyperfine's own choice)
+#   ROUNDS     rounds of hyperfine per deck (default 2): each round times
+#              every command in turn, and the medians are over all the runs
+#              of all rounds, so that a spell of other work on the machine
+#              (disk writeback after the large decks, say) does not fall on
+#              one command alone
 #   DECKS      the decks to time (default: all of them, batch included)
-# Needs hyperfine, bsdtar, unzip and /usr/bin/time (package "time").
+# Needs hyperfine, bsdtar, unzip, python3 and /usr/bin/time (package "time").
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,7 +42,7 @@ work=${WORK_DIR:-/tmp/orv-bench-work}
 read -r -a names <<< "${DECKS:-small text500 text2000 media huge-notes batch}"
 batch_size=200
 
-for tool in hyperfine bsdtar unzip /usr/bin/time; do
+for tool in hyperfine bsdtar unzip python3 /usr/bin/time; do
   command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool" >&2; exit 2; }
 done
 
@@ -84,11 +89,25 @@ done
 for n in small text500 text2000 media huge-notes; do cp "$decks/$n.pptx" "$work/decks/"; done
 for i in $(seq 1 $batch_size); do cp "$decks/small.pptx" "$work/batch/deck$i.pptx"; done
 
-# hyperfine's CSV: command,mean,stddev,median,user,system,min,max (seconds).
-# The median resists the outliers that other work on the machine causes;
-# user + system time is shown beside it as a steadier second opinion.
-median_of() { awk -F, -v c="$2" 'NR > 1 && $1 == c { print $4 }' "$1"; }
-cpu_of() { awk -F, -v c="$2" 'NR > 1 && $1 == c { print $5 + $6 }' "$1"; }
+# From hyperfine's JSON of every round: the median of all the runs of a
+# command, which resists the outliers that other work on the machine causes,
+# and its mean user + system time, shown beside it as a steadier second opinion.
+rounds=${ROUNDS:-2}
+stat_of() {
+  python3 - "$@" <<'PY'
+import json, statistics, sys
+what, command, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+times, cpu = [], []
+for f in files:
+    for r in json.load(open(f))["results"]:
+        if r["command"] == command:
+            times += r["times"]
+            cpu.append(r["user"] + r["system"])
+print(statistics.median(times) if what == "median" else statistics.mean(cpu))
+PY
+}
+median_of() { stat_of median "$@"; }
+cpu_of() { stat_of cpu "$@"; }
 
 scratch_folders=""
 for p in "${programs[@]}"; do scratch_folders+=" '$work/$p/temp_orvindalmquessa'"; done
@@ -105,7 +124,7 @@ for n in "${names[@]}"; do
     prepare="rm -f '$d.txt'; rm -rf '$work/x' $scratch_folders"
     run_args="'$d'"
   fi
-  args=(--warmup 1 --style basic --export-csv "$work/$n.csv" --prepare "$prepare")
+  args=(--warmup 1 --style basic --prepare "$prepare")
   if [ -n "${RUNS:-}" ]; then args+=(--runs "$RUNS"); fi
   commands=()
   for p in "${programs[@]}"; do commands+=(-n "$p" "'$work/$p/orvindalmquessa' $run_args </dev/null"); done
@@ -113,11 +132,15 @@ for n in "${names[@]}"; do
     commands+=(-n bsdtar "mkdir -p '$work/x' && bsdtar -xf '$d' -C '$work/x' && rm -rf '$work/x'"
                -n unzip "unzip -qo '$d' -d '$work/x' && rm -rf '$work/x'")
   fi
-  hyperfine "${args[@]}" "${commands[@]}" >&2
+  rounds_json=()
+  for round in $(seq 1 "$rounds"); do
+    hyperfine "${args[@]}" --export-json "$work/$n-$round.json" "${commands[@]}" >&2
+    rounds_json+=("$work/$n-$round.json")
+  done
   for c in "${programs[@]}" bsdtar unzip; do
     [ "$n" = batch ] && case $c in bsdtar|unzip) continue ;; esac
-    med[$n,$c]=$(median_of "$work/$n.csv" "$c")
-    cpu[$n,$c]=$(cpu_of "$work/$n.csv" "$c")
+    med[$n,$c]=$(median_of "$c" "${rounds_json[@]}")
+    cpu[$n,$c]=$(cpu_of "$c" "${rounds_json[@]}")
   done
   for p in "${programs[@]}"; do
     eval "rm -f $( [ "$n" = batch ] && echo "'$d'/*.txt" || echo "'$d.txt'" )"
@@ -180,7 +203,7 @@ for n in "${names[@]}"; do
   done
 done
 echo
-echo "medians of one hyperfine run per deck; cpu/unz: user+system time against unzip+rm's"
+echo "medians of all runs of $rounds hyperfine rounds per deck; cpu/unz: user+system time against unzip+rm's"
 echo "peak memory: /usr/bin/time -v maximum resident set size; largest notes part of huge-notes: $largest_notes bytes"
 if [ "$missed" != 0 ]; then
   echo "some targets were missed" >&2
