@@ -9,7 +9,7 @@ fuzz_seconds=${FUZZ_SECONDS:-60}
 bash "$root/tools/install-deps.sh" all
 
 # A machine that runs no 32-bit code tests the shipped 32-bit build in an
-# emulated 32-bit PC. Its image (built once, then cached) takes 20 minutes
+# emulated 32-bit PC. Its image (built once, then cached) takes 12 minutes
 # and more to build, mostly on one core and the network: it is built while
 # the stages below run, and the Windows stage waits for it.
 image_build=""

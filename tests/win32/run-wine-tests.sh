@@ -10,7 +10,7 @@
 # here: a 64-bit build of the same sources (build-win64) runs every case under
 # 64-bit Wine as a fast first pass, and then the shipped 32-bit build runs
 # under 32-bit Wine inside an emulated 32-bit PC (tests/win32/vm/; its image
-# is built on the first run, about 20 minutes, and kept in a cache). The run
+# is built on the first run, 12 to 35 minutes, and kept in a cache). The run
 # says which build ran where, at its start and its end.
 #
 # The Wine prefix is made afresh, with the ANSI code page 932, on a virtual
