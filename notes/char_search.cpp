@@ -1,7 +1,6 @@
 #include "notes/char_search.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -30,27 +29,6 @@ std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t f
       std::search(begin, text.end(), std::boyer_moore_horspool_searcher(sub.begin(), sub.end()));
   return hit == text.end() ? std::string_view::npos : static_cast<std::size_t>(hit - text.begin());
 #endif
-}
-
-std::size_t CountByte(std::string_view text, char b) {
-  // Counted in blocks small enough for an 8-bit tally per lane, which the
-  // compiler turns into vector compares.
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char wanted = static_cast<unsigned char>(b);
-  std::size_t left = text.size();
-  std::size_t count = 0;
-  while (left > 0) {
-    const std::size_t block = std::min<std::size_t>(left, 255 * 32);
-    std::uint8_t lanes[32] = {};
-    std::size_t i = 0;
-    for (; i + 32 <= block; i += 32)
-      for (int k = 0; k < 32; ++k) lanes[k] += p[i + k] == wanted;
-    for (; i < block; ++i) count += p[i] == wanted;
-    for (int k = 0; k < 32; ++k) count += lanes[k];
-    p += block;
-    left -= block;
-  }
-  return count;
 }
 
 CharSearcher::CharSearcher() {

@@ -11,9 +11,6 @@
 // npos. An empty `sub` is never found.
 std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t from = 0);
 
-// How often the byte `b` occurs in `text`.
-std::size_t CountByte(std::string_view text, char b);
-
 // The lead bytes of the code page in use, taken once so that long texts and
 // repeated searches do not ask the platform per byte. Take a new one after
 // the code page changes.

@@ -108,12 +108,6 @@ std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
                              const CharSearcher& searcher) {
   const std::string upperSub = platform::UpperCase(sub);
   if (upperSub.empty() || text.empty()) RaiseBadCount();
-  // Case mapping neither changes a byte that is no letter nor makes one, so
-  // without lead bytes such a byte is counted in the text as it stands.
-  const unsigned char b = static_cast<unsigned char>(sub[0]);
-  if (sub.size() == 1 && upperSub == sub && !searcher.HasLeadBytes() && b < 0x80 &&
-      !((b | 0x20) >= 'a' && (b | 0x20) <= 'z'))
-    return CountByte(text, sub[0]);
   OccurrenceCounter counter(upperSub, searcher);
   std::size_t start = 0;
   while (start < text.size()) {
