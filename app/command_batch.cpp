@@ -109,32 +109,19 @@ class ChannelUserInterface : public UserInterface {
 // The system's files, but no lock beside a deck's scratch folder: it lies in
 // the run's own folder, whose lock already keeps every other run out. Given
 // a background removal, a deck's folder is removed while the next deck runs.
-class RunFolderFiles : public platform::FileSystem {
+class RunFolderFiles : public platform::FileSystemWrapper {
  public:
   explicit RunFolderFiles(platform::posix::BackgroundRemoval* removal = nullptr)
-      : removal_(removal) {}
-  bool FileExists(const UserPath& path) override { return system_.FileExists(path); }
-  bool FolderExists(const UserPath& path) override { return system_.FolderExists(path); }
-  std::unique_ptr<platform::FileContent> OpenFileContent(const UserPath& path) override {
-    return system_.OpenFileContent(path);
-  }
-  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
-    system_.SaveLines(path, lines);
-  }
-  std::unique_ptr<platform::ArchiverInput> NameForArchiver(const UserPath& deck,
-                                                           const UserPath& scratchFolder) override {
-    return system_.NameForArchiver(deck, scratchFolder);
-  }
+      : FileSystemWrapper(platform::SystemFileSystem()), removal_(removal) {}
   bool DeleteFolder(const UserPath& path) override {
     if (removal_ != nullptr && removal_->Remove(path.bytes())) return true;
-    return system_.DeleteFolder(path);
+    return target().DeleteFolder(path);
   }
   std::unique_ptr<platform::ProcessLock> LockExclusively(const UserPath&) override {
     return std::make_unique<platform::ProcessLock>();
   }
 
  private:
-  platform::FileSystem& system_ = platform::SystemFileSystem();
   platform::posix::BackgroundRemoval* const removal_;
 };
 

@@ -18,6 +18,10 @@ struct BatchSwitches {
   bool toStdout = false;                 // -c: notes go to standard output
   bool recursive = false;                // -r: a folder means every *.pptx below it
   unsigned jobs = 1;                     // -j: decks run at the same time
+  bool force = false;                    // -f: overwrite existing notes without asking
+  bool noClobber = false;                // -n: keep existing notes without asking
+  bool quiet = false;                    // -q: print only errors
+  bool verbose = false;                  // -v: name each notes file written
 };
 
 struct SwitchedCommandLine {

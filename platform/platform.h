@@ -137,6 +137,39 @@ class FileSystem {
 };
 FileSystem& SystemFileSystem();
 
+// Forwards every operation to another file system; a wrapper derives from it
+// and overrides only what it changes, so that no operation is dropped on the
+// way (the command's run folder, the tests' fault injection).
+class FileSystemWrapper : public FileSystem {
+ public:
+  explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
+  bool FileExists(const UserPath& path) override { return target_.FileExists(path); }
+  bool FolderExists(const UserPath& path) override { return target_.FolderExists(path); }
+  std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) override {
+    return target_.OpenFileContent(path);
+  }
+  std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) override {
+    return target_.OpenFileContentIfFile(path);
+  }
+  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
+    target_.SaveLines(path, lines);
+  }
+  std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
+                                                 const UserPath& scratchFolder) override {
+    return target_.NameForArchiver(deck, scratchFolder);
+  }
+  bool DeleteFolder(const UserPath& path) override { return target_.DeleteFolder(path); }
+  std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
+    return target_.LockExclusively(lockFilePath);
+  }
+
+ protected:
+  FileSystem& target() { return target_; }
+
+ private:
+  FileSystem& target_;
+};
+
 // The folder the scratch folder is made in, ending with a separator: the
 // program folder, where the program may write there. A program installed
 // system-wide may not, so on POSIX a private folder of the user's takes its
