@@ -13,6 +13,8 @@ std::string_view TextAfterFirstLine(std::string_view content) {
     if (content[lineEnd] == '\r' && start < content.size() && content[start] == '\n') ++start;
     return content.substr(start);
   }
+  // .NET-based writers put a UTF-8 byte-order mark before the declaration.
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
   if (!content.starts_with("<?xml")) return {};
   const std::size_t close = content.find("?>");
   return close == std::string_view::npos ? std::string_view() : content.substr(close + 2);

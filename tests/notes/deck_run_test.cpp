@@ -164,16 +164,20 @@ TEST_F(DeckRunTest, InvalidUtf8StopsTheRun) {
 }
 
 TEST_F(DeckRunTest, PartsWithLfLineEndsAndLineBreaksInsideRunsKeepTheirNotes) {
+  const std::string kBom = "\xEF\xBB\xBF";
   const std::string out =
       Run({{RelsPath(1), SlideRelsPart(1, "\n")},
            {NotesPath(1), NotesPart({"first", "second"}, "\n")},
            {RelsPath(2), SlideRelsPart(2)},
            {NotesPath(2), NotesPart({"line one\r\nline two"})},
            {RelsPath(3), SlideRelsPart(3, "")},  // one line: the declaration is skipped
-           {NotesPath(3), NotesPart({"single"}, "")}});
+           {NotesPath(3), NotesPart({"single"}, "")},
+           // One line after a byte-order mark, as .NET-based writers save parts.
+           {RelsPath(4), kBom + SlideRelsPart(4, "")},
+           {NotesPath(4), kBom + NotesPart({"marked"}, "")}});
   EXPECT_EQ(ReadWholeFile(out), Header(1) + "first\r\nsecond\r\n" + kCrLf + Header(2) +
                                     "line one\r\nline two\r\n" + kCrLf + Header(3) + "single\r\n" +
-                                    kCrLf);
+                                    kCrLf + Header(4) + "marked\r\n" + kCrLf);
 }
 
 TEST_F(DeckRunTest, NotesPartsNumberedFromAThousandOnAreFound) {

@@ -17,6 +17,11 @@ TEST(TextAfterFirstLine, TakesEverythingAfterTheFirstLineEnd) {
       {"<?xml?>\r\n<a/>\x1a<b/>", "<a/>"},                    // 0x1A ends the input
       {"<?xml?>\x1a\r\n<a/>", ""},
       {"<?xml version=\"1.0\"?><p:notes/>", "<p:notes/>"},  // one line, with declaration
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?><p:notes/>", "<p:notes/>"},  // after a byte-order mark
+      // A mark on a first line that ends changes nothing: that line is skipped.
+      {"\xEF\xBB\xBF<?xml?>\r\n<p:notes/>", "<p:notes/>"},
+      {"\xEF\xBB\xBF<p:notes/>", ""},
+      {"\xEF\xBB<?xml?><p:notes/>", ""},  // only a whole mark is passed over
       {"<?xml version=\"1.0\"", ""},
       {"<p:notes/>", ""},  // one line, no declaration
       {"", ""},

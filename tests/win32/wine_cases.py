@@ -445,14 +445,14 @@ def double_byte_paths(case):
     case.expect_absent(case.app / 'temp_orvindalmquessa')
 
 
-def fixture_decks(case, route):
+def fixture_decks(case, route, pattern='*.pptx'):
     """The fixture decks against their expectations, converted to code page
     932, on one ROUTE: as shipped (sevenzip: 7-zip32.dll beside the program)
-    or with UNZIP32.DLL alone (unzip)."""
+    or with UNZIP32.DLL alone (unzip). PATTERN picks some of the decks."""
     case.with_libs('unzip')
     if route != 'unzip':
         case.with_libs('sevenzip')
-    fixtures = sorted(p for p in (ROOT / 'tests' / 'fixtures').glob('*.pptx')
+    fixtures = sorted(p for p in (ROOT / 'tests' / 'fixtures').glob(pattern)
                       if Path(f'{p}.expected.txt').is_file())
     if not fixtures:
         case.flag('no fixture decks found')
