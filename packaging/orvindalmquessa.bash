@@ -16,14 +16,14 @@ _orvindalmquessa() {
     -o | --output-dir)
       compopt -o filenames
       COMPREPLY=($(compgen -d -- "$cur"))
-      return
+      return 0
       ;;
     -j | --jobs)
       COMPREPLY=($(compgen -W $'1\n2\n4\n8' -- "$cur"))
-      return
+      return 0
       ;;
   esac
-  $split && return
+  $split && return 0
 
   # Everything after "--" is a deck.
   local i
@@ -32,13 +32,16 @@ _orvindalmquessa() {
   done
   if ((i == COMP_CWORD)) && [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W $'-o\n--output-dir=\n-c\n--stdout\n-r\n--recursive\n-j\n--jobs=\n-f\n--force\n-n\n--no-clobber\n-q\n--quiet\n-v\n--verbose\n-h\n--help\n-V\n--version\n--' -- "$cur"))
-    [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace
-    return
+    if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then
+      compopt -o nospace
+    fi
+    return 0
   fi
 
   compopt -o filenames
   COMPREPLY=($(compgen -d -- "$cur")
     $(compgen -f -X '!*.[pP][pP][tTsS][xXmM]' -- "$cur")
     $(compgen -f -X '!*.[pP][oO][tT][xXmM]' -- "$cur"))
+  return 0
 }
 complete -F _orvindalmquessa orvindalmquessa
