@@ -19,7 +19,7 @@ constexpr Switch kSwitches[] = {
     {'V', "version", false},
 };
 
-// The texts of getopt_long's complaints, in the program's own language.
+// A complaint that names a switch, worded as getopt_long words it.
 UiText Quoted(std::string_view before, const std::string& name, std::string_view after = "'") {
   return UiText::Own(before) + UiText::Narrow(name) + UiText::Own(after);
 }

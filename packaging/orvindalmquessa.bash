@@ -9,6 +9,12 @@ _orvindalmquessa() {
   else
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # bash splits "--output-dir=DIR" at the "=".
+    if [[ $prev == = ]] && ((COMP_CWORD > 1)); then
+      prev=${COMP_WORDS[COMP_CWORD - 2]}
+    elif [[ $cur == = ]]; then
+      prev=${COMP_WORDS[COMP_CWORD - 1]} cur=
+    fi
   fi
 
   local IFS=$'\n'

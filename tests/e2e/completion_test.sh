@@ -38,5 +38,7 @@ expect "orvindalmquessa -r --out" "--output-dir="
 expect "orvindalmquessa " "B.PPTM a.pptx c.ppsx d.PpSm e.potx f.POTM my talks sub"
 expect "orvindalmquessa -c a" "a.pptx"
 expect "orvindalmquessa -o " "my talks sub"
+expect "orvindalmquessa --output-dir = s" "sub"  # bash splits words at "="
+expect "orvindalmquessa --output-dir =" "my talks sub"
 expect "orvindalmquessa -- --" ""
 exit $failed
