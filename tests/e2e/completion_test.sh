@@ -3,6 +3,12 @@
 # folders, and for decks the folders and the files with a deck's extension
 # in any case. Usage: completion_test.sh COMPLETION_FILE
 set -u
+# Where the bash-completion package is installed, once more with its helpers,
+# as an interactive bash has them.
+helpers=/usr/share/bash-completion/bash_completion
+if [[ -z ${WITH_HELPERS-} && -r $helpers ]]; then
+  WITH_HELPERS=1 bash -c 'source "$2" && source "$0" "$1"' "$0" "$1" "$helpers" || exit 1
+fi
 source "$1"
 # Outside a completion, bash refuses compopt; what it sets is not checked here.
 compopt() { :; }
@@ -16,9 +22,19 @@ touch a.pptx B.PPTM c.ppsx d.PpSm e.potx f.POTM notes.txt a.pptx.txt g.ppt h.ppt
 failed=0
 # expect "WORD..." "COMPLETIONS": completes the last word of the line.
 expect() {
-  local IFS=' '
-  read -r -a COMP_WORDS <<<"$1"
-  [[ $1 == *' ' ]] && COMP_WORDS+=('')
+  local IFS=' ' words word
+  read -r -a words <<<"$1"
+  [[ $1 == *' ' ]] && words+=('')
+  # bash makes "=" a word of its own: "--output-dir=s" is "--output-dir" "=" "s".
+  COMP_WORDS=()
+  for word in "${words[@]}"; do
+    if [[ $word == --*=* ]]; then
+      COMP_WORDS+=("${word%%=*}" =)
+      [[ -n ${word#*=} ]] && COMP_WORDS+=("${word#*=}")
+    else
+      COMP_WORDS+=("$word")
+    fi
+  done
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
   COMP_LINE=$1
   COMP_POINT=${#COMP_LINE}
@@ -38,7 +54,7 @@ expect "orvindalmquessa -r --out" "--output-dir="
 expect "orvindalmquessa " "B.PPTM a.pptx c.ppsx d.PpSm e.potx f.POTM my talks sub"
 expect "orvindalmquessa -c a" "a.pptx"
 expect "orvindalmquessa -o " "my talks sub"
-expect "orvindalmquessa --output-dir = s" "sub"  # bash splits words at "="
-expect "orvindalmquessa --output-dir =" "my talks sub"
+expect "orvindalmquessa --output-dir=s" "sub"
+expect "orvindalmquessa --output-dir=" "my talks sub"
 expect "orvindalmquessa -- --" ""
 exit $failed
