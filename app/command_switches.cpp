@@ -19,9 +19,33 @@ constexpr Switch kSwitches[] = {
     {'V', "version", false},
 };
 
+// The switch as typed, with control characters escaped, so that a newline or
+// an escape sequence in it can neither split nor colour the message's line.
+std::string Printable(const std::string& name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                            static_cast<char>('0' + ((byte >> 3) & 7)),
+                            static_cast<char>('0' + (byte & 7)), '\0'};
+      shown += octal;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 // A complaint that names a switch, worded as getopt_long words it.
 UiText Quoted(std::string_view before, const std::string& name, std::string_view after = "'") {
-  return UiText::Own(before) + UiText::Narrow(name) + UiText::Own(after);
+  return UiText::Own(before) + UiText::Narrow(Printable(name)) + UiText::Own(after);
 }
 
 bool ReadJobs(const std::string& text, unsigned& jobs) {

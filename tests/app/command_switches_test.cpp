@@ -121,6 +121,9 @@ TEST(ReadSwitches, RefusalsNameTheSwitch) {
       {{"a", "-o"}, "o", "オプションには値が必要です -- 'o'"},
       {{"-rj"}, "j", "オプションには値が必要です -- 'j'"},
       {{"-o", ""}, "o", "オプションには値が必要です -- 'o'"},
+      // Control characters never reach the terminal as they are.
+      {{"--a\nb\\c"}, "--a\nb\\c", "認識できないオプションです '--a\\nb\\\\c'"},
+      {{"-\x1b[31m"}, "\x1b", "無効なオプションです -- '\\033'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.given));
