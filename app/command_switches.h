@@ -1,7 +1,9 @@
-// The switches of the command-line program. They are read only as whole
-// arguments (a value either follows as the next argument or after "=" in the
-// long form), and none of them holds ".pptx", so every argument that names a
-// deck reaches the batch: "-x.pptx" is a deck.
+// The switches of the command-line program, read as getopt_long reads them:
+// short switches may be combined ("-rc", "-fj4"), a value may follow in the
+// same argument ("-oDIR", "--output-dir=DIR") or as the next one, a long
+// switch may be shortened to any unambiguous prefix, switches and decks may
+// come in any order, "--" ends the switches, and "-" alone is a deck (the
+// one on standard input).
 #pragma once
 
 #include <optional>
@@ -16,7 +18,7 @@ enum class SwitchAction { kRunBatch, kShowHelp, kShowVersion, kRefuse };
 struct BatchSwitches {
   std::optional<std::string> outputDir;  // -o: notes go to DIR/<deck file name>.txt
   bool toStdout = false;                 // -c: notes go to standard output
-  bool recursive = false;                // -r: a folder means every *.pptx below it
+  bool recursive = false;                // -r: a folder means every deck below it
   unsigned jobs = 1;                     // -j: decks run at the same time
   bool force = false;                    // -f: overwrite existing notes without asking
   bool noClobber = false;                // -n: keep existing notes without asking
@@ -28,7 +30,8 @@ struct SwitchedCommandLine {
   SwitchAction action = SwitchAction::kRunBatch;
   std::vector<std::string> arguments;  // for the batch: the first "--" left out
   BatchSwitches switches;
-  // kRefuse: the switch as given, and what is wrong with it.
+  // kRefuse: the switch as the message names it ("--bogus", "x"), and the
+  // message, one line without the program's name.
   std::string refusedSwitch;
   UiText refusal;
 };
@@ -37,10 +40,9 @@ struct SwitchedCommandLine {
 // small enough that the open files of that many runs stay within limits.
 inline constexpr unsigned kMaxJobs = 256;
 
-// -h/--help and -V/--version (the first of them wins, wherever it stands
-// before "--", even after a faulty switch); -o/--output-dir, -c/--stdout,
-// -r/--recursive, -j/--jobs; "--" ends the switches. A switch without its
-// value, or -j with anything but a number from 1 to kMaxJobs, refuses the
-// command line. Any other argument, an unknown switch included, goes to the
-// batch in its place.
+// Reads the switches in order; the first of -h/--help, -V/--version and a
+// fault decides the action (a fault: an unknown or ambiguous switch, a
+// missing or unwanted value, an empty -o, a -j that is no number from 1 to
+// kMaxJobs), as it would end getopt_long's loop. Of -f and -n, and of -q and
+// -v, the last one given counts.
 SwitchedCommandLine ReadSwitches(const std::vector<std::string>& arguments);

@@ -1,7 +1,7 @@
 // Command-line program: the arguments are the decks, after the switches;
-// messages go to standard error, in the user's language. The exit status
-// tells a script whether the batch ran clean (0), was stopped by an error
-// (1) or finished with something to report (2).
+// messages go to standard error, in the user's language. A command line the
+// program cannot read (a faulty switch, no deck at all) is a usage error:
+// exit status 2, and nothing is processed.
 #include <unistd.h>
 
 #include <string>
@@ -17,9 +17,16 @@
 
 namespace {
 
+constexpr int kUsageError = 2;
+
 // The help or the version on standard output; 1 when it could not be written.
 int Print(const std::string& text) {
   return platform::posix::WriteWhole(STDOUT_FILENO, text) ? 0 : 1;
+}
+
+int UsageError(const UiText& text) {
+  platform::posix::WriteWhole(STDERR_FILENO, platform::posix::TerminalText(text));
+  return kUsageError;
 }
 
 }  // namespace
@@ -32,10 +39,10 @@ int main(int argc, char** argv) {
     case SwitchAction::kShowHelp: return Print(platform::posix::TerminalText(HelpText(title)));
     case SwitchAction::kShowVersion: return Print(VersionText());
     case SwitchAction::kRefuse:
-      platform::posix::Terminal(title).ShowMessage(UiText::Narrow(command.refusedSwitch),
-                                                   command.refusal);
-      return 2;
+      return UsageError(UiText::Narrow(title + ": ") + command.refusal + UiText::Narrow("\n") +
+                        HelpHint(title));
     case SwitchAction::kRunBatch: break;
   }
+  if (command.arguments.empty()) return UsageError(UsageHint(title));
   return RunCommandBatch(command.arguments, command.switches, title);
 }

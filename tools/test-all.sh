@@ -39,9 +39,9 @@ ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
 
 echo "== Debian package, checked by lintian"
 (cd "$root/build" && cpack -G DEB >/dev/null)
-# Errors fail the run; the warnings left are the ldconfig calls CPack adds to
-# the maintainer scripts for any shared object under /usr/lib.
-lintian --fail-on error "$root"/build/orvindalmquessa_*.deb
+# Errors and warnings fail the run. The package has no maintainer scripts:
+# its archiver libraries are private ones, which need no ldconfig.
+lintian --fail-on error,warning "$root"/build/orvindalmquessa_*.deb
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON >/dev/null

@@ -2,17 +2,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
-#include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 
 namespace platform::posix {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
-constexpr const char* kDomain = "orvindalmquessa";
 
 // Reads the catalogue's 32-bit words in the byte order its magic number shows.
 class Words {
@@ -49,11 +45,6 @@ std::string WithoutCodesetAndModifier(std::string_view locale) {
 
 const char* SetOrNull(const char* value) { return value && *value ? value : nullptr; }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 std::optional<MessageCatalog> MessageCatalog::Parse(std::string_view bytes) {
@@ -86,36 +77,20 @@ const std::string* MessageCatalog::Find(std::string_view key) const {
   return found == texts_.end() ? nullptr : &found->second;
 }
 
-std::vector<std::string> CatalogLanguages(const char* lcAll, const char* lcMessages,
-                                          const char* lang) {
+bool IsJapaneseLocale(const char* lcAll, const char* lcMessages, const char* lang) {
   const char* locale = SetOrNull(lcAll)        ? lcAll
                        : SetOrNull(lcMessages) ? lcMessages
                                                : SetOrNull(lang);
-  const std::string name = locale ? WithoutCodesetAndModifier(locale) : "C";
-  if (name == "C" || name == "POSIX" || name.empty()) return {"en"};
-  std::vector<std::string> languages{name};
-  const std::string language = name.substr(0, name.find('_'));
-  if (language != name) languages.push_back(language);
-  if (language != "ja" && language != "en") languages.push_back("en");
-  return languages;
-}
-
-std::vector<std::string> CatalogFolders(const std::string& programFolder) {
-  return {programFolder + "../share/locale/", programFolder + "locale/"};
+  if (!locale) return false;
+  const std::string name = WithoutCodesetAndModifier(locale);
+  return name == "ja" || name.starts_with("ja_");
 }
 
 const MessageCatalog* UserCatalog() {
   static const std::optional<MessageCatalog> catalog = []() -> std::optional<MessageCatalog> {
-    const std::vector<std::string> folders = CatalogFolders(ProgramFolder());
-    for (const std::string& language :
-         CatalogLanguages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))) {
-      for (const std::string& folder : folders) {
-        const std::string path = folder + language + "/LC_MESSAGES/" + kDomain + ".mo";
-        if (std::optional<MessageCatalog> found = MessageCatalog::Parse(ReadFile(path)))
-          return found;
-      }
-    }
-    return std::nullopt;
+    if (IsJapaneseLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))
+      return std::nullopt;
+    return MessageCatalog::Parse(EnglishCatalogBytes());
   }();
   return catalog ? &*catalog : nullptr;
 }

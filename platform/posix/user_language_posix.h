@@ -1,15 +1,14 @@
 // The program's texts in the user's language. The Japanese texts in the
-// source are the message keys; a message catalogue (the .mo files msgfmt
-// builds) gives the text for any other language. A Japanese locale shows the
-// keys themselves; every other locale without a catalogue of its own falls
-// back to the English one, the plain C locale included.
+// source are the message keys, shown as they are under a Japanese locale;
+// every other locale, the plain C locale included, gets English from the
+// catalogue built into the program (po/en.po), so that no file has to be
+// found at run time.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "common/ui_text.h"
 
@@ -27,20 +26,15 @@ class MessageCatalog {
   std::unordered_map<std::string, std::string> texts_;
 };
 
-// The catalogue languages to try, best first, for the locale named by the
-// first set one of LC_ALL, LC_MESSAGES and LANG ("ja_JP.UTF-8" gives "ja_JP",
-// "ja"; "de_DE.UTF-8" gives "de_DE", "de", "en"; unset, "C" or "POSIX" give
-// "en").
-std::vector<std::string> CatalogLanguages(const char* lcAll, const char* lcMessages,
-                                          const char* lang);
+// The English catalogue, as msgfmt compiled it at build time.
+std::string_view EnglishCatalogBytes();
 
-// The folders that hold the catalogues, each ending with "/": the installed
-// program's PREFIX/share/locale/ and, for a program run from its build
-// folder, locale/ beside it.
-std::vector<std::string> CatalogFolders(const std::string& programFolder);
+// Whether the locale named by the first set one of LC_ALL, LC_MESSAGES and
+// LANG is a Japanese one ("ja", "ja_JP.UTF-8", "ja_JP.eucJP"...).
+bool IsJapaneseLocale(const char* lcAll, const char* lcMessages, const char* lang);
 
-// The catalogue of the user's language, read once from the environment and
-// the catalogue folders; null when the keys themselves are to be shown.
+// The catalogue of the user's language, chosen once from the environment;
+// null when the keys themselves are to be shown.
 const MessageCatalog* UserCatalog();
 
 // `ownText` (UTF-8) in the user's language, still UTF-8.

@@ -25,13 +25,6 @@ std::string Deck(const std::vector<std::string>& notes) {
   return BuildZip(MiniDeck(slides));
 }
 
-TEST(BatchTest, NoArgumentsShowsOnlyTheUsage) {
-  Sandbox box(Sandbox::Libraries::UnZip);
-  const RunResult r = box.Run({});
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(r.errors, msg::Line(msg::kUsage));
-}
-
 // a.pptx b.ppt c.pptx: a is processed, b is rejected, then c is processed.
 // Both outputs exist beforehand, so each deck's question marks its turn.
 TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {

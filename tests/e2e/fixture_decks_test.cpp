@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(PathCase{"SpacesAndJapanese", "my programs", "deck folder",
                                  "月例 会議.pptx", false},
                         PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true},
-                        PathCase{"SwitchLikeText", "prog", "a -o x", "-talk.pptx", true}),
+                        PathCase{"SwitchLikeText", "prog", "a -o x", "./-talk.pptx", true}),
         testing::Values(Route::SevenZip, Route::UnZip)),
     [](const testing::TestParamInfo<std::tuple<PathCase, Route>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));

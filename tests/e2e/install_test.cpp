@@ -64,8 +64,10 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   ASSERT_TRUE(fs::is_regular_file(program));
   EXPECT_EQ(Names(prefix / "lib/orvindalmquessa"),
             (std::vector<std::string>{"7-zip32.dll", "UNZIP32.DLL"}));
-  EXPECT_TRUE(fs::is_regular_file(prefix / "share/locale/en/LC_MESSAGES/orvindalmquessa.mo"));
   EXPECT_TRUE(fs::is_regular_file(prefix / "share/man/man1/orvindalmquessa.1.gz"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share/bash-completion/completions/orvindalmquessa"));
+  // The English texts are built into the program: no catalogue to install.
+  EXPECT_FALSE(fs::exists(prefix / "share/locale"));
 
   // Root may write anywhere: the case runs as nobody. Anyone else runs as
   // themselves, with their own bin folder closed to writing.
@@ -127,7 +129,7 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
                         ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
 
-  // The installed catalogue gives the English texts.
+  // English outside a Japanese locale.
   const CommandResult english = RunCommand(program, {"notes.doc"}, decks, {"LANG=C.UTF-8"}, user);
   EXPECT_EQ(english.errors, msg::Line("notes.doc", msg::en::kRejected));
 }

@@ -27,8 +27,6 @@ Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
     : root_(fs::path(folder_.path()).parent_path()), programFolder_(root_ / programDir) {
   fs::create_directories(programFolder_);
   CopyExecutable(E2E_PROGRAM, programFolder_ / kProgramName);
-  // The message catalogues, found beside the program as in its build folder.
-  fs::copy(E2E_LOCALE, programFolder_ / "locale", fs::copy_options::recursive);
   if (libraries == Libraries::UnZip) CopyExecutable(E2E_UNZIP32, programFolder_ / "UNZIP32.DLL");
   if (libraries == Libraries::SevenZip)
     CopyExecutable(E2E_SEVENZIP32, programFolder_ / "7-zip32.dll");

@@ -1,42 +1,42 @@
-// Which catalogue a locale asks for, and the reading of msgfmt's catalogues.
+// Which locales show the Japanese keys, and the reading of the built-in
+// English catalogue.
 #include "platform/posix/user_language_posix.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/temp_folder.h"
-
 namespace {
 
-using platform::posix::CatalogLanguages;
+using platform::posix::EnglishCatalogBytes;
+using platform::posix::IsJapaneseLocale;
 using platform::posix::MessageCatalog;
 
-TEST(CatalogLanguages, FirstSetVariableWinsAndOnlyJapaneseGoesWithoutEnglish) {
-  using List = std::vector<std::string>;
+TEST(IsJapaneseLocale, FirstSetVariableDecides) {
   const struct {
     const char *all, *messages, *lang;
-    List languages;
+    bool japanese;
   } cases[] = {
-      {nullptr, nullptr, nullptr, {"en"}},
-      {nullptr, nullptr, "C", {"en"}},
-      {"POSIX", nullptr, "ja_JP.UTF-8", {"en"}},
-      {nullptr, nullptr, "C.UTF-8", {"en"}},
-      {nullptr, nullptr, "ja_JP.UTF-8", {"ja_JP", "ja"}},
-      {"", "ja_JP.eucJP", "C", {"ja_JP", "ja"}},
-      {nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", {"en_GB", "en"}},
-      {"de_DE.UTF-8@euro", nullptr, "ja_JP.UTF-8", {"de_DE", "de", "en"}},
-      {nullptr, nullptr, "ja", {"ja"}},
+      {nullptr, nullptr, nullptr, false},
+      {nullptr, nullptr, "C", false},
+      {"POSIX", nullptr, "ja_JP.UTF-8", false},
+      {nullptr, nullptr, "C.UTF-8", false},
+      {nullptr, nullptr, "ja_JP.UTF-8", true},
+      {"", "ja_JP.eucJP", "C", true},
+      {nullptr, "en_US.UTF-8", "ja_JP.UTF-8", false},
+      {"de_DE.UTF-8@euro", nullptr, "ja_JP.UTF-8", false},
+      {nullptr, nullptr, "ja", true},
+      {nullptr, nullptr, "jam", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.messages ? c.messages : "-") + " " +
                  (c.lang ? c.lang : "-"));
-    EXPECT_EQ(CatalogLanguages(c.all, c.messages, c.lang), c.languages);
+    EXPECT_EQ(IsJapaneseLocale(c.all, c.messages, c.lang), c.japanese);
   }
 }
 
-TEST(MessageCatalog, ReadsTheBuiltCatalogueWholeAndRefusesCutOnes) {
-  const std::string bytes = ReadWholeFile(std::string(BUILT_CATALOG));
+TEST(MessageCatalog, ReadsTheBuiltInCatalogueWholeAndRefusesCutOnes) {
+  const std::string bytes(EnglishCatalogBytes());
   const std::optional<MessageCatalog> catalog = MessageCatalog::Parse(bytes);
   ASSERT_TRUE(catalog);
   const std::string* rejected =
