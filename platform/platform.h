@@ -133,7 +133,8 @@ FileSystem& SystemFileSystem();
 
 // Forwards every operation to another file system; a wrapper derives from it
 // and overrides only what it changes, so that no operation is dropped on the
-// way (the command's run folder, the tests' fault injection).
+// way (the command's run folder, Form1's folder removal on Windows, the
+// tests' fault injection).
 class FileSystemWrapper : public FileSystem {
  public:
   explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
