@@ -201,8 +201,8 @@ class CommandBatch {
   DeckRunSetup Setup(const std::string& deck, std::size_t index, UserInterface& ui,
                      platform::FileSystem& files) const {
     DeckRunSetup setup{ScratchFolder(index),
-                       [&ui](const std::string& archivePath, const std::string& folder) {
-                         ExtractArchive(archivePath, folder, ui);
+                       [&ui, &files](const std::string& archivePath, const std::string& folder) {
+                         ExtractArchive(archivePath, folder, ui, files);
                        },
                        ui, files};
     if (switches_.outputDir)

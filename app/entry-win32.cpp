@@ -10,14 +10,14 @@
 #include "app/main.h"
 #include "platform/platform.h"
 #include "platform/win32/arguments_win32.h"
+#include "platform/win32/files_win32.h"
 #include "platform/win32/form1_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const std::vector<UserPath> arguments = platform::win32::CommandLineArguments();
   const std::unique_ptr<UserInterface> ui =
       platform::NewUserInterface(ApplicationTitleOf(platform::ExecutablePath()));
-  const DeckRunner runDeck = ProgramDeckRunner(*ui);
-  return platform::win32::RunForm1(instance, [&] {
+  return platform::win32::RunForm1(instance, [&](HWND form1) {
     // Every path the program builds starts from its own folder: one the code
     // page cannot name would fail on every deck, and less clearly.
     if (const std::optional<std::string> folder = platform::win32::ProgramFolderOutsideCodePage()) {
@@ -26,6 +26,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                 "います。別のフォルダに移して使ってください。"));
       return false;
     }
-    return RunBatch(arguments, runDeck, *ui);
+    // Form1 owns the shell's folder removal.
+    platform::win32::WindowOwnedFileSystem files(form1);
+    return RunBatch(arguments, ProgramDeckRunner(*ui, files), *ui);
   });
 }

@@ -40,11 +40,11 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
   return false;
 }
 
-DeckRunner ProgramDeckRunner(UserInterface& ui) {
+DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files) {
   DeckRunSetup setup{ScratchFolderIn(platform::ScratchHome(platform::ProgramFolder())),
-                     [&ui](const std::string& archivePath, const std::string& folder) {
-                       ExtractArchive(archivePath, folder, ui);
+                     [&ui, &files](const std::string& archivePath, const std::string& folder) {
+                       ExtractArchive(archivePath, folder, ui, files);
                      },
-                     ui, platform::SystemFileSystem()};
+                     ui, files};
   return [setup = std::move(setup)](const UserPath& deckPath) { ExtractNotes(deckPath, setup); };
 }

@@ -7,6 +7,7 @@
 
 #include "common/user_interface.h"
 #include "common/user_path.h"
+#include "platform/platform.h"
 
 // Runs one accepted deck; ExtractNotes in the program.
 using DeckRunner = std::function<void(const UserPath& deckPath)>;
@@ -26,5 +27,6 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 
 // The deck runner of the program itself: the scratch folder in the folder
 // platform::ScratchHome picks (the program's own wherever it may write there),
-// the archiver libraries, and `ui` for every box.
-DeckRunner ProgramDeckRunner(UserInterface& ui);
+// the archiver libraries, `ui` for every box and `files` for every file
+// operation. Both must outlive the runner.
+DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files);

@@ -18,23 +18,24 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-void ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui) {
+void ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui,
+                    platform::FileSystem& files) {
   if (Trimmed(archivePath).empty() || Trimmed(folder).empty()) return;
-  if (SevenZipPresent())
+  if (SevenZipPresent(files))
     SevenZipExtract(archivePath, folder, ui);
   else
-    UnzipExtract(archivePath, folder, ui);
+    UnzipExtract(archivePath, folder, ui, files);
 }
 
-bool SevenZipPresent() {
-  return SevenZipPresentIn(platform::ProgramFolder(), WindowsFolder(), SystemFolder());
+bool SevenZipPresent(platform::FileSystem& files) {
+  return SevenZipPresentIn(platform::ProgramFolder(), WindowsFolder(), SystemFolder(), files);
 }
 
 bool SevenZipPresentIn(const std::string& programFolder, const std::string& windowsFolder,
-                       const std::string& systemFolder) {
-  return platform::FileExists(UserPath(programFolder + kSevenZipName)) ||
-         platform::FileExists(UserPath(windowsFolder + kSevenZipName)) ||
-         platform::FileExists(UserPath(systemFolder + kSevenZipName));
+                       const std::string& systemFolder, platform::FileSystem& files) {
+  return files.FileExists(UserPath(programFolder + kSevenZipName)) ||
+         files.FileExists(UserPath(windowsFolder + kSevenZipName)) ||
+         files.FileExists(UserPath(systemFolder + kSevenZipName));
 }
 
 std::string WindowsFolder() {

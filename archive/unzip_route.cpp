@@ -35,7 +35,8 @@ int ARCHIVER_CALL UnzipService(const char*, std::uint32_t) { return 0; }
 
 }  // namespace
 
-void UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui) {
+void UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui,
+                  platform::FileSystem& files) {
   if (!LoadUnzipDll()) throw AppError(UiText::Own("UNZIP32.DLLがインストールされていません。"));
 
   UnzipCallbacks callbacks{};
@@ -53,7 +54,8 @@ void UnzipExtract(const std::string& archivePath, const std::string& folder, Use
   options.targetFolder = folder.c_str();
   options.testOnly = 0;
 
-  platform::ForceDirectories(UserPath(folder));
+  // A folder that cannot be made is left for the library to report.
+  files.ForceDirectories(UserPath(folder));
 
   if (!unzipEntryPoints.SingleEntryUnzip) {
     unzipLibrary.StayLoaded();

@@ -15,3 +15,21 @@ function(orv_layer_headers target folder)
     target_include_directories(${target} PUBLIC ${include_dir})
   endif()
 endfunction()
+
+# A layer of headers alone (no library file) builds nothing by itself, and
+# its headers are read with their includer's folders: so each is compiled
+# once more on its own, with nothing but the layer on the include path, and
+# a header that reaches into another layer fails to build there.
+function(orv_header_layer target folder)
+  orv_layer_headers(${target} ${folder})
+  file(GLOB headers RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  set(content "")
+  foreach(header IN LISTS headers)
+    string(APPEND content "#include \"${header}\"\n")
+  endforeach()
+  set(source ${PROJECT_BINARY_DIR}/layer-include/${target}-alone.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "${content}")
+  add_library(${target}_alone OBJECT ${source})
+  target_link_libraries(${target}_alone PRIVATE ${target})
+endfunction()

@@ -22,6 +22,32 @@ constexpr std::size_t kChunkUnits = 32 * 1024;
 
 [[noreturn]] void RaiseUnknownCode() { throw AppError(UiText::Own("UTF-8 Unknown code.")); }
 
+// One sequence as both conversions read it.
+struct Sequence {
+  std::uint32_t value;  // a UTF-16 unit, or a code point above U+FFFF
+  std::size_t length;   // 0 at a zero byte, where decoding stops
+};
+
+// The one UTF-8 decoding of this file: the lead byte alone says how many
+// bytes follow, and each of them gives its low six bits. `byte(k)` is the
+// sequence's k-th byte.
+template <class ByteOf>
+Sequence DecodeSequence(ByteOf byte) {
+  const std::uint32_t b0 = byte(0);
+  if (b0 == 0) return {0, 0};
+  if (b0 < 0x80) return {b0, 1};
+  if (b0 < 0xC0) RaiseUnknownCode();
+  if (b0 < 0xE0) return {((b0 & 0x1F) << 6) | (byte(1) & 0x3F), 2};
+  if (b0 < 0xF0) return {((b0 & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F), 3};
+  if (b0 < 0xF8) {
+    const std::uint32_t cp =
+        ((b0 & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+    // No surrogate pair can carry a code point outside the supplementary planes.
+    return {cp < 0x10000 || cp > 0x10FFFF ? 0xFFFDu : cp, 4};
+  }
+  RaiseUnknownCode();
+}
+
 class Decoder {
  public:
   explicit Decoder(std::string_view text)
@@ -70,35 +96,17 @@ class Decoder {
   // Decodes one sequence; false when a zero byte stands where it would start.
   template <bool kGuarded>
   bool Step() {
-    const std::uint32_t b0 = ByteAt<kGuarded>(pos_);
-    if (b0 == 0) return false;
-    if (b0 < 0x80) {
-      Put(static_cast<char16_t>(b0));
-      pos_ += 1;
-    } else if (b0 < 0xC0) {
-      RaiseUnknownCode();
-    } else if (b0 < 0xE0) {
-      Put(static_cast<char16_t>(((b0 & 0x1F) << 6) | (ByteAt<kGuarded>(pos_ + 1) & 0x3F)));
-      pos_ += 2;
-    } else if (b0 < 0xF0) {
-      Put(static_cast<char16_t>(((b0 & 0x0F) << 12) | ((ByteAt<kGuarded>(pos_ + 1) & 0x3F) << 6) |
-                                (ByteAt<kGuarded>(pos_ + 2) & 0x3F)));
-      pos_ += 3;
-    } else if (b0 < 0xF8) {
-      const std::uint32_t cp = ((b0 & 0x07) << 18) | ((ByteAt<kGuarded>(pos_ + 1) & 0x3F) << 12) |
-                               ((ByteAt<kGuarded>(pos_ + 2) & 0x3F) << 6) |
-                               (ByteAt<kGuarded>(pos_ + 3) & 0x3F);
-      if (cp < 0x10000 || cp > 0x10FFFF) {
-        // No surrogate pair can carry it.
-        Put(char16_t{0xFFFD});
-      } else {
-        PutPair(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
-                static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-      }
-      pos_ += 4;
+    const Sequence sequence =
+        DecodeSequence([this](std::size_t k) { return ByteAt<kGuarded>(pos_ + k); });
+    if (sequence.length == 0) return false;
+    if (sequence.value < 0x10000) {
+      Put(static_cast<char16_t>(sequence.value));
     } else {
-      RaiseUnknownCode();
+      const std::uint32_t above = sequence.value - 0x10000;
+      PutPair(static_cast<char16_t>(0xD800 + (above >> 10)),
+              static_cast<char16_t>(0xDC00 + (above & 0x3FF)));
     }
+    pos_ += sequence.length;
     return true;
   }
 
@@ -242,8 +250,8 @@ class Utf8Rewriter {
     runStart_ = to;
   }
 
-  // Decodes the sequence at bytes[at] as Decoder::Step does and writes what
-  // it gives over the input; false at a zero byte, where decoding stops.
+  // Decodes the sequence at bytes[at] and writes what it gives over the
+  // input; false at a zero byte, where decoding stops.
   bool Special(const unsigned char* bytes, std::size_t& at) {
     Flush(at);
     std::string piece;
@@ -255,34 +263,18 @@ class Utf8Rewriter {
   }
 
   bool SpecialInto(const unsigned char* bytes, std::size_t& at, std::string& piece) {
-    const std::uint32_t b0 = bytes[at];
-    if (b0 == 0) return false;
-    if (b0 < 0x80) {
-      Unit(b0, piece);
-      at += 1;
-    } else if (b0 < 0xC0) {
-      RaiseUnknownCode();
-    } else if (b0 < 0xE0) {
-      Unit(((b0 & 0x1F) << 6) | (bytes[at + 1] & 0x3F), piece);
-      at += 2;
-    } else if (b0 < 0xF0) {
-      Unit(((b0 & 0x0F) << 12) | ((bytes[at + 1] & 0x3Fu) << 6) | (bytes[at + 2] & 0x3F), piece);
-      at += 3;
-    } else if (b0 < 0xF8) {
-      const std::uint32_t cp = ((b0 & 0x07) << 18) | ((bytes[at + 1] & 0x3Fu) << 12) |
-                               ((bytes[at + 2] & 0x3Fu) << 6) | (bytes[at + 3] & 0x3F);
-      if (cp < 0x10000 || cp > 0x10FFFF) {
-        Unit(0xFFFD, piece);
-      } else if (!ended_) {
-        // A pair of its own: a high surrogate before it stays alone.
-        if (pending_ != 0) Encode(0xFFFD, piece);
-        pending_ = 0;
-        Encode(cp, piece);
-      }
-      at += 4;
-    } else {
-      RaiseUnknownCode();
+    const Sequence sequence =
+        DecodeSequence([&](std::size_t k) { return std::uint32_t{bytes[at + k]}; });
+    if (sequence.length == 0) return false;
+    if (sequence.value < 0x10000) {
+      Unit(sequence.value, piece);
+    } else if (!ended_) {
+      // A pair of its own: a high surrogate before it stays alone.
+      if (pending_ != 0) Encode(0xFFFD, piece);
+      pending_ = 0;
+      Encode(sequence.value, piece);
     }
+    at += sequence.length;
     return true;
   }
 

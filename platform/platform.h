@@ -60,10 +60,6 @@ void AdviseLargeBuffer(void* data, std::size_t size);
 
 // ---- Files and folders ---------------------------------------------------
 
-// True only for an existing file; a folder or a missing path gives false.
-bool FileExists(const UserPath& path);
-// True for an existing folder.
-bool FolderExists(const UserPath& path);
 // A file's whole content, valid while the object lives.
 class FileContent {
  public:
@@ -83,18 +79,8 @@ class ReadFileContent : public FileContent {
  private:
   std::string bytes_;
 };
-// Raises AppError with the system's I/O text when the file cannot be read.
-std::unique_ptr<FileContent> OpenFileContent(const UserPath& path);
-// OpenFileContent where FileExists holds, null where it does not; asks the
-// system once where it can.
-std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path);
-// Writes each item followed by CR LF. Raises AppError on failure. See
-// platform/save_lines.cpp for how an existing file is replaced.
-void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
-// A name in the system code page through which an archiver library opens the
-// deck `deck`, valid while the object lives: the path itself when it is in
-// the code page; otherwise the file's short name, or a copy under a plain
-// name beside `scratchFolder` that goes with the object.
+// A name in the system code page through which an archiver library opens a
+// deck, valid while the object lives (see FileSystem::NameForArchiver).
 class ArchiverInput {
  public:
   explicit ArchiverInput(std::string path) : path_(std::move(path)) {}
@@ -104,42 +90,51 @@ class ArchiverInput {
  protected:
   std::string path_;
 };
-std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserPath& scratchFolder);
-// Removes a folder with its contents. False on failure.
-bool DeleteFolder(const UserPath& path);
-// An exclusive lock shared by every process that names the same lock file,
-// held while the object lives. Taking it waits for the holder; a holder that
-// dies releases it. Null when the lock file cannot be opened at all.
+// An exclusive lock, held while the object lives (see FileSystem::LockExclusively).
 class ProcessLock {
  public:
   virtual ~ProcessLock() = default;
 };
-std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath);
-// Creates a folder and every missing parent. False on failure.
-bool ForceDirectories(const UserPath& path);
-// The file operations of a deck run, behind one interface so that tests can
-// make any of them fail. The system's implementation calls the functions above.
+// The file operations of the deck run and the archive routes, behind one
+// interface, so that the command can change some and tests can make any of
+// them fail. SystemFileSystem() asks the system.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // True only for an existing file; a folder or a missing path gives false.
   virtual bool FileExists(const UserPath& path) = 0;
+  // True for an existing folder.
   virtual bool FolderExists(const UserPath& path) = 0;
+  // Raises AppError with the system's I/O text when the file cannot be read.
   virtual std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) = 0;
-  // OpenFileContent where FileExists holds, null where it does not.
-  virtual std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) {
-    return FileExists(path) ? OpenFileContent(path) : nullptr;
-  }
+  // OpenFileContent where FileExists holds, null where it does not; the
+  // system's asks once where it can.
+  virtual std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) = 0;
+  // Writes each item followed by CR LF. Raises AppError on failure. See
+  // platform/save_lines.cpp for how an existing file is replaced.
   virtual void SaveLines(const UserPath& path, const std::vector<std::string>& lines) = 0;
+  // The path itself when it is in the system code page; otherwise the
+  // file's short name, or a copy under a plain name beside `scratchFolder`
+  // that goes with the object.
   virtual std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                          const UserPath& scratchFolder) = 0;
+  // Removes a folder with its contents, on the calling thread, one file
+  // after another; a link inside is removed, not followed. False when
+  // anything is left.
   virtual bool DeleteFolder(const UserPath& path) = 0;
+  // An exclusive lock shared by every process that names the same lock
+  // file. Taking it waits for the holder; a holder that dies releases it.
+  // Null when the lock file cannot be opened at all.
   virtual std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) = 0;
+  // Creates a folder and every missing parent. False on failure.
+  virtual bool ForceDirectories(const UserPath& path) = 0;
 };
 FileSystem& SystemFileSystem();
 
 // Forwards every operation to another file system; a wrapper derives from it
 // and overrides only what it changes, so that no operation is dropped on the
-// way (the command's run folder, the tests' fault injection).
+// way (the command's run folder, Form1's folder removal on Windows, the
+// tests' fault injection).
 class FileSystemWrapper : public FileSystem {
  public:
   explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
@@ -162,6 +157,7 @@ class FileSystemWrapper : public FileSystem {
   std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
     return target_.LockExclusively(lockFilePath);
   }
+  bool ForceDirectories(const UserPath& path) override { return target_.ForceDirectories(path); }
 
  protected:
   FileSystem& target() { return target_; }

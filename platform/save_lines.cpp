@@ -11,6 +11,7 @@
 
 #include "common/app_error.h"
 #include "common/line_writer.h"
+#include "platform/file_operations.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
 

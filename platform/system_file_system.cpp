@@ -1,3 +1,4 @@
+#include "platform/file_operations.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -24,6 +25,7 @@ class SystemFiles : public FileSystem {
   std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
     return platform::LockExclusively(lockFilePath);
   }
+  bool ForceDirectories(const UserPath& path) override { return platform::ForceDirectories(path); }
 };
 
 }  // namespace

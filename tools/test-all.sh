@@ -9,9 +9,9 @@ fuzz_seconds=${FUZZ_SECONDS:-60}
 bash "$root/tools/install-deps.sh" all
 
 # A machine that runs no 32-bit code tests the shipped 32-bit build in an
-# emulated 32-bit PC. Its image (built once, then cached) takes 12 minutes
-# and more to build, mostly on one core and the network: it is built while
-# the stages below run, and the Windows stage waits for it.
+# emulated 32-bit PC. Its image (built once, then cached) takes long to
+# build, mostly on one core and the network: it is built while the stages
+# below run, and the Windows stage waits for it.
 image_build=""
 if [ "${ORV_WINE_VM:-1}" != 0 ] && [ -z "${ORV_WINE_BITS:-}" ] &&
    ! bash "$root/tests/win32/machine-runs-32-bit.sh" &&
@@ -78,6 +78,4 @@ if [ -n "$image_build" ]; then
   image_build=""
   grep '^vm-image:' "$image_log" || true
 fi
-if [ -f "$root/tests/win32/run-wine-tests.sh" ]; then
-  bash "$root/tests/win32/run-wine-tests.sh"
-fi
+bash "$root/tests/win32/run-wine-tests.sh"

@@ -64,7 +64,9 @@ class InputFile {
   std::uint64_t size_ = 0;
 };
 
-// A new file under a unique temporary name in a given folder.
+// A new file in a given folder: unnamed until Commit where the file system
+// has unnamed files (O_TMPFILE on Linux), otherwise under a hidden temporary
+// name of its own that Commit renames. One not committed leaves nothing.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -74,7 +76,8 @@ class OutputFile {
 
   bool CreateIn(const std::string& folder);
   bool Write(const void* data, std::size_t count);
-  // Closes the file and renames it to `path`, replacing an existing file.
+  // Closes the file and gives it the name `path` (links an unnamed file,
+  // renames a named one), replacing an existing file.
   bool Commit(const std::string& path);
   // Closes and removes the temporary file.
   void Discard();

@@ -40,20 +40,35 @@ class Extractor {
   Summary Run(const std::string& archivePath, const std::string& targetFolder);
 
  private:
-  // Every call to the listener but BeforeEntry and MayReplace, and every
-  // look at the file system that a file still being written could change,
-  // comes after Settle: what happens is reported in the order of the
-  // entries, as if each were written before the next one is read.
+  // What happens is reported in the order of the entries, as if each were
+  // written before the next one is read, although the writer may still hold
+  // earlier files. Settle waits for them and reports what became of them;
+  // it runs before the three ways out that could tell the difference, and
+  // nothing else reaches the listener (but for BeforeEntry and MayReplace)
+  // or the disk while the writer holds files:
   void Settle();
-  void Report(Problem problem, std::string_view subject, std::string_view detail = {}) {
+  // the listener,
+  Listener& Told() {
     Settle();
+    return listener_;
+  }
+  // a look at what stands at a path,
+  fs::Kind Look(const std::string& path) {
+    Settle();
+    return fs::KindOf(path);
+  }
+  // and a file written here and now rather than by the writer.
+  bool Create(fs::OutputFile& file, const std::string& folder) {
+    Settle();
+    return file.CreateIn(folder);
+  }
+  void Report(Problem problem, std::string_view subject, std::string_view detail = {}) {
     ++summary_.problems;
-    listener_.Report(problem, subject, detail);
+    Told().Report(problem, subject, detail);
   }
   void Warn(Warning warning, const std::string& detail = {}) {
-    Settle();
     ++summary_.warnings;
-    listener_.Warn(warning, detail);
+    Told().Warn(warning, detail);
   }
   bool OpenArchive(const std::string& archivePath, const std::string& targetFolder);
   bool FindDirectory(const std::string& archivePath, DirectoryLayout& layout);
@@ -200,8 +215,7 @@ bool Extractor::MakeFolderOnce(const std::string& path, bool& fresh) {
     fresh = known->second;
     return true;
   }
-  Settle();
-  fresh = fs::KindOf(path) == fs::Kind::Missing;
+  fresh = Look(path) == fs::Kind::Missing;
   if (!fs::MakeFolder(path)) return false;
   folders_.emplace(std::move(key), fresh);
   return true;
@@ -314,8 +328,7 @@ bool Extractor::RefusedForItsContent(const CentralRecord& record, const EntryRan
                                      const Entry& entry) {
   if (((record.flags | range.localFlags) & (kFlagEncrypted | kFlagStrongEncryption)) != 0 ||
       record.method == kMethodAes) {
-    Settle();
-    listener_.EncryptedEntry(entry);
+    Told().EncryptedEntry(entry);
     Report(Problem::Encrypted, displayName_);
   } else if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) == kUnixSymbolicLink) {
     Report(Problem::SymbolicLink, displayName_);
@@ -373,8 +386,7 @@ bool Extractor::PrepareFile(const Entry& entry, std::string& folder, std::string
   path += fs::PathSeparator();
   path += parts_.back();
   if (!MayExist(path, fresh)) return true;
-  Settle();
-  switch (fs::KindOf(path)) {
+  switch (Look(path)) {
     case fs::Kind::Folder:
       Report(Problem::WriteFailed, displayName_, "a folder of that name exists");
       return false;
@@ -392,12 +404,11 @@ bool Extractor::PrepareFile(const Entry& entry, std::string& folder, std::string
 void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range,
                             const Entry& entry) {
   if (useWriter_ && record.size <= kInMemoryLimit) return ExtractFileInMemory(record, range, entry);
-  Settle();
   fs::OutputFile file;
   std::string folder, path;
   if (!options_.testOnly) {
     if (!PrepareFile(entry, folder, path)) return;
-    if (!file.CreateIn(folder)) {
+    if (!Create(file, folder)) {
       Report(Problem::WriteFailed, displayName_, fs::LastErrorText());
       return;
     }
@@ -424,7 +435,6 @@ void Extractor::ExtractFileInMemory(const CentralRecord& record, const EntryRang
   Failure failure;
   std::string data;
   if (!data_.CopyToMemory(record, range, data, failure)) {
-    Settle();
     ReportAsIfStreamed(folder, data, failure);
     return;
   }
@@ -437,7 +447,7 @@ void Extractor::ExtractFileInMemory(const CentralRecord& record, const EntryRang
 void Extractor::ReportAsIfStreamed(const std::string& folder, const std::string& written,
                                    const Failure& failure) {
   fs::OutputFile file;
-  if (!file.CreateIn(folder) || !file.Write(written.data(), written.size())) {
+  if (!Create(file, folder) || !file.Write(written.data(), written.size())) {
     const std::string error = fs::LastErrorText();
     file.Discard();
     Report(Problem::WriteFailed, displayName_, error);

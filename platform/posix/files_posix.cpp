@@ -1,21 +1,20 @@
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "common/app_error.h"
 #include "common/io_error_text.h"
+#include "platform/file_operations.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
+#include "platform/posix/folder_tree_posix.h"
 
 namespace platform {
 namespace {
@@ -223,111 +222,17 @@ std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserP
   return std::make_unique<ArchiverInput>(deck.bytes());
 }
 
-namespace {
-
-// A folder below the one being removed, with the names of what it holds.
-struct ListedFolder {
-  std::string path;                // from the removed folder's parent's view
-  std::vector<std::string> files;  // anything but folders
-};
-
-// Lists `path` and every folder below it, parents before their children.
-// False when a folder cannot be read.
-bool ListTree(const std::string& path, std::vector<ListedFolder>& tree) {
-  tree.push_back({path, {}});
-  for (std::size_t i = 0; i < tree.size(); ++i) {
-    const int fd = ::open(tree[i].path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-      ::close(fd);
-      return false;
-    }
-    std::vector<std::string> folders;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string_view name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      bool isFolder = entry->d_type == DT_DIR;
-      if (entry->d_type == DT_UNKNOWN) {
-        struct stat info;
-        isFolder =
-            ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-      }
-      (isFolder ? folders : tree[i].files).emplace_back(name);
-    }
-    const bool readAll = errno == 0;
-    ::closedir(dir);
-    if (!readAll) return false;
-    for (const std::string& name : folders) tree.push_back({tree[i].path + '/' + name, {}});
-  }
-  return true;
-}
-
-bool RemoveFiles(const std::vector<const ListedFolder*>& folders) {
-  bool ok = true;
-  for (const ListedFolder* folder : folders) {
-    const int fd = ::open(folder->path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    for (const std::string& name : folder->files)
-      if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) ok = false;
-    ::close(fd);
-  }
-  return ok;
-}
-
-// Below this many files one thread removes them all: a second would cost
-// more to start than it saves.
-constexpr std::size_t kFilesForTwoThreads = 256;
-
-}  // namespace
-
-// A deck unpacks into a few folders of hundreds or thousands of parts each.
-// Removals in one folder wait for each other in the kernel, removals in two
-// folders need not: the folders are shared out between two threads, the
-// biggest first, so that both cores remove files at once.
 bool DeleteFolder(const UserPath& folder) {
   const std::string& path = folder.bytes();
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return false;
   if (!S_ISDIR(info.st_mode)) return ::unlink(path.c_str()) == 0;
-  std::vector<ListedFolder> tree;
-  if (!ListTree(path, tree)) return false;
-
-  std::vector<const ListedFolder*> order;
-  std::size_t files = 0;
-  for (const ListedFolder& f : tree) {
-    order.push_back(&f);
-    files += f.files.size();
-  }
-  std::sort(order.begin(), order.end(), [](const ListedFolder* a, const ListedFolder* b) {
-    return a->files.size() > b->files.size();
-  });
-  std::vector<const ListedFolder*> mine, theirs;
-  std::size_t mineCount = 0, theirsCount = 0;
-  const bool twoThreads = files >= kFilesForTwoThreads;
-  for (const ListedFolder* f : order) {
-    const bool toMine = !twoThreads || mineCount <= theirsCount;
-    (toMine ? mine : theirs).push_back(f);
-    (toMine ? mineCount : theirsCount) += f->files.size();
-  }
-  bool theirsOk = true;
-  std::thread helper;
-  if (!theirs.empty()) {
-    try {
-      helper = std::thread([&] { theirsOk = RemoveFiles(theirs); });
-    } catch (const std::system_error&) {
-      mine.insert(mine.end(), theirs.begin(), theirs.end());  // no thread: one does it all
-      theirs.clear();
-    }
-  }
-  bool ok = RemoveFiles(mine);
-  if (helper.joinable()) helper.join();
-  ok = ok && theirsOk;
-  // Children before their parents.
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-    if (::rmdir(it->path.c_str()) != 0) ok = false;
-  return ok;
+  std::vector<posix::ListedFolder> tree;
+  if (!posix::ListTree(path, tree)) return false;
+  std::vector<const posix::ListedFolder*> all;
+  for (const posix::ListedFolder& f : tree) all.push_back(&f);
+  const bool filesRemoved = posix::RemoveFiles(all);
+  return posix::RemoveFolders(tree) && filesRemoved;
 }
 
 bool ForceDirectories(const UserPath& path) {

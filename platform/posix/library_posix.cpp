@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/file_operations.h"
+
 namespace platform {
 namespace posix {
 

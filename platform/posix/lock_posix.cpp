@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/file_operations.h"
 #include "platform/platform.h"
 
 namespace platform {

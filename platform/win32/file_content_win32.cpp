@@ -1,3 +1,4 @@
+#include "platform/file_operations.h"
 #include "platform/platform.h"
 
 namespace platform {

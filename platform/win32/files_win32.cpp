@@ -9,9 +9,10 @@
 
 #include "common/app_error.h"
 #include "common/io_error_text.h"
+#include "platform/file_operations.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
-#include "platform/win32/form1_win32.h"
+#include "platform/win32/files_win32.h"
 #include "platform/win32/long_path_win32.h"
 #include "platform/win32/path_text_win32.h"
 #include "platform/win32/wide_text_win32.h"
@@ -280,7 +281,11 @@ bool HoldsLongPath(const std::wstring& folder) {
 
 }  // namespace
 
-bool DeleteFolder(const UserPath& path) {
+bool DeleteFolder(const UserPath& path) { return win32::DeleteFolderOwnedBy(path, nullptr); }
+
+namespace win32 {
+
+bool DeleteFolderOwnedBy(const UserPath& path, HWND owner) {
   // The shell cannot remove a part whose path comes near MAX_PATH, and Wine's
   // shell then removes the files of the current folder instead: such a
   // folder is removed through the long form.
@@ -290,13 +295,22 @@ bool DeleteFolder(const UserPath& path) {
   std::string from = path.bytes();
   from.push_back('\0');
   SHFILEOPSTRUCTA operation{};
-  operation.hwnd = win32::Form1Handle();
+  operation.hwnd = owner;
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
   operation.pTo = "";
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
   return ::SHFileOperationA(&operation) == 0;
 }
+
+WindowOwnedFileSystem::WindowOwnedFileSystem(HWND owner)
+    : FileSystemWrapper(SystemFileSystem()), owner_(owner) {}
+
+bool WindowOwnedFileSystem::DeleteFolder(const UserPath& path) {
+  return DeleteFolderOwnedBy(path, owner_);
+}
+
+}  // namespace win32
 
 namespace {
 

@@ -23,12 +23,12 @@ HFONT CreateForm1Font() {
                        DEFAULT_PITCH | FF_DONTCARE, L"ＭＳ Ｐゴシック");
 }
 
-bool RunCreateHandler(const std::function<bool()>& onCreate) {
+bool RunCreateHandler(const std::function<bool(HWND)>& onCreate, HWND window) {
   // Nothing may unwind through the system code that called the window
   // procedure. The batch reports its own errors; anything else that escapes
   // it still counts as a failed batch, and the window stays.
   try {
-    return onCreate();
+    return onCreate(window);
   } catch (...) {
     return false;
   }
@@ -36,15 +36,11 @@ bool RunCreateHandler(const std::function<bool()>& onCreate) {
 
 LRESULT CALLBACK Form1Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE:
-      // The batch needs the handle (as the owner of shell operations) before
-      // CreateWindow has returned it.
-      form1 = window;
-      break;
+    case WM_NCCREATE: form1 = window; break;
     case WM_CREATE: {
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-      const auto* onCreate = static_cast<const std::function<bool()>*>(create->lpCreateParams);
-      batchEnded = RunCreateHandler(*onCreate);
+      const auto* onCreate = static_cast<const std::function<bool(HWND)>*>(create->lpCreateParams);
+      batchEnded = RunCreateHandler(*onCreate, window);
       if (batchEnded) ::PostQuitMessage(0);
       return 0;
     }
@@ -57,9 +53,7 @@ LRESULT CALLBACK Form1Procedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-HWND Form1Handle() { return form1; }
-
-int RunForm1(HINSTANCE instance, const std::function<bool()>& onCreate) {
+int RunForm1(HINSTANCE instance, const std::function<bool(HWND)>& onCreate) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = Form1Procedure;
@@ -73,9 +67,10 @@ int RunForm1(HINSTANCE instance, const std::function<bool()>& onCreate) {
   RECT frame{0, 0, kClientWidth, kClientHeight};
   ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   // The batch runs inside this call (WM_CREATE), before the message loop.
-  HWND window = ::CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, kLeft, kTop,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                  nullptr, instance, const_cast<std::function<bool()>*>(&onCreate));
+  HWND window =
+      ::CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, kLeft, kTop,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                        instance, const_cast<std::function<bool(HWND)>*>(&onCreate));
   if (window && !batchEnded) {
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::UpdateWindow(window);

@@ -8,13 +8,11 @@
 
 namespace platform::win32 {
 
-// Creates Form1, calling `onCreate` while the window is created and before
-// the message loop starts. When `onCreate` returns true the application ends
+// Creates Form1, calling `onCreate` with its handle while the window is
+// created (before CreateWindow has returned it) and before the message loop
+// starts. When `onCreate` returns true the application ends
 // at once; otherwise the window is shown and stays until the user closes it.
 // Returns the process exit code.
-int RunForm1(HINSTANCE instance, const std::function<bool()>& onCreate);
-
-// Form1's window handle, or null while it does not exist.
-HWND Form1Handle();
+int RunForm1(HINSTANCE instance, const std::function<bool(HWND form1)>& onCreate);
 
 }  // namespace platform::win32

@@ -3,6 +3,7 @@
 // deletes itself on close.
 #include <windows.h>
 
+#include "platform/file_operations.h"
 #include "platform/platform.h"
 #include "platform/win32/long_path_win32.h"
 

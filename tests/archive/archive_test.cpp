@@ -8,6 +8,7 @@
 #include "archive/unzip_route.h"
 #include "common/app_error.h"
 #include "platform/platform.h"
+#include "support/faulty_file_system.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
 
@@ -39,14 +40,15 @@ TEST(WithTrailingSeparator, AppendsOnlyWhenMissing) {
 
 TEST(SevenZipPresentIn, LooksForAFileInEachOfTheThreeFolders) {
   TempFolder program, windows, system;
-  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), system.path()));
+  platform::FileSystem& files = platform::SystemFileSystem();
+  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), system.path(), files));
   fs::create_directory(program.path() + "7-zip32.dll");  // a folder does not count
-  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), system.path()));
+  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), system.path(), files));
   system.Write("7-zip32.dll", "");
-  EXPECT_TRUE(SevenZipPresentIn(program.path(), windows.path(), system.path()));
-  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), windows.path()));
+  EXPECT_TRUE(SevenZipPresentIn(program.path(), windows.path(), system.path(), files));
+  EXPECT_FALSE(SevenZipPresentIn(program.path(), windows.path(), windows.path(), files));
   windows.Write("7-zip32.dll", "");
-  EXPECT_TRUE(SevenZipPresentIn(program.path(), windows.path(), program.path()));
+  EXPECT_TRUE(SevenZipPresentIn(program.path(), windows.path(), program.path(), files));
 }
 
 // The fake libraries lie in this test program's folder, so both routes load them.
@@ -61,18 +63,19 @@ class RouteTest : public testing::Test {
 
   TempFolder temp_;
   RecordingUi ui_;
+  FaultyFileSystem files_;
 };
 
 TEST_F(RouteTest, ArchivePathOfSpacesDoesNothing) {
-  ExtractArchive("   ", temp_.path() + "scratch", ui_);
-  ExtractArchive("deck.pptx", " \t", ui_);
+  ExtractArchive("   ", temp_.path() + "scratch", ui_, files_);
+  ExtractArchive("deck.pptx", " \t", ui_, files_);
   EXPECT_FALSE(fs::exists(temp_.path() + "log"));
   EXPECT_TRUE(ui_.shown.empty());
 }
 
 TEST_F(RouteTest, SevenZipRouteRunsTheExtractCommandWithA1023ByteBuffer) {
-  ASSERT_TRUE(SevenZipPresent());
-  ExtractArchive("/d/a b.pptx", "/p/temp_orvindalmquessa", ui_);
+  ASSERT_TRUE(SevenZipPresent(files_));
+  ExtractArchive("/d/a b.pptx", "/p/temp_orvindalmquessa", ui_, files_);
   EXPECT_EQ(Log(), "size=1023 command=x \"/d/a b.pptx\" -o\"/p/temp_orvindalmquessa\"");
   EXPECT_TRUE(ui_.shown.empty());
 }
@@ -99,7 +102,7 @@ TEST_F(RouteTest, LongSevenZipReportIsCutToTheBuffer) {
 
 TEST_F(RouteTest, UnzipRouteFillsTheRecordsAndCreatesTheFolderFirst) {
   const std::string folder = temp_.path() + "a/b/temp_orvindalmquessa";
-  UnzipExtract("/d/deck.pptx", folder, ui_);
+  UnzipExtract("/d/deck.pptx", folder, ui_, files_);
   // Words 1-15: only word 6 (0), 10 and 15 (1) are set.
   EXPECT_EQ(Log(),
             "lists=0,(nil),0,(nil) words=0,0,0,0,0,0,0,0,0,1,0,0,0,0,1, archive=/d/deck.pptx "
@@ -111,10 +114,24 @@ TEST_F(RouteTest, UnzipRouteFillsTheRecordsAndCreatesTheFolderFirst) {
 
 TEST_F(RouteTest, UnzipPrintShowsOnlyTextsWithLowerCaseError) {
   setenv("FAKE_UNZIP_PRINT", "error: invalid zipfile|Error only capital|fine", 1);
-  UnzipExtract("/d/deck.pptx", temp_.path() + "scratch", ui_);
+  UnzipExtract("/d/deck.pptx", temp_.path() + "scratch", ui_, files_);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].caption, "Zip32.dllからの情報");
   EXPECT_EQ(ui_.shown[0].text, "error: invalid zipfile");
+}
+
+// The archive routes look at the disk only through the file system they are
+// handed: a 7-zip32.dll it does not find sends the deck to UNZIP32.DLL, and
+// a folder it cannot make is left for the library to report.
+TEST_F(RouteTest, RoutesSeeTheDiskThroughTheFileSystemTheyAreHanded) {
+  files_.Fail(FaultyFileSystem::Operation::kFind, "/7-zip32.dll");
+  const std::string folder = temp_.path() + "scratch";
+  files_.Fail(FaultyFileSystem::Operation::kCreateFolder, "scratch");
+  ExtractArchive("/d/deck.pptx", folder, ui_, files_);
+  EXPECT_NE(Log().find("archive=/d/deck.pptx folder=" + folder + " exists=0"), std::string::npos)
+      << Log();
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(ui_.shown.empty());
 }
 
 }  // namespace

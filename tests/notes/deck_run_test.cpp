@@ -246,7 +246,7 @@ TEST_F(DeckRunTest, FileSystemFailures) {
     // A leftover, so that the removal before unpacking is tried too.
     fs::create_directories(Scratch());
     const std::string out = decks_.Write("deck.pptx.txt", "earlier");
-    files_ = FaultyFileSystem();
+    files_.Clear();
     files_.Fail(c.operation, c.pathEnd, c.error);
     ui_ = RecordingUi();
     ui_.answers = {true};

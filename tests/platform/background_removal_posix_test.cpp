@@ -42,4 +42,19 @@ TEST(BackgroundRemoval, FreesThePathAtOnceAndRemovesEverythingByTheEnd) {
   EXPECT_TRUE(removal.Finish().empty());
 }
 
+// Enough files for the removal to share them out between two threads.
+TEST(BackgroundRemoval, RemovesALargeTreeWithBothThreads) {
+  TempFolder root;
+  const fs::path deck = fs::path(root.path()) / "deck0";
+  for (const char* folder : {"ppt/slides", "ppt/slides/_rels", "ppt/notesSlides", "ppt/media"}) {
+    fs::create_directories(deck / folder);
+    for (int i = 0; i < 150; ++i)
+      std::ofstream(deck / folder / ("part" + std::to_string(i) + ".xml")) << "<p/>";
+  }
+  platform::posix::BackgroundRemoval removal;
+  ASSERT_TRUE(removal.Remove(deck.string()));
+  EXPECT_TRUE(removal.Finish().empty());
+  EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
 }  // namespace

@@ -73,34 +73,36 @@ TEST(ProcessLock, AHolderThatDiesReleasesIt) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    const auto lock = platform::LockExclusively(UserPath(lockFile));
+    const auto lock = platform::SystemFileSystem().LockExclusively(UserPath(lockFile));
     raise(SIGKILL);  // dies holding it
     _exit(0);
   }
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_NE(platform::LockExclusively(UserPath(lockFile)), nullptr);
-  EXPECT_EQ(platform::LockExclusively(UserPath(folder.path() + "no such folder/scratch.lock")),
+  EXPECT_NE(platform::SystemFileSystem().LockExclusively(UserPath(lockFile)), nullptr);
+  EXPECT_EQ(platform::SystemFileSystem().LockExclusively(
+                UserPath(folder.path() + "no such folder/scratch.lock")),
             nullptr);
 }
 
 TEST(Files, ExistenceTestsTellFilesFromFolders) {
   TempFolder folder;
   const std::string file = folder.Write("f", "x");
-  EXPECT_TRUE(platform::FileExists(UserPath(file)));
-  EXPECT_FALSE(platform::FileExists(UserPath(folder.path())));
-  EXPECT_FALSE(platform::FileExists(UserPath(folder.path() + "missing")));
-  EXPECT_TRUE(platform::FolderExists(UserPath(folder.path())));
-  EXPECT_FALSE(platform::FolderExists(UserPath(file)));
+  EXPECT_TRUE(platform::SystemFileSystem().FileExists(UserPath(file)));
+  EXPECT_FALSE(platform::SystemFileSystem().FileExists(UserPath(folder.path())));
+  EXPECT_FALSE(platform::SystemFileSystem().FileExists(UserPath(folder.path() + "missing")));
+  EXPECT_TRUE(platform::SystemFileSystem().FolderExists(UserPath(folder.path())));
+  EXPECT_FALSE(platform::SystemFileSystem().FolderExists(UserPath(file)));
 }
 
 TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
   TempFolder folder;
   const std::string path = folder.path() + "out.txt";
-  platform::SaveLines(UserPath(path), {"a", "", "b\r\nc", std::string(100000, 'x')});
+  platform::SystemFileSystem().SaveLines(UserPath(path),
+                                         {"a", "", "b\r\nc", std::string(100000, 'x')});
   EXPECT_EQ(ReadWholeFile(path), "a\r\n\r\nb\r\nc\r\n" + std::string(100000, 'x') + "\r\n");
-  platform::SaveLines(UserPath(path), {});
+  platform::SystemFileSystem().SaveLines(UserPath(path), {});
   EXPECT_EQ(fs::file_size(path), 0u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
@@ -108,8 +110,12 @@ TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
 TEST(Files, ContentOfMappedAndEmptyFiles) {
   TempFolder folder;
   const std::string big(3 * 65536 + 7, '\x82');
-  EXPECT_EQ(platform::OpenFileContent(UserPath(folder.Write("big", big)))->bytes(), big);
-  EXPECT_EQ(platform::OpenFileContent(UserPath(folder.Write("empty", "")))->bytes(), "");
+  EXPECT_EQ(
+      platform::SystemFileSystem().OpenFileContent(UserPath(folder.Write("big", big)))->bytes(),
+      big);
+  EXPECT_EQ(
+      platform::SystemFileSystem().OpenFileContent(UserPath(folder.Write("empty", "")))->bytes(),
+      "");
 }
 
 TEST(Files, ReadErrorsCarryTheSystemTexts) {
@@ -124,18 +130,19 @@ TEST(Files, ReadErrorsCarryTheSystemTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    ExpectAppError([&] { platform::OpenFileContent(UserPath(c.path)); }, c.text);
+    ExpectAppError([&] { platform::SystemFileSystem().OpenFileContent(UserPath(c.path)); }, c.text);
   }
 }
 
 TEST(Folders, CreateWithParentsAndDeleteWithContents) {
   TempFolder root;
   const std::string deep = root.path() + "a/b/c";
-  EXPECT_TRUE(platform::ForceDirectories(UserPath(deep)));
+  EXPECT_TRUE(platform::SystemFileSystem().ForceDirectories(UserPath(deep)));
   root.Write("a/b/c/file", "x");
-  EXPECT_TRUE(platform::DeleteFolder(UserPath(root.path() + "a")));
+  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")));
   EXPECT_FALSE(fs::exists(root.path() + "a"));
-  EXPECT_FALSE(platform::DeleteFolder(UserPath(root.path() + "a")));  // nothing to delete
+  EXPECT_FALSE(
+      platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")));  // nothing to delete
 }
 
 // A deck's scratch folder: folders of hundreds of parts (removed on two
@@ -148,10 +155,11 @@ TEST(Folders, DeleteRemovesBigTreesButNotWhatLinksPointTo) {
     root.Write("s/ppt/slides/_rels/slide" + std::to_string(i) + ".xml.rels", "y");
   }
   root.Write("s/[Content_Types].xml", "z");
-  ASSERT_TRUE(platform::ForceDirectories(UserPath(root.path() + "s/empty/deeper")));
+  ASSERT_TRUE(
+      platform::SystemFileSystem().ForceDirectories(UserPath(root.path() + "s/empty/deeper")));
   root.Write("kept/notes.txt", "keep me");
   fs::create_directory_symlink(root.path() + "kept", root.path() + "s/ppt/link");
-  EXPECT_TRUE(platform::DeleteFolder(UserPath(root.path() + "s")));
+  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "s")));
   EXPECT_FALSE(fs::exists(fs::symlink_status(root.path() + "s")));
   EXPECT_TRUE(fs::exists(root.path() + "kept/notes.txt"));
 }

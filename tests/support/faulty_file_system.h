@@ -1,7 +1,8 @@
 // The system's file operations with chosen ones failing, for the failures a
-// deck run must report or survive, which a real file system gives only by
-// accident: a part that cannot be read, a save that fails, a folder that
-// cannot be removed, a lock that cannot be had.
+// deck run or an archive route must report or survive, which a real file
+// system gives only by accident: a part that cannot be read, a save that
+// fails, a folder that cannot be removed or made, a lock that cannot be
+// had, a file that is not found.
 #pragma once
 
 #include <string>
@@ -11,37 +12,46 @@
 #include "common/app_error.h"
 #include "platform/platform.h"
 
-class FaultyFileSystem : public platform::FileSystem {
+class FaultyFileSystem : public platform::FileSystemWrapper {
  public:
-  enum class Operation { kRead, kSave, kDeleteFolder, kLock };
+  enum class Operation { kRead, kSave, kDeleteFolder, kLock, kCreateFolder, kFind };
+
+  FaultyFileSystem() : FileSystemWrapper(platform::SystemFileSystem()) {}
 
   // Makes `operation` fail on every path that ends with `pathEnd`. A failed
-  // read or save raises `error`, as the system's would; a failed removal
-  // answers false and a failed lock null, as theirs do.
+  // read or save raises `error`, as the system's would; a failed removal or
+  // folder creation answers false, a failed lock null, as theirs do; a file
+  // that is not found is missing to FileExists.
   void Fail(Operation operation, std::string pathEnd, std::string error = "") {
     faults_.push_back({operation, std::move(pathEnd), std::move(error)});
   }
+  // Every operation works again.
+  void Clear() { faults_.clear(); }
 
-  bool FileExists(const UserPath& path) override { return system_->FileExists(path); }
-  bool FolderExists(const UserPath& path) override { return system_->FolderExists(path); }
+  bool FileExists(const UserPath& path) override {
+    return !Failing(Operation::kFind, path) && target().FileExists(path);
+  }
   std::unique_ptr<platform::FileContent> OpenFileContent(const UserPath& path) override {
     RaiseIfFailing(Operation::kRead, path);
-    return system_->OpenFileContent(path);
+    return target().OpenFileContent(path);
+  }
+  std::unique_ptr<platform::FileContent> OpenFileContentIfFile(const UserPath& path) override {
+    RaiseIfFailing(Operation::kRead, path);
+    return target().OpenFileContentIfFile(path);
   }
   void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
     RaiseIfFailing(Operation::kSave, path);
-    system_->SaveLines(path, lines);
-  }
-  std::unique_ptr<platform::ArchiverInput> NameForArchiver(const UserPath& deck,
-                                                           const UserPath& scratch) override {
-    return system_->NameForArchiver(deck, scratch);
+    target().SaveLines(path, lines);
   }
   bool DeleteFolder(const UserPath& path) override {
-    return !Failing(Operation::kDeleteFolder, path) && system_->DeleteFolder(path);
+    return !Failing(Operation::kDeleteFolder, path) && target().DeleteFolder(path);
   }
   std::unique_ptr<platform::ProcessLock> LockExclusively(const UserPath& path) override {
     if (Failing(Operation::kLock, path)) return nullptr;
-    return system_->LockExclusively(path);
+    return target().LockExclusively(path);
+  }
+  bool ForceDirectories(const UserPath& path) override {
+    return !Failing(Operation::kCreateFolder, path) && target().ForceDirectories(path);
   }
 
  private:
@@ -64,6 +74,5 @@ class FaultyFileSystem : public platform::FileSystem {
     if (const Fault* fault = Failing(operation, path)) throw AppError(UiText::Own(fault->error));
   }
 
-  platform::FileSystem* system_ = &platform::SystemFileSystem();
   std::vector<Fault> faults_;
 };

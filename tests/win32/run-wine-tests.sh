@@ -10,7 +10,7 @@
 # here: a 64-bit build of the same sources (build-win64) runs every case under
 # 64-bit Wine as a fast first pass, and then the shipped 32-bit build runs
 # under 32-bit Wine inside an emulated 32-bit PC (tests/win32/vm/; its image
-# is built on the first run, 12 to 35 minutes, and kept in a cache). The run
+# is built on the first run, which takes long, and kept in a cache). The run
 # says which build ran where, at its start and its end.
 #
 # The Wine prefix is made afresh, with the ANSI code page 932, on a virtual
@@ -154,9 +154,9 @@ if [ -n "$in_vm" ]; then
   vm_cases=("$@")
   if [ $# -gt 0 ]; then :
   elif [ -z "${ORV_WINE_VM_CASES:-}" ]; then
-    # The cases tagged vm but the fixture decks: their thousands of parts take
-    # ten minutes and more each under emulation, and their routes and
-    # callbacks are the other cases' too.
+    # The cases tagged vm but the fixture decks: their thousands of parts are
+    # slow under emulation, and their routes and callbacks are the other
+    # cases' too.
     mapfile -t vm_cases < <(python3 "$here/wine_cases.py" --list --tag vm | cut -f1 | grep -v '^fixture-decks-')
   elif [ "$ORV_WINE_VM_CASES" = all ]; then
     vm_cases=()
