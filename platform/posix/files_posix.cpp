@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -215,6 +216,8 @@ bool ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
 }
 
 void RemoveFile(const UserPath& path) { ::unlink(path.bytes().c_str()); }
+
+std::string LastFailureReason() { return std::strerror(errno); }
 
 }  // namespace output
 
