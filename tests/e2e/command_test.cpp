@@ -32,18 +32,25 @@ struct CommandCase {
   std::vector<std::string> shown;    // pieces of standard error, in order; none: it is empty
   std::vector<std::string> outputs;  // every notes file below the folder afterwards
   std::string notesOut = {};         // standard output, for Printed::kNotes
+  std::optional<std::string> input = {};
 };
 
 std::string Notes(const std::string& text) { return msg::Header(1) + text + "\r\n\r\n"; }
+// The line before each deck's notes when several go to standard output;
+// it ends like the notes' lines.
+std::string Head(const std::string& deck) { return "==> " + deck + " <==\r\n"; }
 
 // The folder every case runs in: sound decks at three depths, one named like
 // a switch, one the archiver reports on, one whose output file cannot be
-// created, a folder named like a deck, a deck whose name another has, a link
-// to a folder and an empty output folder.
+// created, a file that is no deck, a folder named like a deck, a deck whose
+// name another has, a link to a folder and an empty output folder.
 fs::path LayDecks(const Sandbox& box) {
   box.Write("decks/good.pptx", BuildZip(MiniDeck({{"Good"}})));
   box.Write("decks/-x.pptx", BuildZip(MiniDeck({{"Good"}})));
-  box.Write("decks/bad.pptx", "This is not an archive.\n");
+  std::vector<ZipEntry> badCrc = MiniDeck({{"Bad"}});
+  for (ZipEntry& e : badCrc) e.wrongCrc = e.name == "ppt/notesSlides/notesSlide1.xml";
+  box.Write("decks/bad.pptx", BuildZip(badCrc));
+  box.Write("decks/notes.doc", "not a deck");
   box.Write("decks/blocked.pptx", BuildZip(MiniDeck({{"Good"}})));
   fs::create_directory(box.root() / "decks/blocked.pptx.txt");
   fs::create_directory(box.root() / "decks/folder.pptx");
@@ -96,24 +103,17 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
       {"HelpInJapanese", ja, {"good.pptx", "-h"}, 0, Printed::kHelp, {}, {}},
       {"Version", en, {"--version"}, 0, Printed::kVersion, {}, {}},
       {"ShortVersion", ja, {"-V"}, 0, Printed::kVersion, {}, {}},
-      {"NoArguments", en, {}, 0, Printed::kNothing, {Line(msg::en::kUsage)}, {}},
-      {"NoArgumentsInJapanese", ja, {}, 0, Printed::kNothing, {Line(msg::kUsage)}, {}},
+      {"NoArguments", en, {}, 2, Printed::kNothing, {Line(msg::en::kUsage)}, {}},
+      {"NoArgumentsInJapanese", ja, {}, 2, Printed::kNothing, {Line(msg::kUsage)}, {}},
       {"CleanDeck", en, {"good.pptx"}, 0, Printed::kNothing, {}, {"good.pptx.txt"}},
       {"DeckNamedLikeASwitch", en, {"-x.pptx"}, 0, Printed::kNothing, {}, {"-x.pptx.txt"}},
       {"EndOfSwitches",
        en,
-       {"--", "--help"},
+       {"--", "--help", "-x.pptx"},
        2,
        Printed::kNothing,
-       {Line("--help", msg::en::kRejected)},
-       {}},
-      {"UnknownSwitch",
-       en,
-       {"-x", "good.pptx"},
-       2,
-       Printed::kNothing,
-       {Line("-x", msg::en::kRejected)},
-       {"good.pptx.txt"}},
+       {Line("--help", missing)},
+       {"-x.pptx.txt"}},
       {"RejectedInJapanese",
        ja,
        {"notes.doc", "good.pptx"},
@@ -128,6 +128,13 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {reportEn},
        {"bad.pptx.txt", "good.pptx.txt"}},
+      {"NotADeckInside",
+       en,
+       {"notes.pptx", "good.pptx"},
+       1,
+       Printed::kNothing,
+       {Line("notes.pptx", "not a ZIP archive")},
+       {"good.pptx.txt"}},
       {"ArchiverReportInJapanese",
        ja,
        {"bad.pptx"},
@@ -135,19 +142,27 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {reportJa},
        {"bad.pptx.txt"}},
-      {"ErrorAfterAReport",
+      {"FailureAfterAReportAndTheBatchGoesOn",
        en,
        {"bad.pptx", "blocked.pptx", "good.pptx"},
        1,
        Printed::kNothing,
-       {reportEn, Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")},
-       {"bad.pptx.txt"}},
-      {"ErrorInJapanese",
+       {reportEn, Line("blocked.pptx", "cannot create 'blocked.pptx.txt': Is a directory")},
+       {"bad.pptx.txt", "good.pptx.txt"}},
+      // The system's reason is in the locale's language where it has one.
+      {"FailureInJapanese",
        ja,
        {"blocked.pptx"},
        1,
        Printed::kNothing,
-       {Line("blocked.pptx", "ファイル blocked.pptx.txt を作成できません.")},
+       {"orvindalmquessa: blocked.pptx: 次のファイルを作成できません: 'blocked.pptx.txt': "},
+       {}},
+      {"ControlCharactersShownEscaped",
+       en,
+       {"a\nb\x1b[31m.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("a\\nb\\x1b[31m.pptx", missing)},
        {}},
       {"MissingDeck",
        en,
@@ -161,14 +176,21 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        {"folder.pptx"},
        2,
        Printed::kNothing,
-       {Line("folder.pptx", "Is a directory")},
+       {Line("folder.pptx", "Is a directory (use -r)")},
        {}},
       {"FolderWithoutRecursive",
        en,
        {"sub"},
        2,
        Printed::kNothing,
-       {Line("sub", msg::en::kRejected)},
+       {Line("sub", "Is a directory (use -r)")},
+       {}},
+      {"RecursiveMissingFolder",
+       en,
+       {"-r", "nowhere"},
+       2,
+       Printed::kNothing,
+       {Line("nowhere", missing)},
        {}},
       {"Recursive",
        en,
@@ -184,6 +206,13 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {},
        {"out/good.pptx.txt", "out/one.pptx.txt"}},
+      {"RecursiveOutputDirMirrorsTheTree",
+       en,
+       {"-r", "-o", "out", "sub", "other"},
+       0,
+       Printed::kNothing,
+       {},
+       {"out/deeper/two.pptx.txt", "out/good.pptx.txt", "out/one.pptx.txt"}},
       {"OutputDirRefusesASecondDeckOfTheSameName",
        en,
        {"--output-dir=out", "good.pptx", "other/good.pptx"},
@@ -220,7 +249,7 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNotes,
        {Line("typo.pptx", missing)},
        {},
-       "==> good.pptx <==\n" + Notes("Good") + "==> sub/one.pptx <==\n" + Notes("One")},
+       Head("good.pptx") + Notes("Good") + Head("sub/one.pptx") + Notes("One")},
       {"StdoutRecursive",
        en,
        {"-c", "-r", "sub"},
@@ -228,7 +257,25 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNotes,
        {},
        {},
-       "==> sub/deeper/two.pptx <==\n" + Notes("Two") + "==> sub/one.pptx <==\n" + Notes("One")},
+       Head("sub/deeper/two.pptx") + Notes("Two") + Head("sub/one.pptx") + Notes("One")},
+      {"StandardInput",
+       en,
+       {"-"},
+       0,
+       Printed::kNotes,
+       {},
+       {},
+       Notes("Good"),
+       BuildZip(MiniDeck({{"Good"}}))},
+      {"StandardInputAmongFiles",
+       en,
+       {"good.pptx", "-"},
+       0,
+       Printed::kNotes,
+       {},
+       {"good.pptx.txt"},
+       Notes("Other"),
+       BuildZip(MiniDeck({{"Other"}}))},
       {"Jobs",
        en,
        {"-j", "3", "good.pptx", "typo.pptx", "-r", "sub", "bad.pptx"},
@@ -243,23 +290,26 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNotes,
        {},
        {},
-       "==> sub/deeper/two.pptx <==\n" + Notes("Two") + "==> good.pptx <==\n" + Notes("Good") +
-           "==> sub/one.pptx <==\n" + Notes("One")},
-      {"JobsStopAtAnError",
+       Head("sub/deeper/two.pptx") + Notes("Two") + Head("good.pptx") + Notes("Good") +
+           Head("sub/one.pptx") + Notes("One")},
+      {"JobsGoOnAfterAFailure",
        en,
-       {"-j2", "blocked.pptx"},
+       {"-j2", "blocked.pptx", "notes.pptx", "good.pptx"},
        1,
        Printed::kNothing,
-       {Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")},
-       {}},
+       {Line("blocked.pptx", "cannot create 'blocked.pptx.txt': Is a directory"),
+        Line("notes.pptx", "not a ZIP archive")},
+       {"good.pptx.txt"}},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
     Sandbox box(Sandbox::Libraries::UnZip);
     const fs::path decks = LayDecks(box);
 
-    const CommandResult r = RunCommand(box.programFolder() / "orvindalmquessa", c.args, decks,
-                                       {c.locale == en ? "LANG=C.UTF-8" : kJapanese});
+    box.Write("decks/notes.pptx", "not a deck either");
+
+    const RunResult r =
+        box.Run(c.args, c.input, decks, {c.locale == en ? "LANG=C.UTF-8" : kJapanese});
 
     EXPECT_EQ(r.exitStatus, c.exitStatus);
     switch (c.printed) {
@@ -301,9 +351,9 @@ TEST(CommandTest, JobsAskInArgumentOrder) {
   box.Write("decks/short.pptx.txt", "old short");
 
   const RunResult r =
-      box.Run({"-j", "2", "long.pptx", "short.pptx"}, "y\nn\n", box.root() / "decks");
+      box.RunAtTerminal({"-j", "2", "long.pptx", "short.pptx"}, "y\nn\n", box.root() / "decks");
 
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, 2);
   EXPECT_EQ(r.errors, msg::OverwriteQuestion("long.pptx") + msg::OverwriteQuestion("short.pptx"));
   EXPECT_NE(ReadWholeFile(longDeck.string() + ".txt"), "old long");
   EXPECT_EQ(ReadWholeFile(shortDeck.string() + ".txt"), "old short");
@@ -314,10 +364,10 @@ TEST(CommandTest, JobsAskInArgumentOrder) {
 TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
   Sandbox box(Sandbox::Libraries::UnZip);
   const fs::path deck = box.Write("decks/talk.pptx", BuildZip(MiniDeck({{"Talk"}})));
-  box.Write("prog/temp_orvindalmquessa.KILLED/ppt/slides/_rels/slide1.xml.rels", "left over");
-  box.Write("prog/temp_orvindalmquessa.ALIVE1/deck0/part", "in use");
-  const int held =
-      ::open((box.programFolder() / "temp_orvindalmquessa.ALIVE1").c_str(), O_RDONLY | O_DIRECTORY);
+  box.Write("tmp/temp_orvindalmquessa.KILLED/ppt/slides/_rels/slide1.xml.rels", "left over");
+  box.Write("tmp/temp_orvindalmquessa.ALIVE1/deck0/part", "in use");
+  const int held = ::open((box.TemporaryFolder() / "temp_orvindalmquessa.ALIVE1").c_str(),
+                          O_RDONLY | O_DIRECTORY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
@@ -325,8 +375,8 @@ TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
 
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), Notes("Talk"));
-  EXPECT_FALSE(fs::exists(box.programFolder() / "temp_orvindalmquessa.KILLED"));
-  EXPECT_EQ(ReadWholeFile(box.programFolder() / "temp_orvindalmquessa.ALIVE1/deck0/part"),
+  EXPECT_FALSE(fs::exists(box.TemporaryFolder() / "temp_orvindalmquessa.KILLED"));
+  EXPECT_EQ(ReadWholeFile(box.TemporaryFolder() / "temp_orvindalmquessa.ALIVE1/deck0/part"),
             "in use");
   ::close(held);
 }
