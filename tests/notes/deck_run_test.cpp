@@ -189,12 +189,14 @@ TEST_F(DeckRunTest, RunDeckReturnsHowTheDeckEnded) {
 
     EXPECT_EQ(outcome.kind, c.kind);
     EXPECT_EQ(questions, c.questions);
-    if (c.kind == Kind::kFailed)
+    if (c.kind == Kind::kFailed) {
       EXPECT_EQ(outcome.reason.JoinedBytes(), "カウント文字列不正エラー");
-    if (c.notesAfter.empty())
+    }
+    if (c.notesAfter.empty()) {
       EXPECT_FALSE(fs::exists(deck + ".txt"));
-    else
+    } else {
       EXPECT_EQ(ReadWholeFile(deck + ".txt"), c.notesAfter);
+    }
   }
 }
 
