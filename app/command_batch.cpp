@@ -64,7 +64,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   const platform::posix::TemporaryHome home =
       platform::posix::FindTemporaryHome(std::getenv("TMPDIR"));
-  if (!home.passedOver.empty())
+  if (!home.passedOver.empty() && !switches.quiet)
     terminal.ShowMessage(UiText::Narrow("TMPDIR=" + home.passedOver),
                          UiText::Narrow(home.why) + UiText::Own(" (/tmp を使います)"));
   const std::unique_ptr<platform::posix::RunFolder> runFolder =

@@ -339,6 +339,74 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
   }
 }
 
+// True when the program reads the switches of the existing-notes rules and
+// of what it says (-f, -n, -q, -v).
+bool KnowsNotesSwitches(const Sandbox& box) {
+  return box.Run({"--help"}, std::nullopt, std::nullopt, {"LANG=C.UTF-8"}).out.find("--force") !=
+         std::string::npos;
+}
+
+// Existing notes without a terminal: kept and said so, unless -f or -n
+// decides; -v names each notes file written, -q leaves out what is no error.
+TEST(CommandTest, NotesRulesAndTalkativeness) {
+  Sandbox box(Sandbox::Libraries::UnZip);
+  if (!KnowsNotesSwitches(box)) GTEST_SKIP() << "-f, -n, -q and -v are not read yet";
+  const fs::path decks = box.root() / "decks";
+  const std::string fresh = Notes("Good");
+  const std::string nowhere = (box.root() / "nowhere").string();
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool notesExist;
+    std::string tmpdir;  // empty: the sandbox's
+    int exitStatus;
+    std::string errors;
+    std::string notesAfter;
+  } cases[] = {
+      {"KeptWithoutATerminal",
+       {"good.pptx"},
+       true,
+       "",
+       2,
+       msg::Line("good.pptx", msg::en::kNotOverwritten),
+       "old"},
+      {"Force", {"-f", "good.pptx"}, true, "", 0, "", fresh},
+      {"LongForce", {"--force", "good.pptx"}, true, "", 0, "", fresh},
+      {"NoClobber", {"-n", "good.pptx"}, true, "", 0, "", "old"},
+      {"NoClobberWritesNewNotes", {"--no-clobber", "good.pptx"}, false, "", 0, "", fresh},
+      {"Verbose",
+       {"-v", "good.pptx"},
+       false,
+       "",
+       0,
+       msg::Line("good.pptx", "notes written to good.pptx.txt"),
+       fresh},
+      {"UnusableTmpdir",
+       {"good.pptx"},
+       false,
+       nowhere,
+       0,
+       msg::Line("TMPDIR=" + nowhere, "No such file or directory (using /tmp)"),
+       fresh},
+      {"QuietLeavesOutWarnings", {"-q", "good.pptx"}, false, nowhere, 0, "", fresh},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.Write("decks/good.pptx", BuildZip(MiniDeck({{"Good"}})));
+    fs::remove(decks / "good.pptx.txt");
+    if (c.notesExist) box.Write("decks/good.pptx.txt", "old");
+    std::vector<std::string> env = {"LANG=C.UTF-8"};
+    if (!c.tmpdir.empty()) env.push_back("TMPDIR=" + c.tmpdir);
+
+    const RunResult r = box.Run(c.args, std::nullopt, decks, env);
+
+    EXPECT_EQ(r.exitStatus, c.exitStatus);
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(ReadWholeFile(decks / "good.pptx.txt"), c.notesAfter);
+    EXPECT_FALSE(box.ScratchLeft());
+  }
+}
+
 // Under -j the decks run at the same time, but their questions come in
 // argument order: the long first deck's before the short second one's, whose
 // run ends long before.
