@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,21 @@
 namespace {
 
 using platform::posix::Terminal;
+
+// Starting the workers of -j costs a few milliseconds: a batch smaller than
+// this (a few short decks) is done sooner in turn. Deck files are compressed,
+// so their size tells the work well enough.
+constexpr std::uint64_t kWorthWorkers = 512 * 1024;
+
+bool WorthWorkers(const std::vector<DeckEntry>& decks, unsigned jobs) {
+  if (jobs <= 1 || decks.size() <= 1) return false;
+  std::uint64_t bytes = 0;
+  for (const DeckEntry& deck : decks) {
+    bytes += platform::posix::FileSize(deck.path);
+    if (bytes >= kWorthWorkers) return true;
+  }
+  return false;
+}
 
 // The decks one after the other in this process.
 void RunInTurn(const std::vector<DeckEntry>& decks, const DeckSettings& settings,
@@ -101,10 +117,10 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   settings.withHeaders = streamed > 1;
   settings.showProgress = expanded.decks.size() > 1;
   try {
-    if (switches.jobs <= 1 || expanded.decks.size() == 1)
-      RunInTurn(expanded.decks, settings, runFolder->path(), terminal, tally);
-    else
+    if (WorthWorkers(expanded.decks, switches.jobs))
       RunInWorkers(expanded.decks, settings, runFolder->path(), terminal, tally);
+    else
+      RunInTurn(expanded.decks, settings, runFolder->path(), terminal, tally);
   } catch (const RunInterrupted&) {
   } catch (const std::bad_alloc&) {
     terminal.ShowMessage(UiText(), UiText::Own("メモリが不足しています"));

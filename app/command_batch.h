@@ -1,6 +1,6 @@
 // The batch of the command-line program: the switches applied to the
 // arguments, each deck on its own, in this process or, with more than one
-// job, in long-lived worker processes.
+// job and enough to do, in long-lived worker processes.
 #pragma once
 
 #include <string>

@@ -412,7 +412,8 @@ TEST(CommandTest, NotesRulesAndTalkativeness) {
 // run ends long before.
 TEST(CommandTest, JobsAskInArgumentOrder) {
   Sandbox box(Sandbox::Libraries::UnZip);
-  std::vector<std::vector<std::string>> longNotes(400, std::vector<std::string>{"Long"});
+  // Long enough that -j starts its workers.
+  std::vector<std::vector<std::string>> longNotes(2000, std::vector<std::string>{"Long"});
   const fs::path longDeck = box.Write("decks/long.pptx", BuildZip(MiniDeck(longNotes)));
   const fs::path shortDeck = box.Write("decks/short.pptx", BuildZip(MiniDeck({{"Short"}})));
   box.Write("decks/long.pptx.txt", "old long");
@@ -425,6 +426,41 @@ TEST(CommandTest, JobsAskInArgumentOrder) {
   EXPECT_EQ(r.errors, msg::OverwriteQuestion("long.pptx") + msg::OverwriteQuestion("short.pptx"));
   EXPECT_NE(ReadWholeFile(longDeck.string() + ".txt"), "old long");
   EXPECT_EQ(ReadWholeFile(shortDeck.string() + ".txt"), "old short");
+}
+
+// Decks large enough that -j hands them to its workers: each deck stands
+// alone there too, and what is shown and printed comes in argument order.
+TEST(CommandTest, WorkersKeepArgumentOrderAndGoOnAfterAFailure) {
+  Sandbox box(Sandbox::Libraries::UnZip);
+  const fs::path decks = box.root() / "decks";
+  std::string expected[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::string text = "Deck " + std::to_string(i);
+    std::vector<std::vector<std::string>> slides(1500, std::vector<std::string>{text});
+    box.Write("decks/big" + std::to_string(i) + ".pptx", BuildZip(MiniDeck(slides)));
+    for (int k = 1; k <= 1500; ++k) expected[i] += msg::Header(k) + text + "\r\n\r\n";
+  }
+  box.Write("decks/broken.pptx", "not a deck");
+  fs::create_directory(decks / "big2.pptx.txt");
+  const std::vector<std::string> env = {"LANG=C.UTF-8"};
+
+  const RunResult printed =
+      box.Run({"-j", "3", "-c", "big0.pptx", "broken.pptx", "big1.pptx", "big2.pptx"}, std::nullopt,
+              decks, env);
+  EXPECT_EQ(printed.exitStatus, 1);
+  EXPECT_EQ(printed.errors, msg::Line("broken.pptx", "not a ZIP archive"));
+  EXPECT_TRUE(SameBytes(printed.out, Head("big0.pptx") + expected[0] + Head("big1.pptx") +
+                                         expected[1] + Head("big2.pptx") + expected[2]));
+
+  const RunResult written = box.Run(
+      {"-j", "2", "big2.pptx", "big0.pptx", "broken.pptx", "big1.pptx"}, std::nullopt, decks, env);
+  EXPECT_EQ(written.exitStatus, 1);
+  EXPECT_EQ(written.errors,
+            msg::Line("big2.pptx", "cannot create 'big2.pptx.txt': Is a directory") +
+                msg::Line("broken.pptx", "not a ZIP archive"));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "big0.pptx.txt"), expected[0]));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "big1.pptx.txt"), expected[1]));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 // A scratch folder of a run that was killed is removed by the next run; one

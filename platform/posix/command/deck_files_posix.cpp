@@ -50,6 +50,11 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
   return files;
 }
 
+std::uint64_t FileSize(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
 std::string FirstBytes(const std::string& path, std::size_t count) {
   std::string bytes(count, '\0');
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

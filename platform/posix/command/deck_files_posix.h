@@ -1,6 +1,7 @@
 // What the command learns about its arguments before a deck runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ bool IsFolder(const std::string& path);
 // Every file below `folder`, sorted by path. Symbolic links to folders are
 // not followed; a symbolic link to a file counts as that file.
 std::vector<std::string> FilesBelow(const std::string& folder);
+
+// The size of the file at `path`, or 0 when it cannot be had.
+std::uint64_t FileSize(const std::string& path);
 
 // Up to `count` bytes from the start of the file; fewer when it is shorter
 // or cannot be read (the run then finds out why).
