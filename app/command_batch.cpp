@@ -53,8 +53,7 @@ void RunInTurn(const std::vector<DeckEntry>& decks, const DeckSettings& settings
     tally.Count(
         RunCommandDeck(decks[i], runFolder + "/deck", settings, *ui, files, WriteToStandardOutput));
   }
-  for (const std::string& folder : files.FinishRemovals()) {
-    (void)folder;
+  if (!files.FinishRemovals().empty()) {
     terminal.ShowMessage(UiText(), FolderNotRemovedText());
     tally.Skip();
   }

@@ -39,10 +39,7 @@ int WorkerMain(const Channel& toBatch, const std::string& scratchFolder,
   } catch (const RunInterrupted&) {
     return 1;
   }
-  for (const std::string& folder : files.FinishRemovals()) {
-    (void)folder;
-    ui.ShowMessage(FolderNotRemovedText());
-  }
+  if (!files.FinishRemovals().empty()) ui.ShowMessage(FolderNotRemovedText());
   return 0;
 }
 
