@@ -12,7 +12,7 @@
 #include "app/command_switches.h"
 #include "app/help_text.h"
 #include "platform/platform.h"
-#include "platform/posix/terminal_posix.h"
+#include "platform/posix/command/terminal_posix.h"
 #include "platform/posix/user_language_posix.h"
 
 namespace {

@@ -5,6 +5,12 @@
 # both parallel forms take clearly less than four single decks; the table
 # gives each as a fraction of that.
 #
+# Then -j pays off on a real batch: a thousand small decks (5 to 60 slides,
+# every seventh with pictures; bench/make-batch.js) in one run with -j 1,
+# -j 2, -j 4 and as single runs through xargs -P2, each as a fraction of
+# -j 1; -j 2 must stay under JOBS_LIMIT of it. And on every bench deck set
+# (four copies of each benchmark deck) -j 2 must not be slower than -j 1.
+#
 #   bash bench/run-jobs-bench.sh
 #
 # Environment:
@@ -18,8 +24,14 @@
 #   RUNS       runs per command (default 10)
 #   LIMIT      the fraction of four single decks each parallel form must stay
 #              under with STRICT=1 (default 0.8)
+#   BATCH_DIR  the thousand-deck batch (default: /tmp/orv-batch; made when missing)
+#   BATCH_COUNT  decks in it (default 1000)
+#   BATCH_RUNS runs per batch command (default 3)
+#   JOBS_LIMIT the fraction of -j 1 that -j 2 must stay under on the batch
+#              with STRICT=1 (default 0.65); on the deck sets -j 2 may be at
+#              most SLOWER_LIMIT times -j 1 (default 1.05, for noise)
 #   STRICT=1   exit 1 when a parallel form does not
-# Needs hyperfine and python3.
+# Needs hyperfine, python3 and node with jszip (NPM_DIR, default /tmp/npmt).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -76,6 +88,62 @@ for name in ("four-in-turn", "four-j4", "four-xargs-P4"):
     if name != "four-in-turn" and fraction >= limit:
         mark, missed = "  over the limit", True
     print(f"{name:<16}{r['mean']*1000:>9.0f}{r['stddev']*1000:>8.0f}{fraction:>11.2f}{mark}")
+sys.exit(1 if missed else 0)
+PY
+
+# ---- a thousand small decks -------------------------------------------------
+batch=${BATCH_DIR:-/tmp/orv-batch}
+count=${BATCH_COUNT:-1000}
+batch_runs=${BATCH_RUNS:-3}
+if [ ! -d "$batch" ]; then
+  echo "== making $count decks in $batch" >&2
+  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
+    "$decks/text500.pptx" "$batch" "$count" >&2
+fi
+batch_clean="find $batch -name '*.txt' -delete"
+cd "$batch"
+hyperfine --runs "$batch_runs" --warmup 1 --prepare "$batch_clean" \
+  --export-json "$work/batch.json" \
+  -n j1 "$prog -r ." \
+  -n j2 "$prog -j 2 -r ." \
+  -n j4 "$prog -j 4 -r ." \
+  -n xargs-P2 "find . -name '*.pptx' -print0 | xargs -0 -P2 -n1 $prog" >&2
+
+# ---- every bench deck set: four copies of each deck -------------------------
+sets=()
+for deck in "$decks"/*.pptx; do
+  name=$(basename "$deck" .pptx)
+  mkdir -p "$work/sets/$name"
+  for k in 1 2 3 4; do cp "$deck" "$work/sets/$name/$k.pptx"; done
+  sets+=(-n "$name-j1" "$prog -r $work/sets/$name" -n "$name-j2" "$prog -j 2 -r $work/sets/$name")
+done
+hyperfine --runs "$runs" --warmup 1 --prepare "find $work/sets -name '*.txt' -delete" \
+  --export-json "$work/sets.json" "${sets[@]}" >&2
+
+python3 - "$work/batch.json" "$work/sets.json" "${JOBS_LIMIT:-0.65}" "${SLOWER_LIMIT:-1.05}" \
+  "$(nproc)" "$count" <<'PY' || status=$?
+import json, sys
+batch = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+sets = {r["command"]: r for r in json.load(open(sys.argv[2]))["results"]}
+limit, slower, cores, count = float(sys.argv[3]), float(sys.argv[4]), sys.argv[5], sys.argv[6]
+missed = False
+one = batch["j1"]["mean"]
+print(f"\n{count} small decks, {cores} cores")
+print(f"{'form':<16}{'mean s':>9}{'stddev':>8}{'of -j 1':>9}")
+for name in ("j1", "j2", "j4", "xargs-P2"):
+    r = batch[name]
+    fraction = r["mean"] / one
+    mark = ""
+    if name == "j2" and fraction > limit:
+        mark, missed = "  over the limit", True
+    print(f"{name:<16}{r['mean']:>9.2f}{r['stddev']:>8.2f}{fraction:>9.2f}{mark}")
+print(f"\n{'deck set (4 copies)':<24}{'-j 1 ms':>9}{'-j 2 ms':>9}{'ratio':>7}")
+for name in sorted({n.rsplit('-', 1)[0] for n in sets}):
+    j1, j2 = sets[name + "-j1"]["mean"], sets[name + "-j2"]["mean"]
+    mark = ""
+    if j2 > j1 * slower:
+        mark, missed = "  slower", True
+    print(f"{name:<24}{j1*1000:>9.0f}{j2*1000:>9.0f}{j2/j1:>7.2f}{mark}")
 sys.exit(1 if missed else 0)
 PY
 [ "${STRICT:-0}" = 1 ] && exit $status

@@ -50,7 +50,10 @@ std::string SlideHeader(int slideNumber) {
   return "############### Slide " + std::to_string(slideNumber) + " ###############";
 }
 
-void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
+namespace {
+
+DeckOutcome RunDeckOrRaise(const UserPath& deckPath, const DeckRunSetup& setup,
+                           const NotesRules& rules) {
   platform::FileSystem& files = setup.files;
   const UserPath scratch(setup.scratchFolder);
   const std::string sep(1, platform::PathSeparator());
@@ -80,22 +83,44 @@ void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
     lines.push_back(SlideNotes(files, *rels, notesDir));
   }
 
-  // An existing file is replaced only after OK, and never by nothing: when
-  // nothing came out of the deck (the archiver has said why), notes written
-  // earlier are worth more than an empty file.
+  // An existing file is replaced only when the caller says so, and never by
+  // nothing: when nothing came out of the deck (the archiver has said why),
+  // notes written earlier are worth more than an empty file.
+  DeckOutcome outcome;
   if (setup.notesStream) {
     setup.notesStream(lines);
   } else {
     const UserPath notesBase = NotesBase(deckPath, setup.notesFolder);
-    const UserPath outPath = notesBase + ".txt";
-    const bool keepOldNotes =
-        files.FileExists(outPath) &&
-        (lines.empty() ||
-         !setup.ui.Confirm(notesBase.Shown() +
-                           UiText::Own(".txtはすでに存在しますが、上書きしますか?")));
-    if (!keepOldNotes) files.SaveLines(outPath, lines);
+    outcome.notesPath = notesBase + ".txt";
+    const bool exists = files.FileExists(outcome.notesPath);
+    if (lines.empty() && (exists || !rules.writeEmpty))
+      outcome.kind = DeckOutcome::Kind::kNothingRead;
+    else if (exists && !rules.replaceExisting(notesBase))
+      outcome.kind = DeckOutcome::Kind::kKept;
+    else
+      files.SaveLines(outcome.notesPath, lines);
   }
   lines.clear();
 
   if (!files.DeleteFolder(scratch)) setup.ui.ShowMessage(FolderNotRemovedText());
+  return outcome;
+}
+
+}  // namespace
+
+DeckOutcome RunDeck(const UserPath& deckPath, const DeckRunSetup& setup, const NotesRules& rules) {
+  try {
+    return RunDeckOrRaise(deckPath, setup, rules);
+  } catch (const AppError& error) {
+    return {DeckOutcome::Kind::kFailed, error.text()};
+  }
+}
+
+void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup) {
+  const NotesRules rules{[&setup](const UserPath& notesBase) {
+    return setup.ui.Confirm(notesBase.Shown() +
+                            UiText::Own(".txtはすでに存在しますが、上書きしますか?"));
+  }};
+  const DeckOutcome outcome = RunDeck(deckPath, setup, rules);
+  if (outcome.kind == DeckOutcome::Kind::kFailed) throw AppError(outcome.reason);
 }

@@ -28,8 +28,38 @@ struct DeckRunSetup {
   std::function<void(const std::vector<std::string>& lines)> notesStream = {};
 };
 
-// Writes deckPath + ".txt": a header line and the cleaned notes per slide.
-// Raises AppError on the first failure; the scratch folder then stays.
+// How one deck's run ended.
+struct DeckOutcome {
+  enum class Kind {
+    kWritten,      // the notes file was written (or the lines streamed)
+    kKept,         // an existing notes file was kept, as the caller decided
+    kNothingRead,  // no slide came out of the deck, and nothing was written
+    kFailed,       // `reason` says why; nothing was written, the scratch folder stays
+  };
+  Kind kind = Kind::kWritten;
+  UiText reason = {};
+  UserPath notesPath = {};  // kWritten and kKept: the notes file, unless streamed
+};
+
+// What the run does about an existing notes file: true replaces it. Handed
+// the notes path without its ".txt".
+using ReplaceExisting = std::function<bool(const UserPath& notesBase)>;
+
+// How the caller wants the notes written.
+struct NotesRules {
+  ReplaceExisting replaceExisting;
+  // A deck that gave no slide still writes an empty notes file where none is.
+  bool writeEmpty = true;
+};
+
+// Runs one deck: unpacks it, reads each slide's notes and writes them as
+// `rules` say. Every AppError on the way becomes a kFailed outcome with its
+// text; other exceptions pass.
+DeckOutcome RunDeck(const UserPath& deckPath, const DeckRunSetup& setup, const NotesRules& rules);
+
+// Writes deckPath + ".txt": a header line and the cleaned notes per slide;
+// an existing file is replaced only after the user's OK. Raises AppError on
+// the first failure; the scratch folder then stays.
 void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup);
 
 // What the user is told when a deck's scratch folder cannot be removed.

@@ -32,6 +32,9 @@ std::unique_ptr<File> OpenForOverwrite(const UserPath& target);
 // the new file where the system has them. False on failure.
 bool ReplaceWith(const UserPath& temporary, const UserPath& target);
 void RemoveFile(const UserPath& path);
+// The system's reason for the primitive above that just failed, for the
+// user; empty where the platform's messages never name one.
+std::string LastFailureReason();
 
 // The name of attempt `n` at a temporary file: eight characters, so that it
 // fits wherever the output's own name does. Platform-neutral.

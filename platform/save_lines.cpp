@@ -37,29 +37,40 @@ bool WriteAndClose(output::File& file, const std::vector<std::string>& lines) {
   return written && closed;
 }
 
+// The failure as the user is told: where the platform names the system's
+// reason, the file in quotes and the reason after it.
+UiText SaveFailure(const UserPath& path, bool created) {
+  const std::string reason = output::LastFailureReason();
+  if (reason.empty())
+    return created ? UiText::Own("ファイル ") + path.Shown() + UiText::Own(" を作成できません")
+                   : UiText::Own("ストリームへの書き込みエラー");
+  return (created ? UiText::Own("次のファイルを作成できません: ")
+                  : UiText::Own("次のファイルに書き込めません: ")) +
+         UiText::Narrow("'") + path.Shown() + UiText::Narrow("': " + reason);
+}
+
 }  // namespace
 
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
-  const UiText cannotCreate =
-      UiText::Own("ファイル ") + path.Shown() + UiText::Own(" を作成できません");
-  const UiText writeFailed = UiText::Own("ストリームへの書き込みエラー");
   const UserPath target = output::FinalTarget(path);
 
   UserPath temporary;
   std::unique_ptr<output::File> file = output::CreateTemporaryBeside(target, temporary);
   if (!file) {
     file = output::OpenForOverwrite(target);
-    if (!file) throw AppError(cannotCreate);
-    if (!WriteAndClose(*file, lines)) throw AppError(writeFailed);
+    if (!file) throw AppError(SaveFailure(path, true));
+    if (!WriteAndClose(*file, lines)) throw AppError(SaveFailure(path, false));
     return;
   }
   if (!WriteAndClose(*file, lines)) {
+    const UiText failure = SaveFailure(path, false);
     output::RemoveFile(temporary);
-    throw AppError(writeFailed);
+    throw AppError(failure);
   }
   if (!output::ReplaceWith(temporary, target)) {
+    const UiText failure = SaveFailure(path, true);
     output::RemoveFile(temporary);
-    throw AppError(cannotCreate);
+    throw AppError(failure);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -214,6 +215,8 @@ bool ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
 }
 
 void RemoveFile(const UserPath& path) { ::unlink(path.bytes().c_str()); }
+
+std::string LastFailureReason() { return std::strerror(errno); }
 
 }  // namespace output
 

@@ -174,6 +174,8 @@ bool ReplaceWith(const UserPath& temporary, const UserPath& target) {
 
 void RemoveFile(const UserPath& path) { ::DeleteFileW(WidePath(path).c_str()); }
 
+std::string LastFailureReason() { return {}; }
+
 }  // namespace output
 
 namespace {

@@ -1,5 +1,5 @@
 // The batch as a user meets it: messages, the overwrite question, the order of
-// decks, the stop on the first error, and the choice of archiver library.
+// decks, decks that fail on their own, and the choice of archiver library.
 #include <gtest/gtest.h>
 
 #include "checks.h"
@@ -30,34 +30,40 @@ std::string Deck(const std::vector<std::string>& notes) {
 TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {
   Sandbox box(Sandbox::Libraries::UnZip);
   box.Write("decks/a.pptx", Deck({"Deck A"}));
+  box.Write("decks/b.ppt", Deck({"Deck B"}));
   box.Write("decks/c.pptx", Deck({"Deck C"}));
   box.Write("decks/a.pptx.txt", "old a");
   box.Write("decks/c.pptx.txt", "old c");
 
-  const RunResult r = box.Run({"a.pptx", "b.ppt", "c.pptx"}, "y\ny\n", box.root() / "decks");
+  const RunResult r =
+      box.RunAtTerminal({"a.pptx", "b.ppt", "c.pptx"}, "y\ny\n", box.root() / "decks");
 
   EXPECT_EQ(r.exitStatus, 2);
-  const std::size_t qa = r.errors.find(msg::OverwriteQuestion("a.pptx"));
   const std::size_t rb = r.errors.find(msg::Line("b.ppt", msg::kRejected));
+  const std::size_t qa = r.errors.find(msg::OverwriteQuestion("a.pptx"));
   const std::size_t qc = r.errors.find(msg::OverwriteQuestion("c.pptx"));
   ASSERT_NE(qa, std::string::npos) << r.errors;
   ASSERT_NE(rb, std::string::npos) << r.errors;
   ASSERT_NE(qc, std::string::npos) << r.errors;
-  EXPECT_LT(qa, rb);
-  EXPECT_LT(rb, qc);
+  // Arguments are looked at before any deck runs.
+  EXPECT_LT(rb, qa);
+  EXPECT_LT(qa, qc);
   EXPECT_EQ(ReadWholeFile(box.root() / "decks/a.pptx.txt"), OneParagraphPerSlide({"Deck A"}));
   EXPECT_EQ(ReadWholeFile(box.root() / "decks/c.pptx.txt"), OneParagraphPerSlide({"Deck C"}));
   EXPECT_FALSE(fs::exists(box.root() / "decks/b.ppt.txt"));
 }
 
-// ".pptx" anywhere in the argument, case-sensitively.
-TEST(BatchTest, AcceptsArgumentsByTheirPptxText) {
+// A deck is a file whose name ends in one of the format's extensions, in
+// any case.
+TEST(BatchTest, AcceptsDecksByTheEndOfTheirNames) {
   struct Case {
     const char* name;
     bool accepted;
   };
-  for (const Case& c :
-       {Case{"talk.pptx.bak", true}, Case{"talk.PPTX", false}, Case{"talk.ppt", false}}) {
+  for (const Case& c : {Case{"talk.pptx", true}, Case{"talk.PPTX", true}, Case{"talk.pptm", true},
+                        Case{"talk.Ppsx", true}, Case{"talk.ppsm", true}, Case{"talk.potx", true},
+                        Case{"talk.POTM", true}, Case{"talk.pptx.bak", false},
+                        Case{"talk.pptx.txt", false}, Case{"talk.ppt", false}}) {
     SCOPED_TRACE(c.name);
     Sandbox box(Sandbox::Libraries::UnZip);
     const fs::path path = box.Write(std::string("decks/") + c.name, Deck({"Hello"}));
@@ -70,26 +76,28 @@ TEST(BatchTest, AcceptsArgumentsByTheirPptxText) {
 
 struct OverwriteCase {
   const char* name;
-  std::optional<std::string> answer;  // nullopt: standard input is empty
+  std::string typed;
   bool overwritten;
   friend void PrintTo(const OverwriteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OverwriteTest : public testing::TestWithParam<OverwriteCase> {};
 
-TEST_P(OverwriteTest, AnswerDecidesAndScratchFolderIsRemovedEitherWay) {
+// At a terminal the question is one line like every message, and only y or
+// yes overwrites.
+TEST_P(OverwriteTest, AnswerAtATerminalDecidesAndScratchFolderIsRemovedEitherWay) {
   const OverwriteCase& c = GetParam();
   Sandbox box(Sandbox::Libraries::UnZip);
   const fs::path deck = box.CopyFixture("powerpoint-style.pptx", "decks/talk.pptx");
   const std::string old = "old notes\r\n";
   box.Write("decks/talk.pptx.txt", old);
 
-  const RunResult r = c.answer ? box.Run({deck.string()}, *c.answer) : box.Run({deck.string()});
+  const RunResult r = box.RunAtTerminal({deck.string()}, c.typed);
 
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, c.overwritten ? 0 : 2);
   const std::string question = msg::OverwriteQuestion(deck.string());
   EXPECT_EQ(r.errors.substr(0, question.size()), question);
-  EXPECT_EQ(r.errors.find(msg::kTitle + ": "), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find(msg::kTitle + ": ", question.size()), std::string::npos) << r.errors;
   const std::string expected =
       c.overwritten ? ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt")) : old;
   EXPECT_TRUE(SameBytes(ReadWholeFile(deck.string() + ".txt"), expected));
@@ -98,28 +106,50 @@ TEST_P(OverwriteTest, AnswerDecidesAndScratchFolderIsRemovedEitherWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, OverwriteTest,
-    testing::Values(OverwriteCase{"EmptyLine", "\n", true}, OverwriteCase{"Ok", "ok\n", true},
-                    OverwriteCase{"OK", "OK\n", true}, OverwriteCase{"y", "y\n", true},
-                    OverwriteCase{"Yes", "Yes\n", true}, OverwriteCase{"No", "no\n", false},
-                    OverwriteCase{"Cancel", "Cancel\n", false},
-                    OverwriteCase{"Okay", "okay\n", false},
-                    OverwriteCase{"EndOfInput", std::nullopt, false}),
+    testing::Values(OverwriteCase{"y", "y\n", true}, OverwriteCase{"Yes", "Yes\n", true},
+                    OverwriteCase{"EmptyLine", "\n", false}, OverwriteCase{"No", "no\n", false},
+                    OverwriteCase{"Ok", "ok\n", false}, OverwriteCase{"Okay", "okay\n", false},
+                    OverwriteCase{"EndOfInput", "\x04", false}),
     [](const testing::TestParamInfo<OverwriteCase>& info) { return info.param.name; });
 
-// An error ends the batch: the decks before it keep their output, the deck
-// itself and those after it get none, and the exit status is 1.
-struct ErrorCase {
+// Without a terminal nobody is asked and nothing of standard input is read:
+// in a shell loop over a list of decks, the list stays for the loop.
+TEST(BatchTest, WithoutATerminalExistingNotesAreKeptAndInputIsLeftAlone) {
+  Sandbox box(Sandbox::Libraries::UnZip);
+  const fs::path decks = box.root() / "decks";
+  box.Write("decks/a.pptx", Deck({"Deck A"}));
+  box.Write("decks/b.pptx", Deck({"Deck B"}));
+  box.Write("decks/a.pptx.txt", "old a");
+  const std::string loop = "while read f; do \"$0\" \"$f\"; echo \"$f: $?\"; done";
+
+  const CommandResult r = RunCommand(
+      Command{"/bin/sh",
+              {"-c", loop, (box.programFolder() / "orvindalmquessa").string()},
+              decks,
+              {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TMPDIR=" + box.TemporaryFolder().string()},
+              "a.pptx\nb.pptx\n",
+              std::nullopt});
+
+  EXPECT_EQ(r.out, "a.pptx: 2\nb.pptx: 0\n");
+  EXPECT_EQ(r.errors, msg::Line("a.pptx", msg::en::kNotOverwritten));
+  EXPECT_EQ(ReadWholeFile(decks / "a.pptx.txt"), "old a");
+  EXPECT_EQ(ReadWholeFile(decks / "b.pptx.txt"), OneParagraphPerSlide({"Deck B"}));
+}
+
+// A deck that fails is reported with its name and the reason and writes
+// nothing; the batch goes on with the next deck, and the exit status is 1.
+struct FailureCase {
   const char* name;
   std::string notesPart;       // empty: the deck is sound
   std::string shownText;       // %s stands for the broken deck's output path
   bool outputBlocked = false;  // a folder sits where the output file goes
-  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ErrorStopsBatchTest : public testing::TestWithParam<ErrorCase> {};
+class DeckFailureTest : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(ErrorStopsBatchTest, LaterDecksAreLeftAlone) {
-  const ErrorCase& c = GetParam();
+TEST_P(DeckFailureTest, TheBatchGoesOn) {
+  const FailureCase& c = GetParam();
   Sandbox box(Sandbox::Libraries::UnZip);
   const fs::path first = box.Write("decks/first.pptx", Deck({"First"}));
   std::vector<ZipEntry> bad = MiniDeck({{"Broken"}});
@@ -131,7 +161,9 @@ TEST_P(ErrorStopsBatchTest, LaterDecksAreLeftAlone) {
   if (c.outputBlocked) fs::create_directory(brokenOutput);
   const fs::path last = box.Write("decks/last.pptx", Deck({"Last"}));
 
-  const RunResult r = box.Run({first.string(), broken.string(), last.string()});
+  // English, where the system's reasons are English whatever is installed.
+  const RunResult r = box.Run({first.string(), broken.string(), last.string()}, std::nullopt,
+                              std::nullopt, {"LANG=C.UTF-8"});
 
   EXPECT_EQ(r.exitStatus, 1);
   std::string shown = c.shownText;
@@ -140,25 +172,25 @@ TEST_P(ErrorStopsBatchTest, LaterDecksAreLeftAlone) {
   EXPECT_EQ(r.errors, msg::Line(broken.string(), shown));
   EXPECT_EQ(ReadWholeFile(first.string() + ".txt"), OneParagraphPerSlide({"First"}));
   EXPECT_FALSE(fs::is_regular_file(brokenOutput));
-  EXPECT_FALSE(fs::exists(last.string() + ".txt"));
+  EXPECT_EQ(ReadWholeFile(last.string() + ".txt"), OneParagraphPerSlide({"Last"}));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, ErrorStopsBatchTest,
+    Failures, DeckFailureTest,
     testing::Values(
-        // A part holding only its declaration line has an empty notes text;
-        // the message ends in a byte above "." and gets one appended.
-        ErrorCase{"EmptyNotesText", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
-                  "カウント文字列不正エラー."},
-        // A byte that cannot start a UTF-8 sequence; the text already ends in ".".
-        ErrorCase{
+        // A part holding only its declaration line has an empty notes text.
+        FailureCase{"EmptyNotesText", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
+                    "invalid count string in a notes part"},
+        // A byte that cannot start a UTF-8 sequence.
+        FailureCase{
             "InvalidUtf8",
             "<?xml version=\"1.0\"?>\r\n<p:notes><p:txBody><a:p><a:r><a:t>\x80</a:t></a:r></a:p>"
             "</p:txBody></p:notes>",
             "UTF-8 Unknown code."},
-        // The output file cannot be created.
-        ErrorCase{"OutputNotCreatable", "", "ファイル %s を作成できません.", true}),
-    [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+        // The output file cannot be created: the system says why.
+        FailureCase{"OutputNotCreatable", "", "cannot create '%s': Is a directory", true}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // Every deck starts from an empty scratch folder: the slides of a longer
 // deck before it must not show up in a shorter deck's output.
@@ -201,16 +233,17 @@ TEST(LibraryChoiceTest, RouteFollowsTheFilesBesideTheProgram) {
     if (c.unzip) fs::copy_file(E2E_UNZIP32, box.programFolder() / "UNZIP32.DLL");
     if (c.sevenZip) fs::copy_file(E2E_SEVENZIP32, box.programFolder() / "7-zip32.dll");
     if (c.sevenZipFolder) fs::create_directory(box.programFolder() / "7-zip32.dll");
-    const fs::path deck = box.Write("decks/broken.pptx", "This is not an archive.\n");
+    // A ZIP signature and nothing after it: the archiver must say so.
+    const fs::path deck = box.Write("decks/broken.pptx", "PK\x03\x04 This is not an archive.\n");
 
     const RunResult r = box.Run({deck.string()});
 
-    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_EQ(r.exitStatus, 1);
     EXPECT_NE(ReportLine(r.errors, ReportCaption(c.expected)), "") << r.errors;
   }
 }
 
-TEST(LibraryChoiceTest, MissingOrBrokenLibraryStopsAtTheFirstDeck) {
+TEST(LibraryChoiceTest, MissingOrBrokenLibraryFailsEachDeck) {
   if (SystemSevenZip()) GTEST_SKIP() << "an installed 7-zip32.dll is always found";
   struct Case {
     const char* name;
@@ -219,9 +252,9 @@ TEST(LibraryChoiceTest, MissingOrBrokenLibraryStopsAtTheFirstDeck) {
     std::string shownText;
   };
   for (const Case& c :
-       {Case{"NoLibrary", false, nullptr, "UNZIP32.DLLがインストールされていません。."},
-        Case{"SevenZipNotALibrary", true, "not a shared object", "7-zip32.dllが見つかりません。."},
-        Case{"SevenZipEmptyFile", true, "", "7-zip32.dllが見つかりません。."}}) {
+       {Case{"NoLibrary", false, nullptr, "UNZIP32.DLLがインストールされていません。"},
+        Case{"SevenZipNotALibrary", true, "not a shared object", "7-zip32.dllが見つかりません。"},
+        Case{"SevenZipEmptyFile", true, "", "7-zip32.dllが見つかりません。"}}) {
     SCOPED_TRACE(c.name);
     Sandbox box(c.unzip ? Sandbox::Libraries::UnZip : Sandbox::Libraries::None);
     if (c.sevenZipFile) box.Write("prog/7-zip32.dll", c.sevenZipFile);
@@ -231,7 +264,8 @@ TEST(LibraryChoiceTest, MissingOrBrokenLibraryStopsAtTheFirstDeck) {
     const RunResult r = box.Run({first.string(), second.string()});
 
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.errors, msg::Line(first.string(), c.shownText));
+    EXPECT_EQ(r.errors,
+              msg::Line(first.string(), c.shownText) + msg::Line(second.string(), c.shownText));
     EXPECT_FALSE(fs::exists(first.string() + ".txt"));
     EXPECT_FALSE(fs::exists(second.string() + ".txt"));
   }

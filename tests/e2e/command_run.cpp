@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,8 +68,26 @@ RunningCommand StartCommand(const Command& command) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  const int in = InputFile(command.input);
   RunningCommand running{-1, AnonymousFile(), AnonymousFile()};
+  int in = -1;
+  if (command.inputFromTerminal) {
+    int typed = -1;
+    termios settings{};
+    cfmakeraw(&settings);
+    settings.c_lflag |= ICANON;  // line by line, as typed
+    settings.c_iflag |= ICRNL;
+    settings.c_cc[VEOF] = 4;  // Ctrl-D
+    if (openpty(&typed, &in, nullptr, &settings, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
+    fcntl(typed, F_SETFD, FD_CLOEXEC);
+    fcntl(in, F_SETFD, FD_CLOEXEC);
+    const std::string keys = command.input.value_or("");
+    if (write(typed, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+      throw std::runtime_error("cannot type on the terminal");
+    running.terminal = typed;
+  } else {
+    in = InputFile(command.input);
+  }
   const std::optional<RunAsUser>& user = command.user;
 
   running.pid = fork();
@@ -104,6 +124,7 @@ CommandResult WaitFor(const RunningCommand& running, std::chrono::seconds timeou
   }
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.exitStatus = 128 + WTERMSIG(status);
+  if (running.terminal >= 0) close(running.terminal);
   result.out = ReadBack(running.out);
   result.errors = ReadBack(running.errors);
   return result;

@@ -36,6 +36,9 @@ struct Command {
   std::vector<std::string> environment;
   std::optional<std::string> input;  // standard input; /dev/null when not given
   std::optional<RunAsUser> user;
+  // Standard input is a terminal that types `input`, as a user at the
+  // keyboard would.
+  bool inputFromTerminal = false;
 };
 
 // A started command, to be waited for once.
@@ -43,6 +46,7 @@ struct RunningCommand {
   pid_t pid = -1;
   int out = -1;
   int errors = -1;
+  int terminal = -1;  // the terminal's other side, when input comes from one
 };
 
 RunningCommand StartCommand(const Command& command);

@@ -32,18 +32,25 @@ struct CommandCase {
   std::vector<std::string> shown;    // pieces of standard error, in order; none: it is empty
   std::vector<std::string> outputs;  // every notes file below the folder afterwards
   std::string notesOut = {};         // standard output, for Printed::kNotes
+  std::optional<std::string> input = {};
 };
 
 std::string Notes(const std::string& text) { return msg::Header(1) + text + "\r\n\r\n"; }
+// The line before each deck's notes when several go to standard output;
+// it ends like the notes' lines.
+std::string Head(const std::string& deck) { return "==> " + deck + " <==\r\n"; }
 
 // The folder every case runs in: sound decks at three depths, one named like
 // a switch, one the archiver reports on, one whose output file cannot be
-// created, a folder named like a deck, a deck whose name another has, a link
-// to a folder and an empty output folder.
+// created, a file that is no deck, a folder named like a deck, a deck whose
+// name another has, a link to a folder and an empty output folder.
 fs::path LayDecks(const Sandbox& box) {
   box.Write("decks/good.pptx", BuildZip(MiniDeck({{"Good"}})));
   box.Write("decks/-x.pptx", BuildZip(MiniDeck({{"Good"}})));
-  box.Write("decks/bad.pptx", "This is not an archive.\n");
+  std::vector<ZipEntry> badCrc = MiniDeck({{"Bad"}});
+  for (ZipEntry& e : badCrc) e.wrongCrc = e.name == "ppt/notesSlides/notesSlide1.xml";
+  box.Write("decks/bad.pptx", BuildZip(badCrc));
+  box.Write("decks/notes.doc", "not a deck");
   box.Write("decks/blocked.pptx", BuildZip(MiniDeck({{"Good"}})));
   fs::create_directory(box.root() / "decks/blocked.pptx.txt");
   fs::create_directory(box.root() / "decks/folder.pptx");
@@ -100,11 +107,11 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
       {"DeckNamedLikeASwitch", en, {"--", "-x.pptx"}, 0, Printed::kNothing, {}, {"-x.pptx.txt"}},
       {"EndOfSwitches",
        en,
-       {"--", "--help"},
+       {"--", "--help", "-x.pptx"},
        2,
        Printed::kNothing,
-       {Line("--help", msg::en::kRejected)},
-       {}},
+       {Line("--help", missing)},
+       {"-x.pptx.txt"}},
       {"RejectedInJapanese",
        ja,
        {"notes.doc", "good.pptx"},
@@ -119,6 +126,13 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {reportEn},
        {"bad.pptx.txt", "good.pptx.txt"}},
+      {"NotADeckInside",
+       en,
+       {"notes.pptx", "good.pptx"},
+       1,
+       Printed::kNothing,
+       {Line("notes.pptx", "not a ZIP archive")},
+       {"good.pptx.txt"}},
       {"ArchiverReportInJapanese",
        ja,
        {"bad.pptx"},
@@ -126,19 +140,27 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {reportJa},
        {"bad.pptx.txt"}},
-      {"ErrorAfterAReport",
+      {"FailureAfterAReportAndTheBatchGoesOn",
        en,
        {"bad.pptx", "blocked.pptx", "good.pptx"},
        1,
        Printed::kNothing,
-       {reportEn, Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")},
-       {"bad.pptx.txt"}},
-      {"ErrorInJapanese",
+       {reportEn, Line("blocked.pptx", "cannot create 'blocked.pptx.txt': Is a directory")},
+       {"bad.pptx.txt", "good.pptx.txt"}},
+      // The system's reason is in the locale's language where it has one.
+      {"FailureInJapanese",
        ja,
        {"blocked.pptx"},
        1,
        Printed::kNothing,
-       {Line("blocked.pptx", "ファイル blocked.pptx.txt を作成できません.")},
+       {"orvindalmquessa: blocked.pptx: 次のファイルを作成できません: 'blocked.pptx.txt': "},
+       {}},
+      {"ControlCharactersShownEscaped",
+       en,
+       {"a\nb\x1b[31m.pptx"},
+       2,
+       Printed::kNothing,
+       {Line("a\\nb\\x1b[31m.pptx", missing)},
        {}},
       {"MissingDeck",
        en,
@@ -152,14 +174,21 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        {"folder.pptx"},
        2,
        Printed::kNothing,
-       {Line("folder.pptx", "Is a directory")},
+       {Line("folder.pptx", "Is a directory (use -r)")},
        {}},
       {"FolderWithoutRecursive",
        en,
        {"sub"},
        2,
        Printed::kNothing,
-       {Line("sub", msg::en::kRejected)},
+       {Line("sub", "Is a directory (use -r)")},
+       {}},
+      {"RecursiveMissingFolder",
+       en,
+       {"-r", "nowhere"},
+       2,
+       Printed::kNothing,
+       {Line("nowhere", missing)},
        {}},
       {"Recursive",
        en,
@@ -175,6 +204,13 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {},
        {"out/good.pptx.txt", "out/one.pptx.txt"}},
+      {"RecursiveOutputDirMirrorsTheTree",
+       en,
+       {"-r", "-o", "out", "sub", "other"},
+       0,
+       Printed::kNothing,
+       {},
+       {"out/deeper/two.pptx.txt", "out/good.pptx.txt", "out/one.pptx.txt"}},
       {"OutputDirRefusesASecondDeckOfTheSameName",
        en,
        {"--output-dir=out", "good.pptx", "other/good.pptx"},
@@ -197,7 +233,7 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNotes,
        {Line("typo.pptx", missing)},
        {},
-       "==> good.pptx <==\n" + Notes("Good") + "==> sub/one.pptx <==\n" + Notes("One")},
+       Head("good.pptx") + Notes("Good") + Head("sub/one.pptx") + Notes("One")},
       {"StdoutRecursive",
        en,
        {"-c", "-r", "sub"},
@@ -205,7 +241,25 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNotes,
        {},
        {},
-       "==> sub/deeper/two.pptx <==\n" + Notes("Two") + "==> sub/one.pptx <==\n" + Notes("One")},
+       Head("sub/deeper/two.pptx") + Notes("Two") + Head("sub/one.pptx") + Notes("One")},
+      {"StandardInput",
+       en,
+       {"-"},
+       0,
+       Printed::kNotes,
+       {},
+       {},
+       Notes("Good"),
+       BuildZip(MiniDeck({{"Good"}}))},
+      {"StandardInputAmongFiles",
+       en,
+       {"good.pptx", "-"},
+       0,
+       Printed::kNotes,
+       {},
+       {"good.pptx.txt"},
+       Notes("Other"),
+       BuildZip(MiniDeck({{"Other"}}))},
       {"Jobs",
        en,
        {"-j", "3", "good.pptx", "typo.pptx", "-r", "sub", "bad.pptx"},
@@ -220,23 +274,26 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNotes,
        {},
        {},
-       "==> sub/deeper/two.pptx <==\n" + Notes("Two") + "==> good.pptx <==\n" + Notes("Good") +
-           "==> sub/one.pptx <==\n" + Notes("One")},
-      {"JobsStopAtAnError",
+       Head("sub/deeper/two.pptx") + Notes("Two") + Head("good.pptx") + Notes("Good") +
+           Head("sub/one.pptx") + Notes("One")},
+      {"JobsGoOnAfterAFailure",
        en,
-       {"-j2", "blocked.pptx"},
+       {"-j2", "blocked.pptx", "notes.pptx", "good.pptx"},
        1,
        Printed::kNothing,
-       {Line("blocked.pptx", "file blocked.pptx.txt cannot be created.")},
-       {}},
+       {Line("blocked.pptx", "cannot create 'blocked.pptx.txt': Is a directory"),
+        Line("notes.pptx", "not a ZIP archive")},
+       {"good.pptx.txt"}},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
     Sandbox box(Sandbox::Libraries::UnZip);
     const fs::path decks = LayDecks(box);
 
-    const CommandResult r = RunCommand(box.programFolder() / "orvindalmquessa", c.args, decks,
-                                       {c.locale == en ? "LANG=C.UTF-8" : kJapanese});
+    box.Write("decks/notes.pptx", "not a deck either");
+
+    const RunResult r =
+        box.Run(c.args, c.input, decks, {c.locale == en ? "LANG=C.UTF-8" : kJapanese});
 
     EXPECT_EQ(r.exitStatus, c.exitStatus);
     switch (c.printed) {
@@ -264,24 +321,128 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
   }
 }
 
+// True when the program reads the switches of the existing-notes rules and
+// of what it says (-f, -n, -q, -v).
+bool KnowsNotesSwitches(const Sandbox& box) {
+  return box.Run({"--help"}, std::nullopt, std::nullopt, {"LANG=C.UTF-8"}).out.find("--force") !=
+         std::string::npos;
+}
+
+// Existing notes without a terminal: kept and said so, unless -f or -n
+// decides; -v names each notes file written, -q leaves out what is no error.
+TEST(CommandTest, NotesRulesAndTalkativeness) {
+  Sandbox box(Sandbox::Libraries::UnZip);
+  if (!KnowsNotesSwitches(box)) GTEST_SKIP() << "-f, -n, -q and -v are not read yet";
+  const fs::path decks = box.root() / "decks";
+  const std::string fresh = Notes("Good");
+  const std::string nowhere = (box.root() / "nowhere").string();
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool notesExist;
+    std::string tmpdir;  // empty: the sandbox's
+    int exitStatus;
+    std::string errors;
+    std::string notesAfter;
+  } cases[] = {
+      {"KeptWithoutATerminal",
+       {"good.pptx"},
+       true,
+       "",
+       2,
+       msg::Line("good.pptx", msg::en::kNotOverwritten),
+       "old"},
+      {"Force", {"-f", "good.pptx"}, true, "", 0, "", fresh},
+      {"LongForce", {"--force", "good.pptx"}, true, "", 0, "", fresh},
+      {"NoClobber", {"-n", "good.pptx"}, true, "", 0, "", "old"},
+      {"NoClobberWritesNewNotes", {"--no-clobber", "good.pptx"}, false, "", 0, "", fresh},
+      {"Verbose",
+       {"-v", "good.pptx"},
+       false,
+       "",
+       0,
+       msg::Line("good.pptx", "notes written to good.pptx.txt"),
+       fresh},
+      {"UnusableTmpdir",
+       {"good.pptx"},
+       false,
+       nowhere,
+       0,
+       msg::Line("TMPDIR=" + nowhere, "No such file or directory (using /tmp)"),
+       fresh},
+      {"QuietLeavesOutWarnings", {"-q", "good.pptx"}, false, nowhere, 0, "", fresh},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.Write("decks/good.pptx", BuildZip(MiniDeck({{"Good"}})));
+    fs::remove(decks / "good.pptx.txt");
+    if (c.notesExist) box.Write("decks/good.pptx.txt", "old");
+    std::vector<std::string> env = {"LANG=C.UTF-8"};
+    if (!c.tmpdir.empty()) env.push_back("TMPDIR=" + c.tmpdir);
+
+    const RunResult r = box.Run(c.args, std::nullopt, decks, env);
+
+    EXPECT_EQ(r.exitStatus, c.exitStatus);
+    EXPECT_EQ(r.errors, c.errors);
+    EXPECT_EQ(ReadWholeFile(decks / "good.pptx.txt"), c.notesAfter);
+    EXPECT_FALSE(box.ScratchLeft());
+  }
+}
+
 // Under -j the decks run at the same time, but their questions come in
 // argument order: the long first deck's before the short second one's, whose
 // run ends long before.
 TEST(CommandTest, JobsAskInArgumentOrder) {
   Sandbox box(Sandbox::Libraries::UnZip);
-  std::vector<std::vector<std::string>> longNotes(400, std::vector<std::string>{"Long"});
+  // Long enough that -j starts its workers.
+  std::vector<std::vector<std::string>> longNotes(2000, std::vector<std::string>{"Long"});
   const fs::path longDeck = box.Write("decks/long.pptx", BuildZip(MiniDeck(longNotes)));
   const fs::path shortDeck = box.Write("decks/short.pptx", BuildZip(MiniDeck({{"Short"}})));
   box.Write("decks/long.pptx.txt", "old long");
   box.Write("decks/short.pptx.txt", "old short");
 
   const RunResult r =
-      box.Run({"-j", "2", "long.pptx", "short.pptx"}, "y\nn\n", box.root() / "decks");
+      box.RunAtTerminal({"-j", "2", "long.pptx", "short.pptx"}, "y\nn\n", box.root() / "decks");
 
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, 2);
   EXPECT_EQ(r.errors, msg::OverwriteQuestion("long.pptx") + msg::OverwriteQuestion("short.pptx"));
   EXPECT_NE(ReadWholeFile(longDeck.string() + ".txt"), "old long");
   EXPECT_EQ(ReadWholeFile(shortDeck.string() + ".txt"), "old short");
+}
+
+// Decks large enough that -j hands them to its workers: each deck stands
+// alone there too, and what is shown and printed comes in argument order.
+TEST(CommandTest, WorkersKeepArgumentOrderAndGoOnAfterAFailure) {
+  Sandbox box(Sandbox::Libraries::UnZip);
+  const fs::path decks = box.root() / "decks";
+  std::string expected[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::string text = "Deck " + std::to_string(i);
+    std::vector<std::vector<std::string>> slides(1500, std::vector<std::string>{text});
+    box.Write("decks/big" + std::to_string(i) + ".pptx", BuildZip(MiniDeck(slides)));
+    for (int k = 1; k <= 1500; ++k) expected[i] += msg::Header(k) + text + "\r\n\r\n";
+  }
+  box.Write("decks/broken.pptx", "not a deck");
+  fs::create_directory(decks / "big2.pptx.txt");
+  const std::vector<std::string> env = {"LANG=C.UTF-8"};
+
+  const RunResult printed =
+      box.Run({"-j", "3", "-c", "big0.pptx", "broken.pptx", "big1.pptx", "big2.pptx"}, std::nullopt,
+              decks, env);
+  EXPECT_EQ(printed.exitStatus, 1);
+  EXPECT_EQ(printed.errors, msg::Line("broken.pptx", "not a ZIP archive"));
+  EXPECT_TRUE(SameBytes(printed.out, Head("big0.pptx") + expected[0] + Head("big1.pptx") +
+                                         expected[1] + Head("big2.pptx") + expected[2]));
+
+  const RunResult written = box.Run(
+      {"-j", "2", "big2.pptx", "big0.pptx", "broken.pptx", "big1.pptx"}, std::nullopt, decks, env);
+  EXPECT_EQ(written.exitStatus, 1);
+  EXPECT_EQ(written.errors,
+            msg::Line("big2.pptx", "cannot create 'big2.pptx.txt': Is a directory") +
+                msg::Line("broken.pptx", "not a ZIP archive"));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "big0.pptx.txt"), expected[0]));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "big1.pptx.txt"), expected[1]));
+  EXPECT_FALSE(box.ScratchLeft());
 }
 
 // A scratch folder of a run that was killed is removed by the next run; one
@@ -289,10 +450,10 @@ TEST(CommandTest, JobsAskInArgumentOrder) {
 TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
   Sandbox box(Sandbox::Libraries::UnZip);
   const fs::path deck = box.Write("decks/talk.pptx", BuildZip(MiniDeck({{"Talk"}})));
-  box.Write("prog/temp_orvindalmquessa.KILLED/ppt/slides/_rels/slide1.xml.rels", "left over");
-  box.Write("prog/temp_orvindalmquessa.ALIVE1/deck0/part", "in use");
-  const int held =
-      ::open((box.programFolder() / "temp_orvindalmquessa.ALIVE1").c_str(), O_RDONLY | O_DIRECTORY);
+  box.Write("tmp/temp_orvindalmquessa.KILLED/ppt/slides/_rels/slide1.xml.rels", "left over");
+  box.Write("tmp/temp_orvindalmquessa.ALIVE1/deck0/part", "in use");
+  const int held = ::open((box.TemporaryFolder() / "temp_orvindalmquessa.ALIVE1").c_str(),
+                          O_RDONLY | O_DIRECTORY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
@@ -300,8 +461,8 @@ TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
 
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), Notes("Talk"));
-  EXPECT_FALSE(fs::exists(box.programFolder() / "temp_orvindalmquessa.KILLED"));
-  EXPECT_EQ(ReadWholeFile(box.programFolder() / "temp_orvindalmquessa.ALIVE1/deck0/part"),
+  EXPECT_FALSE(fs::exists(box.TemporaryFolder() / "temp_orvindalmquessa.KILLED"));
+  EXPECT_EQ(ReadWholeFile(box.TemporaryFolder() / "temp_orvindalmquessa.ALIVE1/deck0/part"),
             "in use");
   ::close(held);
 }

@@ -100,6 +100,7 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
     const std::string fixture = "pptxgenjs-raw.pptx";
     const fs::path path = box.CopyFixture(fixture, "decks/" + fixture);
 
+    box.Write("notes.ppt", "not a deck");
     const RunResult r = box.Run({path.string(), "notes.ppt"}, std::nullopt, std::nullopt, env);
 
     EXPECT_EQ(r.exitStatus, 2);

@@ -21,31 +21,31 @@ class HostileArchiveTest : public testing::TestWithParam<Route> {
   Route route() const { return GetParam(); }
 };
 
-// The report an archiver gives for a bad deck: shown under the route's
-// caption, mentioning an error, and the batch goes on with the next deck.
-void ExpectReportedAndBatchGoesOn(const Sandbox& box, const RunResult& r, Route route,
-                                  const fs::path& goodDeck) {
-  ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitStatus, 2);
-  const std::string report = ReportLine(r.errors, ReportCaption(route));
-  EXPECT_NE(report, "") << r.errors;
-  EXPECT_TRUE(ContainsErrorWord(report)) << report;
-  EXPECT_TRUE(SameBytes(ReadWholeFile(goodDeck.string() + ".txt"),
-                        ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
-  EXPECT_FALSE(box.ScratchLeft());
-}
-
-TEST_P(HostileArchiveTest, CorruptArchiveIsReportedAndTheBatchGoesOn) {
+// A deck that is no archive, or a broken one: reported with its name and
+// the reason (the archiver's report where it has one), no notes file unless
+// slides came out, and the batch goes on with the next deck.
+TEST_P(HostileArchiveTest, BrokenDeckIsReportedAndTheBatchGoesOn) {
   const std::string good = ReadWholeFile(FixturePath("powerpoint-style.pptx"));
   std::vector<ZipEntry> badCrc = MiniDeck({{"Checked"}});
   for (ZipEntry& e : badCrc) e.wrongCrc = e.name == "ppt/notesSlides/notesSlide1.xml";
+  const std::string ole = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(504, '\0');
+  const std::string nothingRead = "スライドを読み取れなかったので、何も書き出していません";
   struct Case {
     const char* name;
     std::string bytes;
+    int exitStatus;
+    std::string shown;  // the last line about the bad deck
+    bool report;        // an archiver's report comes first
+    bool notesWritten;
   };
-  for (const Case& c : {Case{"NotAnArchive", "This is not an archive.\n"}, Case{"EmptyFile", ""},
-                        Case{"CutInHalf", good.substr(0, good.size() / 2)},
-                        Case{"WrongChecksum", BuildZip(badCrc)}}) {
+  for (const Case& c : {
+           Case{"NotAnArchive", "This is not an archive.\n", 1, "ZIP書庫ではありません", false,
+                false},
+           Case{"EmptyFile", "", 1, "空のファイルです", false, false},
+           Case{"Encrypted", ole, 1, "暗号化されています (パスワード保護)", false, false},
+           Case{"CutInHalf", good.substr(0, good.size() / 2), 1, nothingRead, true, false},
+           Case{"WrongChecksum", BuildZip(badCrc), 2, "", true, true},
+       }) {
     SCOPED_TRACE(c.name);
     Sandbox box(route());
     const fs::path bad = box.Write("decks/bad.pptx", c.bytes);
@@ -53,7 +53,21 @@ TEST_P(HostileArchiveTest, CorruptArchiveIsReportedAndTheBatchGoesOn) {
 
     const RunResult r = box.Run({bad.string(), next.string()});
 
-    ExpectReportedAndBatchGoesOn(box, r, route(), next);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitStatus, c.exitStatus);
+    const std::string report = ReportLine(r.errors, ReportCaption(route()));
+    if (c.report) {
+      EXPECT_TRUE(ContainsErrorWord(report)) << r.errors;
+    } else {
+      EXPECT_EQ(report, "") << r.errors;
+    }
+    if (!c.shown.empty()) {
+      EXPECT_TRUE(r.errors.ends_with(msg::Line(bad.string(), c.shown))) << r.errors;
+    }
+    EXPECT_EQ(fs::exists(bad.string() + ".txt"), c.notesWritten);
+    EXPECT_TRUE(SameBytes(ReadWholeFile(next.string() + ".txt"),
+                          ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
+    EXPECT_FALSE(box.ScratchLeft());
   }
 }
 
@@ -64,7 +78,9 @@ TEST_P(HostileArchiveTest, MissingDeckIsNamedAndNothingIsWritten) {
   const fs::path missing = box.root() / "decks" / "missing.pptx";
   const fs::path next = box.CopyFixture("powerpoint-style.pptx", "decks/next.pptx");
 
-  const RunResult r = box.Run({missing.string(), next.string()});
+  // English, where the system's reasons are English whatever is installed.
+  const RunResult r =
+      box.Run({missing.string(), next.string()}, std::nullopt, std::nullopt, {"LANG=C.UTF-8"});
 
   EXPECT_EQ(r.exitStatus, 2);
   EXPECT_EQ(r.errors, msg::Line(missing.string(), "No such file or directory"));

@@ -1,7 +1,7 @@
 // A system-wide install as its users meet it: `cmake --install` into a fresh
 // prefix, then the installed program run by a user who cannot write its
-// folder. The scratch folder and its lock go to a private folder of the
-// user's, and the archiver libraries are found under the prefix.
+// folder. The scratch folder goes to the user's temporary folder, and the
+// archiver libraries are found under the prefix.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -43,8 +44,6 @@ fs::path MakeFolder(const fs::path& path, fs::perms mode, std::optional<RunAsUse
   return path;
 }
 
-fs::perms ModeOf(const fs::path& path) { return fs::symlink_status(path).permissions(); }
-
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -78,58 +77,50 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   } else {
     fs::permissions(prefix / "bin", fs::perms::owner_write, fs::perm_options::remove);
   }
-  const uid_t uid = user ? user->uid : ::geteuid();
-  const fs::path runtime = MakeFolder(root.path() / "run", fs::perms::owner_all, user);
   const fs::path temporary =
       MakeFolder(root.path() / "tmp", fs::perms::all | fs::perms::sticky_bit, std::nullopt);
 
+  // The scratch folder goes into TMPDIR, or /tmp when that cannot take it,
+  // never into the program's folder; it is gone again after the run.
   const struct {
     const char* name;
-    std::vector<std::string> environment;
-    fs::path home;
+    std::string tmpdir;
+    std::string warning;
   } cases[] = {
-      {"RuntimeFolder",
-       {"XDG_RUNTIME_DIR=" + runtime.string(), "TMPDIR=" + temporary.string()},
-       runtime / "orvindalmquessa"},
-      {"TemporaryFolder",
-       {"TMPDIR=" + temporary.string()},
-       temporary / ("orvindalmquessa-" + std::to_string(uid))},
+      {"TemporaryFolder", temporary.string(), ""},
+      {"MissingTemporaryFolder", (root.path() / "nowhere").string(),
+       msg::Line("TMPDIR=" + (root.path() / "nowhere").string(),
+                 "No such file or directory (using /tmp)")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path decks = MakeFolder(root.path() / c.name, fs::perms::owner_all, user);
     fs::copy_file(FixturePath("powerpoint-style.pptx"), decks / "talk.pptx");
-    std::vector<std::string> environment = c.environment;
-    environment.push_back("LANG=C.UTF-8");
 
-    const CommandResult r = RunCommand(program, {"talk.pptx"}, decks, environment, user);
+    const CommandResult r =
+        RunCommand(program, {"talk.pptx"}, decks, {"TMPDIR=" + c.tmpdir, "LANG=C.UTF-8"}, user);
 
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.errors, c.warning);
     EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
                           ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
-    // The run's scratch folder is gone again, and its lock with it.
-    ASSERT_TRUE(fs::is_directory(fs::symlink_status(c.home)));
-    EXPECT_EQ(Names(c.home), std::vector<std::string>{});
-    EXPECT_EQ(ModeOf(c.home), fs::perms::owner_all);
-    struct stat info {};
-    ASSERT_EQ(::stat(c.home.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, uid);
+    EXPECT_EQ(Names(temporary), std::vector<std::string>{});
     EXPECT_EQ(Names(prefix / "bin"), std::vector<std::string>{"orvindalmquessa"});
   }
 
   // PREFIX/lib/orvindalmquessa is the installed program's system folder: the
   // 7-zip32.dll found there is chosen, so the notes come without UNZIP32.DLL.
   fs::remove(prefix / "lib/orvindalmquessa/UNZIP32.DLL");
-  const fs::path decks = root.path() / "RuntimeFolder";
+  const fs::path decks = root.path() / "TemporaryFolder";
   fs::remove(decks / "talk.pptx.txt");
   const CommandResult r = RunCommand(program, {"talk.pptx"}, decks,
-                                     {"XDG_RUNTIME_DIR=" + runtime.string(), "LANG=C.UTF-8"}, user);
+                                     {"TMPDIR=" + temporary.string(), "LANG=C.UTF-8"}, user);
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
                         ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
 
   // English outside a Japanese locale.
+  std::ofstream(decks / "notes.doc") << "not a deck";
   const CommandResult english = RunCommand(program, {"notes.doc"}, decks, {"LANG=C.UTF-8"}, user);
   EXPECT_EQ(english.errors, msg::Line("notes.doc", msg::en::kRejected));
 }

@@ -27,9 +27,15 @@ inline const std::string kRejected = "not a .pptx deck, skipped";
 inline const std::string kUsage = "give it .pptx decks to extract their notes (see --help)";
 }  // namespace en
 
+// The question asked at a terminal about an existing notes file.
 inline std::string OverwriteQuestion(const std::string& deckPath) {
-  return "警告: " + deckPath + ".txtはすでに存在しますが、上書きしますか? [OK/Cancel] ";
+  return kTitle + ": " + deckPath + ".txt はすでに存在します。上書きしますか? [y/N] ";
 }
+
+namespace en {
+inline const std::string kNotOverwritten = "not overwritten (use -f)";
+inline const std::string kNothingRead = "no slide could be read, nothing written";
+}  // namespace en
 
 inline std::string Header(int k) {
   return "############### Slide " + std::to_string(k) + " ###############\r\n";

@@ -66,9 +66,12 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
     const char* name;
     bool writeDeck;
     std::string bytes;
+    int exitStatus;
+    std::string shown;
   } cases[] = {
-      {"not an archive", true, "this is not a ZIP archive"},
-      {"deck gone", false, ""},
+      {"not an archive", true, "this is not a ZIP archive", 1, "not a ZIP archive"},
+      {"broken archive", true, "PK\x03\x04 and nothing more", 1, msg::en::kNothingRead},
+      {"deck gone", false, "", 2, "No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,14 +79,12 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
     const fs::path deck = box.root() / "decks/talk.pptx";
     if (c.writeDeck) box.Write("decks/talk.pptx", c.bytes);
     box.Write("decks/talk.pptx.txt", "good notes");
-    const RunResult r = box.Run({deck.string()}, "y\n");
-    EXPECT_EQ(r.exitStatus, 2);  // finished, with a report
+    // English, where the system's reasons are English whatever is installed.
+    const RunResult r = box.RunAtTerminal({deck.string()}, "y\n", std::nullopt, {"LANG=C.UTF-8"});
+    EXPECT_EQ(r.exitStatus, c.exitStatus);
     EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), "good notes");
-    EXPECT_EQ(r.errors.find("警告"), std::string::npos) << r.errors;
-    if (c.writeDeck)
-      EXPECT_TRUE(ContainsErrorWord(ReportLine(r.errors, ReportCaption(Route::UnZip)))) << r.errors;
-    else
-      EXPECT_EQ(r.errors, msg::Line(deck.string(), "No such file or directory"));
+    EXPECT_EQ(r.errors.find("overwrite"), std::string::npos) << r.errors;
+    EXPECT_TRUE(r.errors.ends_with(msg::Line(deck.string(), c.shown))) << r.errors;
   }
 }
 
@@ -110,7 +111,7 @@ TEST_P(OutputFileTest, NotesReachTheFileTheUserMeans) {
     fs::permissions(box.programFolder(), fs::perms::all);
     box.RunAs({kNobody, kNobody});
   }
-  const RunResult r = box.Run({deckPath.string()}, "y\n");
+  const RunResult r = box.RunAtTerminal({deckPath.string()}, "y\n");
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   const fs::path output = deckPath.string() + ".txt";
   EXPECT_TRUE(SameBytes(ReadWholeFile(output), deck.expected));

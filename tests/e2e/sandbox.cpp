@@ -26,6 +26,9 @@ std::string ReportCaption(Route route) {
 Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
     : root_(fs::path(folder_.path()).parent_path()), programFolder_(root_ / programDir) {
   fs::create_directories(programFolder_);
+  // The runs' temporary folder, open to any user like /tmp.
+  fs::create_directories(TemporaryFolder());
+  fs::permissions(TemporaryFolder(), fs::perms::all | fs::perms::sticky_bit);
   CopyExecutable(E2E_PROGRAM, programFolder_ / kProgramName);
   if (libraries == Libraries::UnZip) CopyExecutable(E2E_UNZIP32, programFolder_ / "UNZIP32.DLL");
   if (libraries == Libraries::SevenZip)
@@ -57,12 +60,12 @@ Command Sandbox::ProgramCommand(const std::vector<std::string>& args,
                                 const std::optional<std::string>& input,
                                 const std::optional<fs::path>& workingDir,
                                 const std::vector<std::string>& environment) const {
-  return Command{programFolder_ / kProgramName,
-                 args,
-                 workingDir ? *workingDir : root_,
-                 environment,
-                 input,
-                 runAs_};
+  std::vector<std::string> env = environment;
+  if (std::none_of(env.begin(), env.end(),
+                   [](const std::string& e) { return e.starts_with("TMPDIR="); }))
+    env.push_back("TMPDIR=" + TemporaryFolder().string());
+  return Command{
+      programFolder_ / kProgramName, args, workingDir ? *workingDir : root_, env, input, runAs_};
 }
 
 RunResult Sandbox::Run(const std::vector<std::string>& args,
@@ -70,6 +73,14 @@ RunResult Sandbox::Run(const std::vector<std::string>& args,
                        const std::optional<fs::path>& workingDir,
                        const std::vector<std::string>& environment) const {
   return RunCommand(ProgramCommand(args, input, workingDir, environment));
+}
+
+RunResult Sandbox::RunAtTerminal(const std::vector<std::string>& args, const std::string& typed,
+                                 const std::optional<fs::path>& workingDir,
+                                 const std::vector<std::string>& environment) const {
+  Command command = ProgramCommand(args, typed, workingDir, environment);
+  command.inputFromTerminal = true;
+  return RunCommand(command);
 }
 
 std::vector<RunResult> Sandbox::RunTogether(
@@ -83,8 +94,10 @@ std::vector<RunResult> Sandbox::RunTogether(
 }
 
 bool Sandbox::ScratchLeft() const {
-  for (const auto& entry : fs::directory_iterator(programFolder_))
-    if (entry.path().filename().string().starts_with("temp_orvindalmquessa")) return true;
+  for (const fs::path& folder : {programFolder_, TemporaryFolder()}) {
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().starts_with("temp_orvindalmquessa")) return true;
+  }
   return false;
 }
 

@@ -39,7 +39,10 @@ class Sandbox {
 
   const fs::path& root() const { return root_; }
   const fs::path& programFolder() const { return programFolder_; }
-  // True when a scratch folder of a run is left in the program folder.
+  // The runs' TMPDIR, unless a case sets its own.
+  fs::path TemporaryFolder() const { return root_ / "tmp"; }
+  // True when a scratch folder of a run is left in the program folder or
+  // the temporary folder.
   bool ScratchLeft() const;
 
   // Copies a committed fixture deck to root/relative.
@@ -47,14 +50,18 @@ class Sandbox {
   // Writes bytes to root/relative, creating parent folders.
   fs::path Write(const std::string& relative, const std::string& bytes) const;
 
-  // Runs the program copy with only `environment` (the sanitizers' options
-  // pass through; the default is a Japanese locale, whose messages are the
+  // Runs the program copy with only `environment` and TMPDIR (the
+  // sanitizers' options pass through; the default is a Japanese locale, whose messages are the
   // program's own texts). Standard input is `input` when given, else /dev/null.
   // `workingDir` defaults to the sandbox root.
   RunResult Run(const std::vector<std::string>& args,
                 const std::optional<std::string>& input = std::nullopt,
                 const std::optional<fs::path>& workingDir = std::nullopt,
                 const std::vector<std::string>& environment = {kJapanese}) const;
+  // As Run, with standard input a terminal on which `typed` is typed.
+  RunResult RunAtTerminal(const std::vector<std::string>& args, const std::string& typed,
+                          const std::optional<fs::path>& workingDir = std::nullopt,
+                          const std::vector<std::string>& environment = {kJapanese}) const;
   // Starts one run per argument list at once, as a user dropping decks in
   // quick succession would, and waits for them all.
   std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& argsEach) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -145,6 +147,59 @@ TEST_F(DeckRunTest, NotesStreamTakesTheLinesInsteadOfAFile) {
   EXPECT_FALSE(fs::exists(Scratch()));
 }
 
+// The step under ExtractNotes: the caller's rules decide about existing
+// notes and empty decks, and a failure comes back as an outcome.
+TEST_F(DeckRunTest, RunDeckReturnsHowTheDeckEnded) {
+  using Kind = DeckOutcome::Kind;
+  const DeckTree sound = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
+  const DeckTree empty = {{"[Content_Types].xml", "x"}};
+  const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)},
+                        {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
+  const std::string fresh = Header(1) + "new\r\n" + kCrLf;
+  const struct {
+    const char* name;
+    DeckTree tree;
+    bool notesExist;
+    bool replace;  // the caller's answer about existing notes
+    Kind kind;
+    std::string notesAfter;  // empty: no notes file
+    int questions;           // times the caller was asked
+  } cases[] = {
+      {"written", sound, false, false, Kind::kWritten, fresh, 0},
+      {"replaced", sound, true, true, Kind::kWritten, fresh, 1},
+      {"kept", sound, true, false, Kind::kKept, "old", 1},
+      {"no slide, no file", empty, false, true, Kind::kNothingRead, "", 0},
+      {"no slide, old notes", empty, true, true, Kind::kNothingRead, "old", 0},
+      {"failed", bad, true, true, Kind::kFailed, "old", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string deck = decks_.path() + "deck.pptx";
+    fs::remove(deck + ".txt");
+    if (c.notesExist) decks_.Write("deck.pptx.txt", "old");
+    int questions = 0;
+    const NotesRules rules{[&](const UserPath& base) {
+                             EXPECT_EQ(base.bytes(), deck);
+                             ++questions;
+                             return c.replace;
+                           },
+                           false};
+
+    const DeckOutcome outcome = RunDeck(UserPath(deck), SetupFor(c.tree), rules);
+
+    EXPECT_EQ(outcome.kind, c.kind);
+    EXPECT_EQ(questions, c.questions);
+    if (c.kind == Kind::kFailed) {
+      EXPECT_EQ(outcome.reason.JoinedBytes(), "カウント文字列不正エラー");
+    }
+    if (c.notesAfter.empty()) {
+      EXPECT_FALSE(fs::exists(deck + ".txt"));
+    } else {
+      EXPECT_EQ(ReadWholeFile(deck + ".txt"), c.notesAfter);
+    }
+  }
+}
+
 TEST_F(DeckRunTest, AnErrorLeavesNoOutputAndTheScratchFolderBehind) {
   // A notes part with nothing after its first line leaves nothing to clean.
   const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)},
@@ -213,7 +268,7 @@ TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
       [&] {
         ExtractNotes(UserPath(deck), SetupFor({{RelsPath(1), SlideRelsPart(0)}}));
       },
-      "ファイル " + deck + ".txt を作成できません");
+      "次のファイルを作成できません: '" + deck + ".txt': " + std::strerror(ENOENT));
 }
 
 // Failures of the file system: an error ends the run with the system's text

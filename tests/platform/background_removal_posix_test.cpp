@@ -1,6 +1,6 @@
 // A deck's scratch folder handed to the background removal: its path is free
 // at once, and the folder is gone once the removal has finished.
-#include "platform/posix/background_removal_posix.h"
+#include "platform/posix/command/background_removal_posix.h"
 
 #include <gtest/gtest.h>
 

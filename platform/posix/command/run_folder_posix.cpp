@@ -1,4 +1,4 @@
-#include "platform/posix/run_folder_posix.h"
+#include "platform/posix/command/run_folder_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/background_removal_posix.h"
+#include "platform/posix/command/background_removal_posix.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,8 @@
 // Work in a child process of its own, talking with its parent over a
 // two-way channel of whole messages. The decks of one batch run this way at
-// the same time: each child has its own module-wide archiver state, and only
-// the parent shows messages and reads standard input.
+// the same time, each worker taking deck after deck: each child has its own
+// module-wide archiver state, and only the parent shows messages and reads
+// standard input.
 #pragma once
 
 #include <sys/types.h>
@@ -20,6 +21,8 @@ class Channel {
   bool Send(const std::string& message) const;
   // False at the end of the channel (the other side is gone) or on failure.
   bool Receive(std::string& message) const;
+  // Tells the other end that nothing more comes, while still receiving.
+  void EndSending() const;
   int fd() const { return fd_; }
 
  private:
@@ -41,7 +44,8 @@ Worker StartWorker(const std::function<int(const Channel& toParent)>& work);
 // when it ended otherwise (a signal).
 int FinishWorker(const Worker& worker);
 
-// Waits until one of `fds` can be read (or was closed); its index.
+// Waits until one of `fds` can be read (or was closed); its index, or
+// fds.size() once a signal came (see interrupt_posix.h).
 std::size_t WaitForReadable(const std::vector<int>& fds);
 
 }  // namespace platform::posix

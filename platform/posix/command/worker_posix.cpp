@@ -1,4 +1,4 @@
-#include "platform/posix/worker_posix.h"
+#include "platform/posix/command/worker_posix.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "platform/posix/command/interrupt_posix.h"
 
 namespace platform::posix {
 namespace {
@@ -49,6 +51,8 @@ bool Channel::Receive(std::string& message) const {
   message.assign(size, '\0');
   return ReadWhole(fd_, message.data(), message.size());
 }
+
+void Channel::EndSending() const { ::shutdown(fd_, SHUT_WR); }
 
 Worker StartWorker(const std::function<int(const Channel& toParent)>& work) {
   int ends[2];
@@ -90,6 +94,7 @@ std::size_t WaitForReadable(const std::vector<int>& fds) {
       for (std::size_t i = 0; i < polled.size(); ++i)
         if (polled[i].revents != 0) return i;
     }
+    if (PendingInterrupt() != 0) return fds.size();
   }
 }
 
