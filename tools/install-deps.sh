@@ -10,6 +10,7 @@ if [ "$what" = all ]; then
   packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb
              x11-utils imagemagick fonts-ipafont-gothic locales zip python3 lintian)
+  packages+=(libc-l10n)       # glibc's own messages: strerror answers in Japanese under ja_*
   packages+=(libarchive-dev)  # the second reader of the differential ZIP fuzzer
   packages+=(clang-format)    # the format check
   # 32-bit Wine runs the shipped 32-bit program in the Windows tests; it is
@@ -24,11 +25,26 @@ if [ "$what" = all ]; then
   fi
 fi
 
+# The tests run where a Japanese locale exists too, as on a Japanese user's
+# machine: messages of the system then come in Japanese.
+ensure_japanese_locale() {
+  [ "$what" = all ] || return 0
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "install-deps: generating the ja_JP.UTF-8 locale"
+  $sudo localedef -i ja_JP -c -f UTF-8 -A /usr/share/locale/locale.alias ja_JP.UTF-8 ||
+    locale -a | grep -qix ja_JP.utf8
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  ensure_japanese_locale
+  exit 0
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -47,3 +63,4 @@ DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recomme
 if [ -z "$had_handler" ] && [ -e "$binfmt" ]; then
   echo 0 | $sudo tee "$binfmt" >/dev/null && echo "install-deps: switched off the qemu-i386 binfmt handler"
 fi
+ensure_japanese_locale
