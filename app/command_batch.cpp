@@ -75,6 +75,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   BatchTally tally;
   ExpandedArguments expanded = ExpandArguments(arguments, switches, terminal);
   if (expanded.skipped) tally.Skip();
+  if (expanded.failed) tally.Fail();
   if (expanded.decks.empty()) return tally.ExitStatus();
 
   const platform::posix::TemporaryHome home =

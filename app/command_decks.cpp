@@ -27,8 +27,10 @@ class Expansion {
   void Take(const std::string& argument) {
     if (argument == "-") return Add({argument, argument, {}, true});
     const UiText subject = UiText::Narrow(argument);
+    // A path that is not there, or a deck that cannot be read, is a deck
+    // that failed (as gzip and cp count it), not an argument skipped.
     if (const std::string why = platform::posix::WhyMissing(argument); !why.empty())
-      return Skip(subject, UiText::Narrow(why));
+      return Fail(subject, UiText::Narrow(why));
     if (platform::posix::IsFolder(argument)) {
       if (!switches_.recursive)
         return Skip(subject, UiText::Narrow(std::strerror(EISDIR)) +
@@ -37,7 +39,7 @@ class Expansion {
     }
     if (!IsDeckName(argument)) return Skip(subject, kRejected);
     if (const std::string why = platform::posix::WhyNotReadable(argument); !why.empty())
-      return Skip(subject, UiText::Narrow(why));
+      return Fail(subject, UiText::Narrow(why));
     Add({argument, argument, {}, false});
   }
 
@@ -66,6 +68,11 @@ class Expansion {
   void Skip(const UiText& subject, const UiText& why) {
     terminal_.ShowMessage(subject, why);
     result_.skipped = true;
+  }
+
+  void Fail(const UiText& subject, const UiText& why) {
+    terminal_.ShowMessage(subject, why);
+    result_.failed = true;
   }
 
   const BatchSwitches& switches_;

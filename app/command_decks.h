@@ -23,12 +23,14 @@ bool IsDeckName(std::string_view path);
 struct ExpandedArguments {
   std::vector<DeckEntry> decks;
   bool skipped = false;  // an argument was reported and left out
+  bool failed = false;   // a path was missing or a deck could not be read
 };
 
 // The decks the arguments name, in order: "-" for standard input, a deck
 // file, or under -r each deck below a folder, sorted. Every other argument
 // is reported through `terminal` with the reason and left out, and so is a
-// deck whose notes would land where an earlier deck's did (-o).
+// deck whose notes would land where an earlier deck's did (-o); a missing
+// path or an unreadable deck counts as failed.
 ExpandedArguments ExpandArguments(const std::vector<std::string>& arguments,
                                   const BatchSwitches& switches,
                                   const platform::posix::Terminal& terminal);

@@ -82,7 +82,7 @@ TEST_P(HostileArchiveTest, MissingDeckIsNamedAndNothingIsWritten) {
   const RunResult r =
       box.Run({missing.string(), next.string()}, std::nullopt, std::nullopt, {"LANG=C.UTF-8"});
 
-  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.errors, msg::Line(missing.string(), "No such file or directory"));
   EXPECT_FALSE(fs::exists(missing.string() + ".txt"));
   EXPECT_TRUE(SameBytes(ReadWholeFile(next.string() + ".txt"),

@@ -71,7 +71,7 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
   } cases[] = {
       {"not an archive", true, "this is not a ZIP archive", 1, "not a ZIP archive"},
       {"broken archive", true, "PK\x03\x04 and nothing more", 1, msg::en::kNothingRead},
-      {"deck gone", false, "", 2, "No such file or directory"},
+      {"deck gone", false, "", 1, "No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
