@@ -66,7 +66,8 @@ class InputFile {
 
 // A new file in a given folder: unnamed until Commit where the file system
 // has unnamed files (O_TMPFILE on Linux), otherwise under a hidden temporary
-// name of its own that Commit renames. One not committed leaves nothing.
+// name of its own that Commit renames, or (CreateFor) under its own name
+// where that was free. One not committed leaves nothing.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -75,6 +76,12 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   bool CreateIn(const std::string& folder);
+  // CreateIn for a file that Commit will name `path`. Where nothing stands
+  // at `path` the platform may create it there at once (on Linux an unnamed
+  // file and its link cost twice the kernel's work of a plain new file);
+  // Discard then removes it, so that a file not committed still leaves
+  // nothing behind.
+  bool CreateFor(const std::string& folder, const std::string& path);
   bool Write(const void* data, std::size_t count);
   // Closes the file and gives it the name `path` (links an unnamed file,
   // renames a named one), replacing an existing file.

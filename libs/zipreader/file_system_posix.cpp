@@ -178,6 +178,16 @@ bool OutputFile::CreateIn(const std::string& folder) {
   return false;
 }
 
+bool OutputFile::CreateFor(const std::string& folder, const std::string& path) {
+  // O_EXCL: never a file or a link that stands there already; those go the
+  // unnamed way and replace it at Commit.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return CreateIn(folder);
+  handle_ = fd;
+  tempPath_ = path;
+  return true;
+}
+
 bool OutputFile::Write(const void* data, std::size_t count) {
   const char* in = static_cast<const char*>(data);
   while (count > 0) {
@@ -202,7 +212,7 @@ bool OutputFile::Close() {
 bool OutputFile::Commit(const std::string& path) {
   const bool unnamed = tempPath_.empty() && handle_ >= 0;
   const bool named = unnamed ? LinkInPlaceOf(static_cast<int>(handle_), path, tempPath_) : Close();
-  if (!named || (!tempPath_.empty() && !ReplaceFile(tempPath_, path))) {
+  if (!named || (!tempPath_.empty() && tempPath_ != path && !ReplaceFile(tempPath_, path))) {
     int saved = errno;
     Discard();
     errno = saved;

@@ -189,6 +189,10 @@ bool OutputFile::CreateIn(const std::string& folder) {
   return false;
 }
 
+bool OutputFile::CreateFor(const std::string& folder, const std::string&) {
+  return CreateIn(folder);
+}
+
 bool OutputFile::Write(const void* data, std::size_t count) {
   const char* in = static_cast<const char*>(data);
   while (count > 0) {

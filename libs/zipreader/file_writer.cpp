@@ -65,7 +65,8 @@ FileWriter::Done FileWriter::Finish() {
 bool FileWriter::WriteNow(const std::string& folder, const std::string& path,
                           const std::string& data, std::string& error) {
   fs::OutputFile file;
-  if (!file.CreateIn(folder) || !file.Write(data.data(), data.size()) || !file.Commit(path)) {
+  if (!file.CreateFor(folder, path) || !file.Write(data.data(), data.size()) ||
+      !file.Commit(path)) {
     error = fs::LastErrorText();
     return false;
   }

@@ -58,9 +58,9 @@ class Extractor {
     return fs::KindOf(path);
   }
   // and a file written here and now rather than by the writer.
-  bool Create(fs::OutputFile& file, const std::string& folder) {
+  bool Create(fs::OutputFile& file, const std::string& folder, const std::string& path = {}) {
     Settle();
-    return file.CreateIn(folder);
+    return path.empty() ? file.CreateIn(folder) : file.CreateFor(folder, path);
   }
   void Report(Problem problem, std::string_view subject, std::string_view detail = {}) {
     ++summary_.problems;
@@ -408,7 +408,7 @@ void Extractor::ExtractFile(const CentralRecord& record, const EntryRange& range
   std::string folder, path;
   if (!options_.testOnly) {
     if (!PrepareFile(entry, folder, path)) return;
-    if (!Create(file, folder)) {
+    if (!Create(file, folder, path)) {
       Report(Problem::WriteFailed, displayName_, fs::LastErrorText());
       return;
     }
