@@ -10,6 +10,8 @@
 # -j 2, -j 4 and as single runs through xargs -P2, each as a fraction of
 # -j 1; -j 2 must stay under JOBS_LIMIT of it. And on every bench deck set
 # (four copies of each benchmark deck) -j 2 must not be slower than -j 1.
+# Medians, not means: on a virtual disk a run now and then waits on
+# writeback for a second or more.
 #
 #   bash bench/run-jobs-bench.sh
 #
@@ -77,17 +79,17 @@ python3 - "$work/times.json" "$limit" "$(nproc)" <<'PY' || status=$?
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 limit, cores = float(sys.argv[2]), sys.argv[3]
-one = results["one-deck"]["mean"]
+one = results["one-deck"]["median"]
 print(f"four decks of 500 slides, {cores} cores; one deck {one*1000:.0f} ms, four single decks {4*one*1000:.0f} ms")
-print(f"{'form':<16}{'mean ms':>9}{'stddev':>8}{'of 4x one':>11}")
+print(f"{'form':<16}{'median ms':>10}{'stddev':>8}{'of 4x one':>11}")
 missed = False
 for name in ("four-in-turn", "four-j4", "four-xargs-P4"):
     r = results[name]
-    fraction = r["mean"] / (4 * one)
+    fraction = r["median"] / (4 * one)
     mark = ""
     if name != "four-in-turn" and fraction >= limit:
         mark, missed = "  over the limit", True
-    print(f"{name:<16}{r['mean']*1000:>9.0f}{r['stddev']*1000:>8.0f}{fraction:>11.2f}{mark}")
+    print(f"{name:<16}{r['median']*1000:>10.0f}{r['stddev']*1000:>8.0f}{fraction:>11.2f}{mark}")
 sys.exit(1 if missed else 0)
 PY
 
@@ -127,19 +129,19 @@ batch = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 sets = {r["command"]: r for r in json.load(open(sys.argv[2]))["results"]}
 limit, slower, cores, count = float(sys.argv[3]), float(sys.argv[4]), sys.argv[5], sys.argv[6]
 missed = False
-one = batch["j1"]["mean"]
+one = batch["j1"]["median"]
 print(f"\n{count} small decks, {cores} cores")
-print(f"{'form':<16}{'mean s':>9}{'stddev':>8}{'of -j 1':>9}")
+print(f"{'form':<16}{'median s':>9}{'stddev':>8}{'of -j 1':>9}")
 for name in ("j1", "j2", "j4", "xargs-P2"):
     r = batch[name]
-    fraction = r["mean"] / one
+    fraction = r["median"] / one
     mark = ""
     if name == "j2" and fraction > limit:
         mark, missed = "  over the limit", True
-    print(f"{name:<16}{r['mean']:>9.2f}{r['stddev']:>8.2f}{fraction:>9.2f}{mark}")
+    print(f"{name:<16}{r['median']:>9.2f}{r['stddev']:>8.2f}{fraction:>9.2f}{mark}")
 print(f"\n{'deck set (4 copies)':<24}{'-j 1 ms':>9}{'-j 2 ms':>9}{'ratio':>7}")
 for name in sorted({n.rsplit('-', 1)[0] for n in sets}):
-    j1, j2 = sets[name + "-j1"]["mean"], sets[name + "-j2"]["mean"]
+    j1, j2 = sets[name + "-j1"]["median"], sets[name + "-j2"]["median"]
     mark = ""
     if j2 > j1 * slower:
         mark, missed = "  slower", True
