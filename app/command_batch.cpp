@@ -135,11 +135,6 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitches& switches,
                     const std::string& title) {
   const Terminal terminal(title);
-  if (arguments.empty()) {
-    terminal.ShowMessage(
-        UiText(), UiText::Own("pptxファイルをOrvindalmquessa.exeにD＆Dするとノートを抽出します。"));
-    return 2;
-  }
   platform::posix::CatchInterrupts();
   const int status = RunDecks(arguments, switches, terminal);
   // Everything the run made is gone by now.

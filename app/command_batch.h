@@ -8,7 +8,9 @@
 
 #include "app/command_switches.h"
 
-// Runs the batch and returns the exit status (see app/batch_tally.h). A
+// Runs the batch over `arguments` (at least one: a command line without
+// decks is refused before) and returns the exit status (see
+// app/batch_tally.h). A
 // signal that came during the run ends the process as that signal would,
 // once the run's scratch folder is gone.
 int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitches& switches,

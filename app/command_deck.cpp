@@ -8,6 +8,7 @@
 
 #include "app/run_folder_files.h"
 #include "common/app_error.h"
+#include "common/line_writer.h"
 
 #include "archive/unit_archive.h"
 #include "notes/deck_run.h"
@@ -46,10 +47,13 @@ UiText WhyNoDeck(const std::string& path) {
   return {};
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (const std::string& line : lines) joined += line + "\r\n";
-  return joined;
+// The lines as the notes file would hold them, after `header`.
+std::string NotesBytes(std::string header, const std::vector<std::string>& lines) {
+  WriteLinesTo(lines, [&header](const char* data, std::size_t size) {
+    header.append(data, size);
+    return true;
+  });
+  return header;
 }
 
 }  // namespace
@@ -84,7 +88,7 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const std::string& scratchFolde
     const std::string header =
         settings.withHeaders ? "==> " + deck.shown + " <==\r\n" : std::string();
     setup.notesStream = [header, &toStdout](const std::vector<std::string>& lines) {
-      toStdout(header + Joined(lines));
+      toStdout(NotesBytes(header, lines));
     };
   } else if (switches.outputDir) {
     setup.notesFolder = platform::WithTrailingSeparator(*switches.outputDir) + deck.mirrored;
