@@ -1,0 +1,28 @@
+// Where a deck run gets the deck's parts from: the folder the deck was
+// unpacked into (the archiver libraries), or the archive itself (the Linux
+// command reads in place). The walk over the slides, the cleaning and the
+// writing are the same for both.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "common/user_path.h"
+#include "platform/platform.h"
+
+class DeckParts {
+ public:
+  virtual ~DeckParts() = default;
+  // The part named as in the package, "/" between its folders
+  // ("ppt/slides/_rels/slide1.xml.rels"); null when the deck has no such
+  // part, or holds it but it could not be had (the source has reported why).
+  // Raises AppError when a part that is there cannot be read at all.
+  virtual std::unique_ptr<platform::FileContent> Part(std::string_view name) = 0;
+  // Called once the notes are written (or kept), never after a failure:
+  // whatever the source made for the deck goes (an unpacked folder).
+  virtual void Close() {}
+};
+
+// Opens one deck's parts. Raises AppError when the deck cannot be read at all.
+using DeckPartsOpener = std::function<std::unique_ptr<DeckParts>(const UserPath& deckPath)>;
