@@ -6,9 +6,9 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE ${OUTPUT}
 "// Generated from po/en.po at build time; not to be edited.
-#include \"platform/posix/user_language_posix.h\"
+#include \"command/user_language.h\"
 
-namespace platform::posix {
+namespace command {
 namespace {
 
 const unsigned char kEnglishCatalog[] = {
@@ -21,5 +21,5 @@ std::string_view EnglishCatalogBytes() {
   return {reinterpret_cast<const char*>(kEnglishCatalog), sizeof kEnglishCatalog};
 }
 
-}  // namespace platform::posix
+}  // namespace command
 ")

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/application_title.h"
+#include "platform/application_title.h"
 #include "app/main.h"
 #include "common/app_error.h"
 #include "support/recording_ui.h"

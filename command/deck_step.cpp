@@ -1,0 +1,167 @@
+#include "command/deck_step.h"
+
+#include <cerrno>
+
+#include "archive/seven_zip_route.h"
+#include "archive/unzip_route.h"
+#include "command/compound_file.h"
+#include "command/signals.h"
+#include "common/line_writer.h"
+
+namespace command {
+namespace {
+
+// Passes every box on and notes whether an archiver reported a problem.
+class ReportNotingUi : public UserInterface {
+ public:
+  explicit ReportNotingUi(UserInterface& shown) : shown_(shown) {}
+  void ShowMessage(const UiText& text) override { shown_.ShowMessage(text); }
+  bool Confirm(const UiText& question) override { return shown_.Confirm(question); }
+  void ShowReport(const UiText& text, const UiText& caption) override {
+    reported_ = true;
+    shown_.ShowReport(text, caption);
+  }
+  void ShowError(const UiText& text) override { shown_.ShowError(text); }
+  bool reported() const { return reported_; }
+
+ private:
+  UserInterface& shown_;
+  bool reported_ = false;
+};
+
+// Why the file cannot be a deck, told by its first bytes; empty when the
+// archive reader is to decide. An encrypted deck is a compound file
+// holding the real one; so is a legacy PowerPoint file.
+UiText WhyNoDeck(const std::string& path, System& system) {
+  const Result<std::string> start = system.FirstBytes(path, 8);
+  if (!start.ok()) return UiText::Narrow(start.status.reason());
+  if (start.value.empty()) return UiText::Own("空のファイルです");
+  const CompoundKind kind =
+      ClassifyCompoundFile([&](std::uint64_t offset, std::size_t count) -> std::string {
+        if (offset == 0 && count <= start.value.size()) return start.value.substr(0, count);
+        return system.BytesAt(path, offset, count);
+      });
+  switch (kind) {
+    case CompoundKind::kNotCompound: return {};
+    case CompoundKind::kEncryptedDeck: return UiText::Own("暗号化されています (パスワード保護)");
+    case CompoundKind::kLegacyPowerPoint:
+      return UiText::Own("PowerPoint 97-2003形式のファイルで、.pptxではありません");
+    case CompoundKind::kOther:
+      return UiText::Own("複合ドキュメント形式の別のファイルで、.pptxではありません");
+  }
+  return {};
+}
+
+// The run's file system, which stops the run at the next file operation
+// once a signal came; a notes file being saved is saved whole first.
+class StoppingFiles : public platform::FileSystemWrapper {
+ public:
+  using FileSystemWrapper::FileSystemWrapper;
+  std::unique_ptr<platform::FileContent> OpenFileContentIfFile(const UserPath& path) override {
+    StopIfSignalled();
+    return target().OpenFileContentIfFile(path);
+  }
+  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
+    StopIfSignalled();
+    target().SaveLines(path, lines);
+  }
+};
+
+}  // namespace
+
+std::string NotesBytes(std::string header, const std::vector<std::string>& lines) {
+  WriteLinesTo(lines, [&header](const char* data, std::size_t size) {
+    header.append(data, size);
+    return true;
+  });
+  return header;
+}
+
+void StopIfSignalled() {
+  if (PendingSignal() != 0) throw RunInterrupted{};
+}
+
+DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
+                          platform::FileSystem& systemFiles, System& system) {
+  const BatchSwitches& switches = settings.switches;
+  DeckResult result;
+  UserInterface& ui = voice.ui;
+  if (const UiText why = WhyNoDeck(deck.path, system); !why.empty()) {
+    ui.ShowMessage(why);
+    result.end = DeckEnd::kFailed;
+    return result;
+  }
+
+  StoppingFiles files(systemFiles);
+  ReportNotingUi noting(ui);
+  DeckRunSetup setup{settings.scratchFolder,
+                     [&](const std::string& archivePath, const std::string& folder) {
+                       if (settings.archiver == kArchiverNames[0])
+                         SevenZipExtract(archivePath, folder, noting);
+                       else
+                         UnzipExtract(archivePath, folder, noting, files);
+                     },
+                     noting, files};
+  if (switches.toStdout || deck.fromStdin) {
+    const std::string header =
+        settings.withHeaders ? "==> " + deck.shown + " <==\r\n" : std::string();
+    setup.notesStream = [header, &voice](const std::vector<std::string>& lines) {
+      voice.writeNotes(NotesBytes(header, lines));
+    };
+  } else if (switches.outputDir) {
+    setup.notesFolder = platform::WithTrailingSeparator(*switches.outputDir) + deck.mirrored;
+    if (!deck.mirrored.empty()) {
+      if (const Status made = system.MakeFolders(setup.notesFolder); !made.ok()) {
+        ui.ShowMessage(UiText::Own("次のフォルダを作成できません: ") +
+                       UiText::Narrow("'" + setup.notesFolder + "': " + made.reason()));
+        result.end = DeckEnd::kFailed;
+        return result;
+      }
+    }
+  }
+
+  NotesRules rules;
+  rules.writeEmpty = false;
+  rules.replaceExisting = [&](const UserPath& notesBase) {
+    if (switches.force) return true;
+    const UserPath notes = notesBase + ".txt";
+    if (switches.noClobber) {
+      // As asked: the deck counts as done.
+      if (switches.verbose)
+        noting.ShowMessage(notes.Shown() + UiText::Own(" はすでに存在するので、残しました"));
+      return false;
+    }
+    result.end = DeckEnd::kKeptUnconfirmed;
+    if (!settings.canAsk) {
+      noting.ShowMessage(
+          notes.Shown() +
+          UiText::Own(" はすでに存在するので、上書きしませんでした (上書きするには -f)"));
+      return false;
+    }
+    const bool yes =
+        noting.Confirm(notes.Shown() + UiText::Own(" はすでに存在します。上書きしますか? [y/N] "));
+    if (yes) result.end = DeckEnd::kDone;
+    return yes;
+  };
+
+  const DeckOutcome outcome = RunDeck(UserPath(deck.path), setup, rules);
+  result.reported = noting.reported();
+  switch (outcome.kind) {
+    case DeckOutcome::Kind::kWritten:
+      if (switches.verbose && !outcome.notesPath.bytes().empty())
+        noting.ShowMessage(UiText::Own("ノートを書き出しました: ") + outcome.notesPath.Shown());
+      break;
+    case DeckOutcome::Kind::kKept: break;
+    case DeckOutcome::Kind::kNothingRead:
+      noting.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));
+      result.end = DeckEnd::kFailed;
+      break;
+    case DeckOutcome::Kind::kFailed:
+      noting.ShowMessage(outcome.reason);
+      result.end = DeckEnd::kFailed;
+      break;
+  }
+  return result;
+}
+
+}  // namespace command

@@ -1,0 +1,88 @@
+#include "command/signals.h"
+
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+namespace command {
+namespace {
+
+constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+std::atomic<int> pending{0};
+// Made readable once a signal is taken, and never emptied: every wait in
+// every thread then returns at once.
+int wakeFd = -1;
+// The mask to wait with: the caller's, with the caught signals let through.
+sigset_t waitMask;
+
+void Note(int signal) {
+  int none = 0;
+  pending.compare_exchange_strong(none, signal);
+  if (wakeFd >= 0) {
+    const std::uint64_t one = 1;
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
+    errno = saved;
+  }
+}
+
+}  // namespace
+
+void BlockSignals() {
+  wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  sigset_t caught;
+  sigemptyset(&caught);
+  for (const int signal : kCaught) sigaddset(&caught, signal);
+  ::pthread_sigmask(SIG_BLOCK, &caught, &waitMask);
+  for (const int signal : kCaught) sigdelset(&waitMask, signal);
+
+  struct sigaction action = {};
+  action.sa_handler = Note;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kCaught) ::sigaction(signal, &action, nullptr);
+}
+
+bool WaitReady(pollfd* fds, nfds_t count, int timeoutMs) {
+  std::vector<pollfd> all(fds, fds + count);
+  if (wakeFd >= 0) all.push_back({wakeFd, POLLIN, 0});
+  for (;;) {
+    if (PendingSignal() != 0) return false;
+    timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    const int n = ::ppoll(all.data(), all.size(), timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+    if (PendingSignal() != 0) return false;
+    if (n < 0 && errno == EINTR) continue;
+    for (nfds_t i = 0; i < count; ++i) fds[i].revents = all[i].revents;
+    return true;
+  }
+}
+
+bool WaitFor(int fd, short events) {
+  pollfd one{fd, events, 0};
+  return WaitReady(&one, 1);
+}
+
+int PendingSignal() { return pending.load(); }
+
+void NoteSignal(int signal) { Note(signal); }
+
+void EndBySignal(int signal) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  sigaddset(&unblocked, signal);
+  ::raise(signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+  // The convention for a shell when the signal did not end the process.
+  ::_exit(128 + signal);
+}
+
+}  // namespace command

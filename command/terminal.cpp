@@ -1,0 +1,207 @@
+#include "command/terminal.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "command/signals.h"
+#include "command/user_language.h"
+
+namespace command {
+namespace {
+
+bool IsYes(std::string answer) {
+  if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+  std::transform(answer.begin(), answer.end(), answer.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return answer == "y" || answer == "yes";
+}
+
+// One line of standard input without its line end; false at its end before
+// any byte, or once a signal came.
+bool ReadAnswerLine(std::string& line) {
+  bool any = false;
+  for (;;) {
+    if (!WaitFor(STDIN_FILENO, POLLIN)) return false;
+    char c;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return any;
+    any = true;
+    if (c == '\n') return true;
+    line += c;
+  }
+}
+
+class SubjectUserInterface : public UserInterface {
+ public:
+  SubjectUserInterface(const Terminal& terminal, UiText subject)
+      : terminal_(terminal), subject_(std::move(subject)) {}
+  void ShowMessage(const UiText& text) override { terminal_.ShowMessage(subject_, text); }
+  bool Confirm(const UiText& question) override { return terminal_.Confirm(question); }
+  void ShowReport(const UiText& text, const UiText& caption) override {
+    terminal_.ShowReport(subject_, text, caption);
+  }
+  void ShowError(const UiText& text) override { terminal_.ShowMessage(subject_, text); }
+
+ private:
+  const Terminal& terminal_;
+  UiText subject_;
+};
+
+// Columns a character takes on a terminal: East Asian wide ones two.
+unsigned ColumnsOf(char32_t c) {
+  const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                    (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                    (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
+                    (c >= 0x20000 && c <= 0x3FFFD);
+  return wide ? 2 : 1;
+}
+
+}  // namespace
+
+std::string EscapeControls(const std::string& bytes) {
+  std::string shown;
+  for (const char c : bytes) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      shown += c;
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", b);
+      shown += escape;
+    }
+  }
+  return shown;
+}
+
+std::string FitToColumns(const std::string& line, unsigned columns) {
+  unsigned used = 0;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const unsigned char lead = static_cast<unsigned char>(line[at]);
+    std::size_t length = lead < 0x80    ? 1
+                         : lead >= 0xF0 ? 4
+                         : lead >= 0xE0 ? 3
+                         : lead >= 0xC0 ? 2
+                                        : 1;
+    length = std::min(length, line.size() - at);
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (line[at + i] & 0x3F);
+    const unsigned width = ColumnsOf(c);
+    if (used + width > columns) break;
+    used += width;
+    at += length;
+  }
+  return line.substr(0, at);
+}
+
+Terminal::Terminal(std::string title, System& system)
+    : title_(std::move(title)),
+      system_(system),
+      stderrIsTerminal_(system.IsTerminal(STDERR_FILENO)),
+      stdoutIsPipe_(system.IsPipe(STDOUT_FILENO)) {}
+
+void Terminal::WriteLines(const std::string& lines) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ClearProgressLocked();
+  system_.WriteAll(STDERR_FILENO, lines);
+}
+
+void Terminal::ShowMessage(const UiText& subject, const UiText& text) const {
+  std::string line = title_ + ": ";
+  if (!subject.empty()) line += EscapeControls(TerminalText(subject)) + ": ";
+  WriteLines(line + EscapeControls(TerminalText(text)) + "\n");
+}
+
+void Terminal::ShowReport(const UiText& subject, const UiText& text, const UiText& caption) const {
+  std::string prefix = title_ + ": ";
+  if (!subject.empty()) prefix += EscapeControls(TerminalText(subject)) + ": ";
+  if (!caption.empty()) prefix += EscapeControls(TerminalText(caption)) + ": ";
+  std::string report = TerminalText(text);
+  while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
+  std::string lines;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = report.find('\n', start);
+    std::string line =
+        report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines += prefix + EscapeControls(line) + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  WriteLines(lines);
+}
+
+bool Terminal::Confirm(const UiText& question) const {
+  WriteLines(title_ + ": " + EscapeControls(TerminalText(question)));
+  std::string answer;
+  if (!ReadAnswerLine(answer)) {
+    system_.WriteAll(STDERR_FILENO, "\n");
+    return false;
+  }
+  return IsYes(answer);
+}
+
+void Terminal::ShowProgress(const std::string& line) const {
+  if (!stderrIsTerminal_) return;
+  const unsigned width = system_.TerminalWidth(STDERR_FILENO);
+  // One column short of the width: a line that fills it would wrap on some
+  // terminals and leave itself behind when cleared.
+  std::string shown = EscapeControls(line);
+  if (width > 1) shown = FitToColumns(shown, width - 1);
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Erased to the end of the line, so that a shorter line leaves nothing of
+  // a longer one.
+  system_.WriteAll(STDERR_FILENO, "\r" + shown + "\x1b[K");
+  progressShown_ = true;
+}
+
+void Terminal::ClearProgressLocked() const {
+  if (!progressShown_) return;
+  system_.WriteAll(STDERR_FILENO, "\r\x1b[K");
+  progressShown_ = false;
+}
+
+void Terminal::ClearProgress() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ClearProgressLocked();
+}
+
+Status Terminal::WriteOutput(const std::string& bytes) const {
+  {
+    // Notes on the same terminal must not start at the progress line's end.
+    std::lock_guard<std::mutex> lock(mutex_);
+    ClearProgressLocked();
+  }
+  if (!stdoutIsPipe_) return system_.WriteAll(STDOUT_FILENO, bytes);
+  // A reader that stops reading must not hold the run past a signal: the
+  // pipe is written a pipe's buffer at a time, each after a wait for room.
+  for (std::size_t done = 0; done < bytes.size();) {
+    if (!WaitFor(STDOUT_FILENO, POLLOUT)) return Status::Error(EINTR);
+    const std::size_t chunk = std::min<std::size_t>(PIPE_BUF, bytes.size() - done);
+    if (const Status status = system_.WriteAll(STDOUT_FILENO, {bytes.data() + done, chunk});
+        !status.ok())
+      return status;
+    done += chunk;
+  }
+  return Status::Ok();
+}
+
+std::unique_ptr<UserInterface> Terminal::For(const UiText& subject) const {
+  return std::make_unique<SubjectUserInterface>(*this, subject);
+}
+
+}  // namespace command

@@ -1,0 +1,66 @@
+// The terminal in place of the message boxes: every message one whole line
+// on standard error, "title: text", or "title: subject: text" for a message
+// about one argument; a question reads its answer from standard input.
+// Safe to call from several threads: each call writes its lines whole.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "command/system.h"
+#include "common/user_interface.h"
+
+namespace command {
+
+class Terminal {
+ public:
+  Terminal(std::string title, System& system);
+
+  // `subject` (the argument the message is about) may be empty. Control
+  // characters are shown escaped, so that a name cannot split or colour the
+  // line.
+  void ShowMessage(const UiText& subject, const UiText& text) const;
+  // One line per line of the report, "title: subject: caption: line"; the
+  // report's trailing line ends add no empty lines.
+  void ShowReport(const UiText& subject, const UiText& text, const UiText& caption) const;
+  // "title: question" without a line end; the answer is one line of
+  // standard input, read byte by byte so that the rest stays for whoever
+  // reads it next. y or yes (any case) is yes; anything else, no input at
+  // all or a signal is no.
+  bool Confirm(const UiText& question) const;
+
+  // A line that says how far a batch is, on standard error when it is a
+  // terminal, cut to the terminal's width and overwritten by the next one;
+  // the next message, and notes written to the terminal, clear it first.
+  void ShowProgress(const std::string& line) const;
+  void ClearProgress() const;
+
+  // Writes notes to standard output, after clearing the progress line.
+  Status WriteOutput(const std::string& bytes) const;
+
+  // A user interface whose messages all concern `subject`.
+  std::unique_ptr<UserInterface> For(const UiText& subject) const;
+
+  const std::string& title() const { return title_; }
+
+ private:
+  void WriteLines(const std::string& lines) const;
+  void ClearProgressLocked() const;
+
+  std::string title_;
+  System& system_;
+  bool stderrIsTerminal_;
+  bool stdoutIsPipe_;
+  mutable std::mutex mutex_;
+  mutable bool progressShown_ = false;
+};
+
+// `bytes` with each control character as an escape ("\n", "\t", "\x1b").
+std::string EscapeControls(const std::string& bytes);
+
+// The first `columns` columns of `line` (UTF-8 aware: a character is never
+// cut, and one character takes one column; wide characters count twice).
+std::string FitToColumns(const std::string& line, unsigned columns);
+
+}  // namespace command
