@@ -40,6 +40,12 @@ class Listing {
       return TakeFolder(argument);
     }
     if (!IsDeckName(argument)) return Report(ArgumentReport::Verdict::kSkipped, subject, kRejected);
+    // A pipe or a device would have to be read whole to find the archive's
+    // directory at its end; as gzip does, the command takes files only
+    // ("-" reads standard input).
+    if (facts.value.kind != PathFacts::Kind::kFile)
+      return Report(ArgumentReport::Verdict::kFailed, subject,
+                    UiText::Own("通常のファイルではありません"));
     Add({argument, argument, {}, false});
   }
 

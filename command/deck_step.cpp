@@ -144,8 +144,17 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
     return yes;
   };
 
+  platform::TakeReplacedCharacterCount();
   const DeckOutcome outcome = RunDeck(UserPath(deck.path), setup, rules);
   result.reported = noting.reported();
+  // As iconv would not let them pass in silence: the notes hold "?" where
+  // the locale's character set had no place for a character.
+  if (const std::size_t replaced = platform::TakeReplacedCharacterCount();
+      replaced > 0 && outcome.kind != DeckOutcome::Kind::kFailed) {
+    noting.ShowMessage(UiText::Narrow(std::to_string(replaced)) +
+                       UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));
+    result.reported = true;
+  }
   switch (outcome.kind) {
     case DeckOutcome::Kind::kWritten:
       if (switches.verbose && !outcome.notesPath.bytes().empty())

@@ -45,6 +45,10 @@ bool IsLeadByte(unsigned char b);
 // UTF-16 to the system code page; characters it cannot express become its
 // default character (best fit where the system defines one).
 std::string WideToNarrow(const char16_t* units, std::size_t count);
+// The characters WideToNarrow could not express and replaced, on the calling
+// thread, since the last call; the count starts again at 0. Always 0 on
+// Windows, whose program never reports them.
+std::size_t TakeReplacedCharacterCount();
 // True when WideToNarrow gives UTF-8, with U+FFFD for a lone surrogate:
 // then UTF-8 text may skip the round trip through UTF-16.
 bool WideToNarrowIsUtf8();

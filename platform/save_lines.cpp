@@ -52,6 +52,9 @@ UiText SaveFailure(const UserPath& path, bool created) {
 }  // namespace
 
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
+  if (const UiText why = output::WhyNotWritten(path); !why.empty())
+    throw AppError(UiText::Own("次のファイルには書き出しません: ") + UiText::Narrow("'") +
+                   path.Shown() + UiText::Narrow("': ") + why);
   const UserPath target = output::FinalTarget(path);
 
   UserPath temporary;

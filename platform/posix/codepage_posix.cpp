@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -147,6 +148,9 @@ std::string WideToUtf8(const char16_t* units, std::size_t count) {
   return out;
 }
 
+// Characters replaced on this thread since the count was last taken.
+thread_local std::size_t replacedCharacters = 0;
+
 // The whole buffer goes through iconv at once; a character the code page
 // cannot express (or a lone surrogate) becomes "?" and the conversion goes on
 // after it, so the cost stays linear.
@@ -182,6 +186,7 @@ std::string WideToOther(iconv_t cd, const char16_t* units, std::size_t count) {
     inLeft -= skip;
     if (done == out.size()) out.resize(out.size() * 2);
     out[done++] = '?';
+    ++replacedCharacters;
   }
   out.resize(done);
   return out;
@@ -261,6 +266,8 @@ std::string WideToNarrow(const char16_t* units, std::size_t count) {
 }
 
 bool WideToNarrowIsUtf8() { return Current().kind == Kind::kUtf8; }
+
+std::size_t TakeReplacedCharacterCount() { return std::exchange(replacedCharacters, 0); }
 
 // The POSIX stand-in for the locale's case mapping: ASCII letters only, and
 // never the second byte of a double-byte character.

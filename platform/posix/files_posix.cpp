@@ -182,6 +182,44 @@ UserPath FinalTarget(const UserPath& path) {
   return UserPath(current);
 }
 
+namespace {
+
+// Whether the kernel's rule for links in sticky, world-writable folders
+// (fs.protected_symlinks) would refuse to follow the link `info` at `path`.
+bool ProtectedLink(const std::string& path, const struct stat& info) {
+  std::string folder = FolderOf(path);
+  if (folder.empty()) folder = ".";
+  struct stat owner;
+  if (::stat(folder.c_str(), &owner) != 0) return false;
+  const bool shared = (owner.st_mode & S_ISVTX) != 0 && (owner.st_mode & S_IWOTH) != 0;
+  return shared && info.st_uid != ::geteuid() && info.st_uid != owner.st_uid;
+}
+
+}  // namespace
+
+UiText WhyNotWritten(const UserPath& path) {
+  std::string current = path.bytes();
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (hops == 0 || errno != ENOENT) return {};
+      return UiText::Own("リンク先のないシンボリックリンクです");
+    }
+    if (S_ISREG(info.st_mode)) return {};
+    if (!S_ISLNK(info.st_mode))
+      return hops == 0 ? UiText::Own("通常のファイルではありません")
+                       : UiText::Own("通常のファイル以外を指すシンボリックリンクです");
+    if (ProtectedLink(current, info))
+      return UiText::Own("共有フォルダにある、ほかの利用者のシンボリックリンクです");
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {};
+    link.resize(static_cast<std::size_t>(n));
+    current = link.front() == '/' ? link : FolderOf(current) + link;
+  }
+  return UiText::Narrow(std::strerror(ELOOP));
+}
+
 std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath) {
   const std::string folder = FolderOf(target.bytes());
   for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {

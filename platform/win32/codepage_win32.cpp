@@ -23,6 +23,8 @@ std::string WideToNarrow(const char16_t* units, std::size_t count) {
 // Text always goes through the system's own conversion, whatever the code page.
 bool WideToNarrowIsUtf8() { return false; }
 
+std::size_t TakeReplacedCharacterCount() { return 0; }
+
 // The Buff variants take a length, so bytes after an embedded NUL are mapped too.
 std::string UpperCase(std::string_view text) {
   std::string result(text);

@@ -147,6 +147,8 @@ std::unique_ptr<File> Create(const UserPath& path, DWORD disposition) {
 // Symbolic links are rare on Windows and replaced as files.
 UserPath FinalTarget(const UserPath& path) { return path; }
 
+UiText WhyNotWritten(const UserPath&) { return {}; }
+
 std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath) {
   const std::string folder = FolderPart(target);
   for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {

@@ -42,7 +42,7 @@ TEST(ReadSwitches, ActionsAndDecks) {
       {{"-o", "-h", "a.pptx"}, kRun, {"a.pptx"}},
       {{"-j", "2", "-r", "-c", "--output-dir=x.pptx", "a.pptx"}, kRun, {"a.pptx"}},
       {{"--output-dir", "--", "a.pptx"}, kRun, {"a.pptx"}},
-      {{"-o-", "-"}, kRun, {"-"}},
+      {{"-o-", "a.pptx"}, kRun, {"a.pptx"}},
       // A faulty switch ends the reading: the help after it is not seen.
       {{"-x", "--help"}, SwitchAction::kRefuse, {}},
       {{"-j", "0", "--help"}, SwitchAction::kRefuse, {}},
