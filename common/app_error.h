@@ -1,5 +1,7 @@
 // The one kind of failure: an error that carries the text shown to the user.
-// Raised where the failure is found; only the program entry reports it.
+// Raised where the failure is found. The Windows program reports it at its
+// entry, which ends the batch; the Linux command reports it per deck (the
+// deck run turns it into a failed deck) and goes on.
 #pragma once
 
 #include <exception>

@@ -1,5 +1,5 @@
-// A folder's tree listed for removal, and its removal in parts, so that
-// folder removal and the command's background removal share one walk.
+// A folder's tree listed for removal, then removed files first and folders
+// after, children before their parents.
 #pragma once
 
 #include <string>
