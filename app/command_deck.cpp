@@ -12,6 +12,7 @@
 
 #include "archive/unit_archive.h"
 #include "notes/deck_run.h"
+#include "notes/unpacked_deck.h"
 #include "platform/posix/command/deck_files_posix.h"
 #include "platform/posix/command/interrupt_posix.h"
 #include "platform/posix/command/terminal_posix.h"
@@ -79,11 +80,14 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const std::string& scratchFolde
   }
 
   ReportNotingUi noting(ui);
-  DeckRunSetup setup{scratchFolder,
-                     [&noting, &files](const std::string& archivePath, const std::string& folder) {
-                       ExtractArchive(archivePath, folder, noting, files);
-                     },
-                     noting, files};
+  DeckRunSetup setup{
+      UnpackingOpener(
+          scratchFolder,
+          [&noting, &files](const std::string& archivePath, const std::string& folder) {
+            ExtractArchive(archivePath, folder, noting, files);
+          },
+          noting, files),
+      noting, files};
   if (switches.toStdout || deck.fromStdin) {
     const std::string header =
         settings.withHeaders ? "==> " + deck.shown + " <==\r\n" : std::string();
