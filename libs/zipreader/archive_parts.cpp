@@ -41,7 +41,8 @@ struct ArchiveParts::State {
   void ClaimFile(const CentralRecord& record, const EntryRange& range,
                  std::optional<Refusal> refusal);
   std::optional<Refusal> MakeFolders(std::size_t count, bool thenFile);
-  void TellOnce(Claim& claim);
+  bool Read(Claim& claim, std::string& content);
+  void TellLater(Claim& claim);
 
   Listener& listener;
   fs::InputFile archive;
@@ -144,20 +145,37 @@ std::optional<Refusal> ArchiveParts::State::MakeFolders(std::size_t count, bool 
   return std::nullopt;
 }
 
-void ArchiveParts::State::TellOnce(Claim& claim) {
-  if (claim.told) return;
-  claim.told = true;
-  if (claim.refusal) {
-    if (claim.refusal->problem == Problem::Encrypted) {
-      Entry entry;
-      entry.storedName = claim.record.name;
-      entry.displayName = claim.display;
-      entry.size = claim.record.size;
-      entry.compressedSize = claim.record.compressedSize;
-      listener.EncryptedEntry(entry);
+// Reads the claimed file into `content`; false when it is refused or its
+// data fails a check. What went wrong is told the first time, in the order
+// the extraction tells it: the file's own problem, then the later entries
+// for it.
+bool ArchiveParts::State::Read(Claim& claim, std::string& content) {
+  if (!claim.refusal) {
+    Failure failure;
+    if (data.CopyToMemory(claim.record, claim.range, content, failure)) {
+      if (!claim.told) TellLater(claim);
+      return true;
     }
-    listener.Report(claim.refusal->problem, claim.display, claim.refusal->detail);
+    content.clear();
+    // Taken as a refusal from here on, so that it is read and told once.
+    claim.refusal = Refusal{failure.problem, std::move(failure.detail)};
+  } else if (!claim.told && claim.refusal->problem == Problem::Encrypted) {
+    Entry entry;
+    entry.storedName = claim.record.name;
+    entry.displayName = claim.display;
+    entry.size = claim.record.size;
+    entry.compressedSize = claim.record.compressedSize;
+    listener.EncryptedEntry(entry);
   }
+  if (!claim.told) {
+    listener.Report(claim.refusal->problem, claim.display, claim.refusal->detail);
+    TellLater(claim);
+  }
+  return false;
+}
+
+void ArchiveParts::State::TellLater(Claim& claim) {
+  claim.told = true;
   for (const auto& [name, refusal] : claim.later)
     listener.Report(refusal.problem, name, refusal.detail);
 }
@@ -182,16 +200,7 @@ bool ArchiveParts::Read(std::string_view name, std::string& content) {
   if (SplitEntryName(name, fs::PlatformNameRules(), parts) != NameVerdict::Ok) return false;
   const auto found = s.files.find(fs::ComparableName(JoinedParts(parts)));
   if (found == s.files.end()) return false;
-  Claim& claim = found->second;
-  s.TellOnce(claim);
-  if (claim.refusal) return false;
-  Failure failure;
-  if (s.data.CopyToMemory(claim.record, claim.range, content, failure)) return true;
-  content.clear();
-  // Told now, and taken as a refusal from here on.
-  s.listener.Report(failure.problem, claim.display, failure.detail);
-  claim.refusal = Refusal{failure.problem, std::move(failure.detail)};
-  return false;
+  return s.Read(found->second, content);
 }
 
 }  // namespace zipreader
