@@ -25,11 +25,15 @@ struct Claim {
   std::optional<Refusal> refusal;
   // Later entries for the same file, each refused, with why.
   std::vector<std::pair<std::string, Refusal>> later;
-  bool told = false;  // the listener has heard the above
+  bool told = false;     // the listener has heard the above
+  bool checked = false;  // its data was found sound
 };
 
-// What stands at a path below the target folder as the extraction goes on.
-enum class Made { Folder, File };
+// What stands at a path below the target folder as the extraction goes on:
+// a folder, or the file of a claim if its data is sound.
+struct Made {
+  Claim* file = nullptr;  // null for a folder
+};
 
 }  // namespace
 
@@ -40,9 +44,10 @@ struct ArchiveParts::State {
   bool Index(const std::string& archivePath);
   void ClaimFile(const CentralRecord& record, const EntryRange& range,
                  std::optional<Refusal> refusal);
-  std::optional<Refusal> MakeFolders(std::size_t count, bool thenFile);
+  std::optional<Refusal> MakeFolders(std::size_t count, Claim* owner);
   bool Read(Claim& claim, std::string& content);
   void TellLater(Claim& claim);
+  bool Written(Claim& claim);
 
   Listener& listener;
   fs::InputFile archive;
@@ -97,7 +102,7 @@ bool ArchiveParts::State::Index(const std::string& archivePath) {
     std::optional<Refusal> refusal = RefusalForRecords(range);
     if (!refusal) refusal = RefusalForContent(record, range, entry.directory);
     if (entry.directory) {
-      if (!refusal) MakeFolders(parts.size(), false);
+      if (!refusal) MakeFolders(parts.size(), nullptr);
     } else {
       ClaimFile(record, range, std::move(refusal));
     }
@@ -123,26 +128,43 @@ void ArchiveParts::State::ClaimFile(const CentralRecord& record, const EntryRang
   claim.record.extra.shrink_to_fit();
   claim.range = range;
   claim.display = display;
-  claim.refusal = refusal ? std::move(refusal) : MakeFolders(parts.size() - 1, true);
+  claim.refusal = refusal ? std::move(refusal) : MakeFolders(parts.size() - 1, &claim);
 }
 
 // Makes the folders of the first `count` parts level by level as the
-// extraction would, then, with `thenFile`, the file of all the parts. Why
+// extraction would, then, given the `owner` claim, its file of all the parts. Why
 // it would fail: a file where a folder is needed, or a folder where the
 // file goes.
-std::optional<Refusal> ArchiveParts::State::MakeFolders(std::size_t count, bool thenFile) {
+std::optional<Refusal> ArchiveParts::State::MakeFolders(std::size_t count, Claim* owner) {
   std::string path;
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) path += '/';
     path += parts[i];
-    const auto [at, fresh] = made.try_emplace(fs::ComparableName(path), Made::Folder);
-    if (!fresh && at->second == Made::File)
+    const auto [at, fresh] = made.try_emplace(fs::ComparableName(path));
+    if (fresh || at->second.file == nullptr) continue;
+    if (Written(*at->second.file))
       return Refusal{Problem::FolderFailed, "a file of that name exists"};
+    at->second.file = nullptr;  // never written: the folder is made here
   }
-  if (!thenFile) return std::nullopt;
-  const auto [at, fresh] = made.try_emplace(fs::ComparableName(JoinedParts(parts)), Made::File);
+  if (owner == nullptr) return std::nullopt;
+  const auto [at, fresh] = made.try_emplace(fs::ComparableName(JoinedParts(parts)), Made{owner});
   if (!fresh) return Refusal{Problem::WriteFailed, "a folder of that name exists"};
   return std::nullopt;
+}
+
+// Whether the extraction wrote the claim's file, which stands where a
+// folder is needed: only a crafted archive has one, so its data is checked
+// here and then, without being kept.
+bool ArchiveParts::State::Written(Claim& claim) {
+  if (claim.refusal) return false;
+  if (claim.checked) return true;
+  Failure failure;
+  if (!data.Copy(claim.record, claim.range, nullptr, failure)) {
+    claim.refusal = Refusal{failure.problem, std::move(failure.detail)};
+    return false;
+  }
+  claim.checked = true;
+  return true;
 }
 
 // Reads the claimed file into `content`; false when it is refused or its

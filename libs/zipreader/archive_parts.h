@@ -10,10 +10,10 @@
 // (later ones are refused), encrypted entries, links, other methods, shared
 // data, local names that differ and damaged records are refused, and every
 // entry read has its size and CRC checked. An entry Extract would refuse is
-// not read. One difference is left: an entry that Extract would write as a
-// file where a later entry needs a folder is taken as written without its
-// data being checked, so a later entry below it counts as refused even when
-// that file's data is bad and the folder could have been made after all.
+// not read. Entries not asked for are looked at no further than their
+// records, but for one that only a crafted archive has: a file standing
+// where a later entry needs a folder, whose data is checked (not kept) to
+// know whether the extraction would have written it.
 #pragma once
 
 #include <cstdint>
