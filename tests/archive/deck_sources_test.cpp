@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -101,6 +102,21 @@ TEST(DeckSourcesTest, FixtureDecksAndTheSampleGiveTheSameNotes) {
     ExpectSameNotesOnEveryRoute(deck);
     EXPECT_TRUE(NotesThrough(Source::kInPlace, deck).notes.has_value());
   }
+}
+
+// Decks kept outside the repository (the benchmark decks, large ones among
+// them): every deck in the folder ORV_MORE_DECKS names, when it is set.
+TEST(DeckSourcesTest, DecksOfAFolderGiveTheSameNotes) {
+  const char* folder = std::getenv("ORV_MORE_DECKS");
+  if (folder == nullptr) GTEST_SKIP() << "ORV_MORE_DECKS names no folder of decks";
+  int decks = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".pptx") continue;
+    SCOPED_TRACE(entry.path().string());
+    ExpectSameNotesOnEveryRoute(entry.path().string());
+    ++decks;
+  }
+  EXPECT_GT(decks, 0);
 }
 
 // ---- crafted decks --------------------------------------------------------
