@@ -53,12 +53,18 @@ class ProblemReport : public zipreader::Listener {
     std::string line;
   };
 
+  // Past as many problems as the libraries list, one line says more came,
+  // so that a hostile deck cannot flood the terminal.
   void Show(const std::string& line) {
-    ui_.ShowReport(UiText::Narrow(line), UiText::Own("ZIP書庫"));
+    if (shown_ > zipreader::ReportText::kMaxListedProblems) return;
+    const bool last = shown_++ == zipreader::ReportText::kMaxListedProblems;
+    ui_.ShowReport(UiText::Narrow(last ? "error: more entries with problems not listed\n" : line),
+                   UiText::Own("ZIP書庫"));
   }
 
   UserInterface& ui_;
   bool opening_ = true;
+  std::size_t shown_ = 0;
   std::vector<Held> held_;
 };
 

@@ -70,4 +70,20 @@ TEST(InPlaceDeckTest, AProblemWithAPartIsReportedAndThePartIsAbsent) {
   EXPECT_EQ(std::distance(fs::directory_iterator(decks.path()), fs::directory_iterator()), 1);
 }
 
+// A deck with countless bad copies of a part reports as many as the
+// libraries list, and says that more came.
+TEST(InPlaceDeckTest, ReportsStopAfterFiftyProblems) {
+  TempFolder decks;
+  std::vector<ziptest::Item> items;
+  for (int i = 0; i < 200; ++i) items.push_back({.name = "ppt/a.xml", .content = "a", .crc = 1});
+  RecordingUi ui;
+  const auto parts =
+      OpenDeckInPlace(UserPath(decks.Write("deck.pptx", ziptest::MakeZip(items))), ui);
+  EXPECT_EQ(parts->Part("ppt/a.xml"), nullptr);
+  ASSERT_EQ(ui.shown.size(), 51u);
+  EXPECT_EQ(ui.shown[0].text, "error: ppt/a.xml: CRC mismatch\n");
+  EXPECT_EQ(ui.shown[49].text, "error: ppt/a.xml: same file as an earlier entry, not extracted\n");
+  EXPECT_EQ(ui.shown[50].text, "error: more entries with problems not listed\n");
+}
+
 }  // namespace
