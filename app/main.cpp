@@ -7,6 +7,7 @@
 #include "common/app_error.h"
 #include "notes/deck_run.h"
 #include "notes/scratch_folder.h"
+#include "notes/unpacked_deck.h"
 #include "platform/platform.h"
 
 void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
@@ -41,10 +42,12 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 }
 
 DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files) {
-  DeckRunSetup setup{ScratchFolderIn(platform::ScratchHome(platform::ProgramFolder())),
-                     [&ui, &files](const std::string& archivePath, const std::string& folder) {
-                       ExtractArchive(archivePath, folder, ui, files);
-                     },
+  DeckRunSetup setup{UnpackingOpener(
+                         ScratchFolderIn(platform::ProgramFolder()),
+                         [&ui, &files](const std::string& archivePath, const std::string& folder) {
+                           ExtractArchive(archivePath, folder, ui, files);
+                         },
+                         ui, files),
                      ui, files};
   return [setup = std::move(setup)](const UserPath& deckPath) { ExtractNotes(deckPath, setup); };
 }

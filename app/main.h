@@ -25,8 +25,7 @@ void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDec
 // after an error.
 bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck, UserInterface& ui);
 
-// The deck runner of the program itself: the scratch folder in the folder
-// platform::ScratchHome picks (the program's own wherever it may write there),
-// the archiver libraries, `ui` for every box and `files` for every file
+// The deck runner of the program itself: the scratch folder in the program's
+// own folder, the archiver libraries, `ui` for every box and `files` for every file
 // operation. Both must outlive the runner.
 DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files);

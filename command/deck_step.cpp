@@ -2,11 +2,14 @@
 
 #include <cerrno>
 
+#include "archive/in_place_deck.h"
 #include "archive/seven_zip_route.h"
 #include "archive/unzip_route.h"
 #include "command/compound_file.h"
 #include "command/signals.h"
+#include "common/app_error.h"
 #include "common/line_writer.h"
+#include "notes/unpacked_deck.h"
 
 namespace command {
 namespace {
@@ -86,22 +89,32 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
   const BatchSwitches& switches = settings.switches;
   DeckResult result;
   UserInterface& ui = voice.ui;
-  if (const UiText why = WhyNoDeck(deck.path, system); !why.empty()) {
-    ui.ShowMessage(why);
-    result.end = DeckEnd::kFailed;
-    return result;
-  }
-
   StoppingFiles files(systemFiles);
   ReportNotingUi noting(ui);
-  DeckRunSetup setup{settings.scratchFolder,
-                     [&](const std::string& archivePath, const std::string& folder) {
-                       if (settings.archiver == kArchiverNames[0])
-                         SevenZipExtract(archivePath, folder, noting);
-                       else
-                         UnzipExtract(archivePath, folder, noting, files);
-                     },
-                     noting, files};
+  DeckRunSetup setup{{}, noting, files};
+  if (settings.archiver.empty()) {
+    // The archive reader decides what it can read (a deck behind a
+    // self-extractor's stub too); the first bytes only name the reason
+    // when it cannot.
+    setup.openParts = [&](const UserPath& path) {
+      try {
+        return OpenDeckInPlace(path, noting);
+      } catch (const AppError&) {
+        if (const UiText why = WhyNoDeck(deck.path, system); !why.empty()) throw AppError(why);
+        throw;
+      }
+    };
+  } else {
+    setup.openParts = UnpackingOpener(
+        settings.scratchFolder,
+        [&](const std::string& archivePath, const std::string& folder) {
+          if (settings.archiver == kArchiverNames[0])
+            SevenZipExtract(archivePath, folder, noting);
+          else
+            UnzipExtract(archivePath, folder, noting, files);
+        },
+        noting, files);
+  }
   if (switches.toStdout || deck.fromStdin) {
     const std::string header =
         settings.withHeaders ? "==> " + deck.shown + " <==\r\n" : std::string();
@@ -151,8 +164,9 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
   // the locale's character set had no place for a character.
   if (const std::size_t replaced = platform::TakeReplacedCharacterCount();
       replaced > 0 && outcome.kind != DeckOutcome::Kind::kFailed) {
-    noting.ShowMessage(UiText::Narrow(std::to_string(replaced)) +
-                       UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));
+    noting.ShowMessage(
+        UiText::Narrow(std::to_string(replaced)) +
+        UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));
     result.reported = true;
   }
   switch (outcome.kind) {
@@ -162,7 +176,10 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
       break;
     case DeckOutcome::Kind::kKept: break;
     case DeckOutcome::Kind::kNothingRead:
-      noting.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));
+      if (const UiText why = WhyNoDeck(deck.path, system); !why.empty())
+        noting.ShowMessage(why);
+      else
+        noting.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));
       result.end = DeckEnd::kFailed;
       break;
     case DeckOutcome::Kind::kFailed:

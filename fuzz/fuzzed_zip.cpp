@@ -2,8 +2,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <span>
 #include <vector>
 
+#include "support/deck_parts.h"
 #include "support/zip_builder.h"
 
 namespace {
@@ -29,6 +31,30 @@ const char* const kNames[] = {
     "dir.txt",
 };
 
+// A deck's parts, their folders, and spellings of them.
+const char* const kDeckNames[] = {
+    "ppt/slides/_rels/slide1.xml.rels",
+    "ppt/slides/_rels/slide2.xml.rels",
+    "ppt/slides/_rels/slide3.xml.rels",
+    "ppt/notesSlides/notesSlide1.xml",
+    "ppt/notesSlides/notesSlide2.xml",
+    "ppt/notesSlides/notesSlide3.xml",
+    "ppt\\slides\\_rels\\slide1.xml.rels",
+    "./ppt//notesSlides/notesSlide1.xml",
+    "ppt/notesSlides/notesSlide2.xml/",
+    "ppt/notesSlides",
+    "ppt/slides/_rels/",
+    "ppt",
+    "[Content_Types].xml",
+};
+
+// What an archive is made of: the names to draw from, and whether entries
+// hold deck parts and fail their checks.
+struct Vocabulary {
+  std::span<const char* const> names;
+  bool deck = false;
+};
+
 std::string Respelt(std::string name, FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 2)) {
     case 0:
@@ -43,9 +69,10 @@ std::string Respelt(std::string name, FuzzedDataProvider& in) {
   }
 }
 
-std::string Name(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
+std::string Name(FuzzedDataProvider& in, const std::vector<Item>& earlier,
+                 const Vocabulary& words) {
   switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: return kNames[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kNames) - 1)];
+    case 0: return words.names[in.ConsumeIntegralInRange<std::size_t>(0, words.names.size() - 1)];
     case 1:
     case 2:
       if (!earlier.empty()) {
@@ -58,10 +85,31 @@ std::string Name(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
   }
 }
 
-Item FuzzedItem(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
+// A slide relationship part or a notes part, or bytes.
+std::string DeckContent(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 2)) {
+    case 0: return SlideRelsPart(in.ConsumeIntegralInRange(0, 3));
+    case 1: return NotesPart({in.ConsumeRandomLengthString(40), in.ConsumeRandomLengthString(40)});
+    default: return in.ConsumeRandomLengthString(300);
+  }
+}
+
+// Departures of one entry that the readers refuse it for.
+void Spoil(Item& item, FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange(0, 7)) {
+    case 0: item.crc = in.ConsumeIntegral<std::uint32_t>(); break;
+    case 1: item.flags |= 0x0001; break;  // encrypted
+    case 2: item.externalAttributes = 0120777u << 16; break;
+    case 3: item.method = 12; break;
+    case 4: item.declaredSize = in.ConsumeIntegralInRange<std::uint64_t>(0, 400); break;
+    default: break;  // most entries are sound
+  }
+}
+
+Item FuzzedItem(FuzzedDataProvider& in, const std::vector<Item>& earlier, const Vocabulary& words) {
   Item item;
-  item.name = Name(in, earlier);
-  item.content = in.ConsumeRandomLengthString(300);
+  item.name = Name(in, earlier, words);
+  item.content = words.deck ? DeckContent(in) : in.ConsumeRandomLengthString(300);
   item.method = in.ConsumeBool() ? 8 : 0;
   item.descriptor = in.ConsumeBool();
   item.zip64 = in.ConsumeBool();
@@ -78,6 +126,7 @@ Item FuzzedItem(FuzzedDataProvider& in, const std::vector<Item>& earlier) {
       break;
     default: item.externalAttributes = 040755u << 16;  // a Unix folder
   }
+  if (words.deck) Spoil(item, in);
   return item;
 }
 
@@ -139,17 +188,25 @@ void EditSurroundings(std::string& zip, bool zip64End, FuzzedDataProvider& in) {
   if (in.ConsumeBool()) zip.insert(0, in.ConsumeRandomLengthString(60));
 }
 
-}  // namespace
-
-std::string FuzzedZip(const std::uint8_t* data, std::size_t size) {
+std::string Fuzzed(const std::uint8_t* data, std::size_t size, const Vocabulary& words) {
   FuzzedDataProvider in(data, size);
   std::vector<Item> items(1);
-  items[0] = FuzzedItem(in, {});
-  for (int more = in.ConsumeIntegralInRange(0, 5); more > 0; --more)
-    items.push_back(FuzzedItem(in, items));
+  items[0] = FuzzedItem(in, {}, words);
+  for (int more = in.ConsumeIntegralInRange(0, words.deck ? 8 : 5); more > 0; --more)
+    items.push_back(FuzzedItem(in, items, words));
   const bool zip64End = in.ConsumeBool();
   std::string zip = ziptest::MakeZip(items, zip64End);
   EditRecords(zip, zip64End, items.size(), in);
   EditSurroundings(zip, zip64End, in);
   return zip;
+}
+
+}  // namespace
+
+std::string FuzzedZip(const std::uint8_t* data, std::size_t size) {
+  return Fuzzed(data, size, {kNames});
+}
+
+std::string FuzzedDeck(const std::uint8_t* data, std::size_t size) {
+  return Fuzzed(data, size, {kDeckNames, true});
 }

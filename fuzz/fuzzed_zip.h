@@ -11,3 +11,9 @@
 #include <string>
 
 std::string FuzzedZip(const std::uint8_t* data, std::size_t size);
+
+// The same with a deck's names (slide relationship and notes parts, their
+// folders, respelt), deck parts that link notes and hold notes among the
+// contents, and entries that fail their checks: wrong CRCs, encryption,
+// links, other methods.
+std::string FuzzedDeck(const std::uint8_t* data, std::size_t size);

@@ -6,29 +6,17 @@
 #include "notes/clean_notes_text.h"
 #include "notes/notes_link.h"
 #include "notes/part_reader.h"
-#include "notes/scratch_folder.h"
 #include "notes/utf8_to_ansi.h"
 #include "platform/platform.h"
 
 namespace {
 
-// "a", "b" → "a\b\" (or "a/b/"): a folder path below the scratch folder.
-std::string FolderPath(std::initializer_list<const char*> parts) {
-  std::string path;
-  for (const char* part : parts) {
-    path += part;
-    path += platform::PathSeparator();
-  }
-  return path;
-}
-
 // The notes text of one slide, from its relationship part.
-std::string SlideNotes(platform::FileSystem& files, const platform::FileContent& rels,
-                       const std::string& notesDir) {
+std::string SlideNotes(DeckParts& parts, const platform::FileContent& rels) {
   const NotesLink link = FindNotesNumber(TextAfterFirstLine(rels.bytes()));
   if (!link.found) return {};
-  const UserPath notesPath(notesDir + "notesSlide" + std::to_string(link.number) + ".xml");
-  const std::unique_ptr<platform::FileContent> notes = files.OpenFileContentIfFile(notesPath);
+  const std::unique_ptr<platform::FileContent> notes =
+      parts.Part("ppt/notesSlides/notesSlide" + std::to_string(link.number) + ".xml");
   if (!notes) return kNotesNotFoundMarker;
   return CleanNotesText(PartToAnsi(*notes, TextAfterFirstLine(notes->bytes())));
 }
@@ -55,32 +43,15 @@ namespace {
 DeckOutcome RunDeckOrRaise(const UserPath& deckPath, const DeckRunSetup& setup,
                            const NotesRules& rules) {
   platform::FileSystem& files = setup.files;
-  const UserPath scratch(setup.scratchFolder);
-  const std::string sep(1, platform::PathSeparator());
-  const std::string relsDir = scratch.bytes() + sep + FolderPath({"ppt", "slides", "_rels"});
-  const std::string notesDir = scratch.bytes() + sep + FolderPath({"ppt", "notesSlides"});
-
-  // Another run of the program uses the same folder: it waits until this
-  // deck is done with it. Without a lock file (a folder nobody may write)
-  // there is nothing to share either.
-  const std::unique_ptr<platform::ProcessLock> lock =
-      files.LockExclusively(UserPath(ScratchLockFile(scratch.bytes())));
-
-  // Parts left behind by an earlier deck or run must not be read as this
-  // deck's own.
-  if (files.FolderExists(scratch) && !files.DeleteFolder(scratch))
-    throw AppError(FolderNotRemovedText());
-
-  const std::unique_ptr<platform::ArchiverInput> archive = files.NameForArchiver(deckPath, scratch);
-  setup.extractArchive(archive->path(), scratch.bytes());
+  const std::unique_ptr<DeckParts> parts = setup.openParts(deckPath);
 
   std::vector<std::string> lines;
   for (int k = 1;; ++k) {
-    const UserPath relsPath(relsDir + "slide" + std::to_string(k) + ".xml.rels");
-    const std::unique_ptr<platform::FileContent> rels = files.OpenFileContentIfFile(relsPath);
+    const std::unique_ptr<platform::FileContent> rels =
+        parts->Part("ppt/slides/_rels/slide" + std::to_string(k) + ".xml.rels");
     if (!rels) break;
     lines.push_back(SlideHeader(k));
-    lines.push_back(SlideNotes(files, *rels, notesDir));
+    lines.push_back(SlideNotes(*parts, *rels));
   }
 
   // An existing file is replaced only when the caller says so, and never by
@@ -102,7 +73,7 @@ DeckOutcome RunDeckOrRaise(const UserPath& deckPath, const DeckRunSetup& setup,
   }
   lines.clear();
 
-  if (!files.DeleteFolder(scratch)) setup.ui.ShowMessage(FolderNotRemovedText());
+  parts->Close();
   return outcome;
 }
 

@@ -1,4 +1,4 @@
-// One deck from unpacking to its text file.
+// One deck from its parts to its text file.
 #pragma once
 
 #include <functional>
@@ -7,17 +7,14 @@
 
 #include "common/user_interface.h"
 #include "common/user_path.h"
+#include "notes/deck_parts.h"
 #include "platform/platform.h"
-
-// Unpacks an archive into a folder (the archiver choice in production; tests
-// put a copier of prepared deck trees in its place).
-using ArchiveExtractor =
-    std::function<void(const std::string& archivePath, const std::string& folder)>;
 
 // What a deck run works with, handed in by the program entry or a test.
 struct DeckRunSetup {
-  std::string scratchFolder;  // no trailing separator
-  ArchiveExtractor extractArchive;
+  // Where the deck's parts come from: unpacked by an archiver library
+  // (notes/unpacked_deck.h) or read from the archive in place.
+  DeckPartsOpener openParts;
   UserInterface& ui;
   platform::FileSystem& files;
   // Where the notes file goes: empty for beside the deck (deck path +
@@ -34,7 +31,8 @@ struct DeckOutcome {
     kWritten,      // the notes file was written (or the lines streamed)
     kKept,         // an existing notes file was kept, as the caller decided
     kNothingRead,  // no slide came out of the deck, and nothing was written
-    kFailed,       // `reason` says why; nothing was written, the scratch folder stays
+    kFailed,       // `reason` says why; nothing was written, the deck's parts stay open
+                   // (an unpacked folder stays)
   };
   Kind kind = Kind::kWritten;
   UiText reason = {};
@@ -52,14 +50,14 @@ struct NotesRules {
   bool writeEmpty = true;
 };
 
-// Runs one deck: unpacks it, reads each slide's notes and writes them as
-// `rules` say. Every AppError on the way becomes a kFailed outcome with its
+// Runs one deck: opens its parts, reads each slide's notes, writes them as
+// `rules` say and closes the parts. Every AppError on the way becomes a kFailed outcome with its
 // text; other exceptions pass.
 DeckOutcome RunDeck(const UserPath& deckPath, const DeckRunSetup& setup, const NotesRules& rules);
 
 // Writes deckPath + ".txt": a header line and the cleaned notes per slide;
 // an existing file is replaced only after the user's OK. Raises AppError on
-// the first failure; the scratch folder then stays.
+// the first failure; an unpacked folder then stays.
 void ExtractNotes(const UserPath& deckPath, const DeckRunSetup& setup);
 
 // What the user is told when a deck's scratch folder cannot be removed.

@@ -170,13 +170,6 @@ class FileSystemWrapper : public FileSystem {
   FileSystem& target_;
 };
 
-// The folder the scratch folder is made in, ending with a separator: the
-// program folder, where the program may write there. A program installed
-// system-wide may not, so on POSIX a private folder of the user's takes its
-// place (see platform/posix/private_folder_posix.h); when none can be had the
-// program folder is returned, and a run that cannot write there fails with
-// the archiver's report.
-std::string ScratchHome(const std::string& programFolder);
 // The Windows and system folders as the system reports them, without any
 // trailing separator added; empty when the call fails.
 std::string WindowsDirectory();

@@ -6,6 +6,23 @@
 
 namespace zipreader {
 
+namespace {
+
+// Deflate makes at most about 1032 bytes of one; a declared size beyond
+// that is a lie that must not reserve memory.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// No single reservation beyond this: larger entries grow as they inflate.
+constexpr std::uint64_t kMaxReservation = std::uint64_t{1} << 30;
+
+std::uint64_t ReservableSize(const CentralRecord& record) {
+  const std::uint64_t believable = record.compressedSize < kMaxReservation
+                                       ? record.compressedSize * kMaxDeflateRatio + 1
+                                       : kMaxReservation;
+  return std::min({record.size, believable, kMaxReservation});
+}
+
+}  // namespace
+
 DataCopier::DataCopier(ReadWindow& archive)
     : archive_(archive), out_(new unsigned char[kBufferSize]) {}
 
@@ -25,7 +42,7 @@ bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& ran
   file_ = nullptr;
   memory_ = &memory;
   memory.clear();
-  memory.reserve(static_cast<std::size_t>(record.size));
+  memory.reserve(static_cast<std::size_t>(ReservableSize(record)));
   const bool ok = CopyChecked(record, range, failure);
   memory_ = nullptr;
   return ok;

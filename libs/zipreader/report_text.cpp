@@ -23,15 +23,7 @@ void ReportText::Report(Problem problem, std::string_view subject, std::string_v
     return;
   }
   ++listed_;
-  text_ += "error: ";
-  AppendPrintable(text_, subject);
-  text_ += ": ";
-  text_ += ProblemText(problem);
-  if (!detail.empty()) {
-    text_ += ": ";
-    text_ += detail;
-  }
-  text_ += '\n';
+  text_ += ProblemLine(problem, subject, detail);
 }
 
 void ReportText::Warn(Warning warning, std::string_view detail) {
@@ -54,6 +46,19 @@ const std::string& ReportText::Finish(const Summary& summary, bool testOnly) {
   if (summary.stopped) text_ += ", stopped on request";
   text_ += '\n';
   return text_;
+}
+
+std::string ProblemLine(Problem problem, std::string_view subject, std::string_view detail) {
+  std::string line = "error: ";
+  AppendPrintable(line, subject);
+  line += ": ";
+  line += ProblemText(problem);
+  if (!detail.empty()) {
+    line += ": ";
+    line += detail;
+  }
+  line += '\n';
+  return line;
 }
 
 void CopyTruncated(std::string_view text, char* output, std::size_t size) {

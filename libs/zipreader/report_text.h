@@ -33,6 +33,10 @@ class ReportText : public Listener {
   std::size_t listed_ = 0;
 };
 
+// One problem's line: "error: NAME: reason[: detail]" and a line end, with
+// control characters in the name shown as "?".
+std::string ProblemLine(Problem problem, std::string_view subject, std::string_view detail);
+
 // Writes `text` into `output` as a zero-terminated string of at most `size`
 // bytes in all, cutting what does not fit.
 void CopyTruncated(std::string_view text, char* output, std::size_t size);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "zipreader/archive_layout.h"
+#include "zipreader/archive_opening.h"
 #include "zipreader/central_directory.h"
+#include "zipreader/entry_checks.h"
 #include "zipreader/entry_data.h"
 #include "zipreader/entry_path.h"
 #include "zipreader/entry_ranges.h"
@@ -20,8 +22,6 @@ namespace {
 
 using namespace zip;
 
-// MarkOverlaps numbers the entries with 32 bits.
-constexpr std::uint64_t kMaxEntries = 0xFFFFFFFFu;
 // Entries up to this size (the parts of a deck, not its pictures) are read
 // and checked in memory and then written while the next entries are read;
 // larger ones go to their file as they inflate, without a copy.
@@ -35,7 +35,7 @@ enum class Decision { Extract, TargetFolderItself, Refused };
 class Extractor {
  public:
   Extractor(const Options& options, Listener& listener)
-      : options_(options), listener_(listener), window_(archive_), data_(window_) {}
+      : options_(options), listener_(listener), teller_(*this), window_(archive_), data_(window_) {}
 
   Summary Run(const std::string& archivePath, const std::string& targetFolder);
 
@@ -70,20 +70,29 @@ class Extractor {
     ++summary_.warnings;
     Told().Warn(warning, detail);
   }
+  // What the shared first steps find, counted and told as the extractor's own.
+  class Teller : public Listener {
+   public:
+    explicit Teller(Extractor& extractor) : extractor_(extractor) {}
+    void Report(Problem problem, std::string_view subject, std::string_view detail) override {
+      extractor_.Report(problem, subject, detail);
+    }
+    void Warn(Warning warning, std::string_view detail) override {
+      extractor_.Warn(warning, std::string(detail));
+    }
+
+   private:
+    Extractor& extractor_;
+  };
   bool OpenArchive(const std::string& archivePath, const std::string& targetFolder);
-  bool FindDirectory(const std::string& archivePath, DirectoryLayout& layout);
-  std::vector<EntryRange> LocateEntries(DirectoryReader& directory, const DirectoryLayout& layout,
-                                        const std::string& archivePath);
   bool MakeFolders(const std::string& path);
   bool MakeFolderOnce(const std::string& path, bool& fresh);
   bool MakeEntryFolders(const std::vector<std::string_view>& parts, std::size_t count,
                         std::string& folder, bool& fresh);
   bool MayExist(const std::string& path, bool freshFolder);
-  Entry Describe(const CentralRecord& record, bool& converted);
   void ExtractEntry(const CentralRecord& record, const EntryRange& range);
   Decision Check(const CentralRecord& record, const EntryRange& range, const Entry& entry,
                  bool converted);
-  bool RefusedForItsRecords(const EntryRange& range);
   bool RefusedForItsContent(const CentralRecord& record, const EntryRange& range,
                             const Entry& entry);
   bool IsDuplicate();
@@ -97,6 +106,7 @@ class Extractor {
 
   const Options& options_;
   Listener& listener_;
+  Teller teller_;
   fs::InputFile archive_;
   ReadWindow window_;
   DataCopier data_;
@@ -137,31 +147,14 @@ bool Extractor::OpenArchive(const std::string& archivePath, const std::string& t
   return true;
 }
 
-bool Extractor::FindDirectory(const std::string& archivePath, DirectoryLayout& layout) {
-  switch (FindLayout(archive_, window_.Scratch(), layout)) {
-    case LayoutResult::Ok:
-      if (layout.commentCut) Warn(Warning::CommentCut);
-      if (layout.shift > 0)
-        Warn(Warning::DataBeforeArchive, std::to_string(layout.shift) + " bytes");
-      if (layout.gap > 0) Warn(Warning::DirectoryGap, std::to_string(layout.gap) + " bytes");
-      return true;
-    case LayoutResult::Unreadable:
-      Report(Problem::ArchiveUnreadable, archivePath, fs::LastErrorText());
-      return false;
-    case LayoutResult::NotZip: Report(Problem::NotZip, archivePath); return false;
-    case LayoutResult::Damaged:
-      Report(Problem::ArchiveDamaged, archivePath, "central directory out of range");
-      return false;
-  }
-  return false;
-}
-
 Summary Extractor::Run(const std::string& archivePath, const std::string& targetFolder) {
   DirectoryLayout layout;
-  if (!OpenArchive(archivePath, targetFolder) || !FindDirectory(archivePath, layout))
+  if (!OpenArchive(archivePath, targetFolder) ||
+      !FindDirectory(window_, archivePath, layout, teller_))
     return summary_;
   DirectoryReader directory(archive_, layout);
-  const std::vector<EntryRange> ranges = LocateEntries(directory, layout, archivePath);
+  const std::vector<EntryRange> ranges =
+      LocateEntries(directory, window_, layout, archivePath, teller_);
   summary_.entries = ranges.size();
   useWriter_ = !options_.testOnly && ranges.size() >= kEntriesForWriterThread;
 
@@ -177,26 +170,6 @@ Summary Extractor::Run(const std::string& archivePath, const std::string& target
   }
   Settle();
   return summary_;
-}
-
-// First pass over the whole directory, by its recorded size: where every
-// entry's data lies, to refuse shared data before anything is written.
-std::vector<EntryRange> Extractor::LocateEntries(DirectoryReader& directory,
-                                                 const DirectoryLayout& layout,
-                                                 const std::string& archivePath) {
-  CentralRecord record;
-  std::vector<EntryRange> ranges;
-  while (!directory.AtEnd() && ranges.size() < kMaxEntries && ReadCentralRecord(directory, record))
-    ranges.push_back(LocateEntry(window_, record, layout));
-  const std::string count = std::to_string(ranges.size());
-  if (!directory.AtEnd())
-    Report(Problem::ArchiveDamaged, archivePath,
-           "central directory breaks off after " + count + " entries");
-  else if (ranges.size() != layout.recordedEntries)
-    Warn(Warning::EntryCountDiffers,
-         std::to_string(layout.recordedEntries) + " in the end record, " + count + " read");
-  MarkOverlaps(ranges);
-  return ranges;
 }
 
 bool Extractor::MakeFolders(const std::string& path) {
@@ -243,30 +216,9 @@ bool Extractor::MayExist(const std::string& path, bool freshFolder) {
   return !freshFolder || folders_.count(fs::ComparableName(path)) != 0;
 }
 
-// The entry as the listener sees it; `converted` tells whether its name is
-// valid in its encoding.
-Entry Extractor::Describe(const CentralRecord& record, bool& converted) {
-  const bool utf8 = (record.flags & kFlagUtf8) != 0;
-  converted = fs::EntryNameToInternal(record.name, utf8, internalName_);
-  displayName_ = converted ? fs::InternalToDisplay(internalName_) : record.name;
-
-  Entry entry;
-  entry.storedName = record.name;
-  entry.displayName = displayName_;
-  entry.size = record.size;
-  entry.compressedSize = record.compressedSize;
-  // From the converted name: in a double-byte code page the last byte of a
-  // name can be 0x5C, a backslash, as the second half of a character.
-  const std::string_view name = converted ? std::string_view(internalName_) : record.name;
-  const char last = name.empty() ? '\0' : name.back();
-  entry.directory = last == '/' || last == '\\' ||
-                    ((record.externalAttributes & kDosDirectory) != 0 && record.size == 0);
-  return entry;
-}
-
 void Extractor::ExtractEntry(const CentralRecord& record, const EntryRange& range) {
   bool converted = false;
-  const Entry entry = Describe(record, converted);
+  const Entry entry = DescribeEntry(record, internalName_, displayName_, converted);
   if (!listener_.BeforeEntry(entry)) {
     summary_.stopped = true;
     return;
@@ -292,7 +244,10 @@ Decision Extractor::Check(const CentralRecord& record, const EntryRange& range, 
                                   ? SplitEntryName(internalName_, fs::PlatformNameRules(), parts_)
                                   : NameVerdict::BadCharacter;
   const bool duplicate = verdict == NameVerdict::Ok && !entry.directory && IsDuplicate();
-  if (RefusedForItsRecords(range)) return Decision::Refused;
+  if (const std::optional<Refusal> refusal = RefusalForRecords(range)) {
+    Report(refusal->problem, displayName_, refusal->detail);
+    return Decision::Refused;
+  }
   if (!converted) {
     Report(Problem::UnsafeName, displayName_, "name is not valid in its encoding");
     return Decision::Refused;
@@ -309,35 +264,13 @@ Decision Extractor::Check(const CentralRecord& record, const EntryRange& range, 
   return RefusedForItsContent(record, range, entry) ? Decision::Refused : Decision::Extract;
 }
 
-// The local record is missing, shares its bytes with another entry's, or
-// names another entry.
-bool Extractor::RefusedForItsRecords(const EntryRange& range) {
-  if (range.status == RangeStatus::Damaged)
-    Report(Problem::DamagedEntry, displayName_, "local header or data outside the archive");
-  else if (range.status == RangeStatus::Overlapping)
-    Report(Problem::OverlappingData, displayName_);
-  else if (range.localNameDiffers)
-    Report(Problem::NameMismatch, displayName_);
-  else
-    return false;
-  return true;
-}
-
 // Encrypted, a link, or compressed in a way we do not read.
 bool Extractor::RefusedForItsContent(const CentralRecord& record, const EntryRange& range,
                                      const Entry& entry) {
-  if (((record.flags | range.localFlags) & (kFlagEncrypted | kFlagStrongEncryption)) != 0 ||
-      record.method == kMethodAes) {
-    Told().EncryptedEntry(entry);
-    Report(Problem::Encrypted, displayName_);
-  } else if (((record.externalAttributes >> kUnixModeShift) & kUnixTypeMask) == kUnixSymbolicLink) {
-    Report(Problem::SymbolicLink, displayName_);
-  } else if (!entry.directory && record.method != kMethodStored &&
-             record.method != kMethodDeflate) {
-    Report(Problem::UnsupportedMethod, displayName_, "method " + std::to_string(record.method));
-  } else {
-    return false;
-  }
+  const std::optional<Refusal> refusal = RefusalForContent(record, range, entry.directory);
+  if (!refusal) return false;
+  if (refusal->problem == Problem::Encrypted) Told().EncryptedEntry(entry);
+  Report(refusal->problem, displayName_, refusal->detail);
   return true;
 }
 
@@ -345,12 +278,8 @@ bool Extractor::RefusedForItsContent(const CentralRecord& record, const EntryRan
 // would: the same path below the target folder, or the same file name when
 // folder names are dropped.
 bool Extractor::IsDuplicate() {
-  std::string key;
-  for (std::size_t i = options_.keepFolderNames ? 0 : parts_.size() - 1; i < parts_.size(); ++i) {
-    if (!key.empty()) key += '/';
-    key += parts_[i];
-  }
-  return !seenFiles_.Add(fs::ComparableName(key));
+  const std::size_t from = options_.keepFolderNames ? 0 : parts_.size() - 1;
+  return !seenFiles_.Add(fs::ComparableName(JoinedParts(parts_, from)));
 }
 
 void Extractor::MakeFolderEntry() {

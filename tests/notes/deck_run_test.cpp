@@ -10,6 +10,7 @@
 
 #include "common/app_error.h"
 #include "notes/scratch_folder.h"
+#include "notes/unpacked_deck.h"
 #include "support/deck_parts.h"
 #include "support/expect_app_error.h"
 #include "support/faulty_file_system.h"
@@ -40,14 +41,16 @@ class DeckRunTest : public testing::Test {
   }
 
   DeckRunSetup SetupFor(const DeckTree& tree) {
-    return {Scratch(),
-            [tree, this](const std::string& archive, const std::string& folder) {
-              unpacked_.push_back(archive);
-              for (const auto& [relative, content] : tree) {
-                fs::create_directories(fs::path(folder + "/" + relative).parent_path());
-                std::ofstream(folder + "/" + relative, std::ios::binary) << content;
-              }
-            },
+    return {UnpackingOpener(
+                Scratch(),
+                [tree, this](const std::string& archive, const std::string& folder) {
+                  unpacked_.push_back(archive);
+                  for (const auto& [relative, content] : tree) {
+                    fs::create_directories(fs::path(folder + "/" + relative).parent_path());
+                    std::ofstream(folder + "/" + relative, std::ios::binary) << content;
+                  }
+                },
+                ui_, files_),
             ui_, files_};
   }
 
@@ -255,7 +258,9 @@ TEST_F(DeckRunTest, LeftoversOfAnEarlierRunAreNotReadAsThisDecks) {
 TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
   const std::string deck = decks_.path() + "absent.pptx";
   ExtractNotes(UserPath(deck),
-               {Scratch(), [](const std::string&, const std::string&) {}, ui_, files_});
+               {UnpackingOpener(
+                    Scratch(), [](const std::string&, const std::string&) {}, ui_, files_),
+                ui_, files_});
   EXPECT_EQ(fs::file_size(deck + ".txt"), 0u);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "message");

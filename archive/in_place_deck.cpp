@@ -1,0 +1,98 @@
+#include "archive/in_place_deck.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/app_error.h"
+#include "zipreader/archive_parts.h"
+#include "zipreader/report_text.h"
+
+namespace {
+
+// Shows each problem the reader tells about, as the library routes show
+// their reports. While the deck is being opened they are held back: a deck
+// that cannot be opened raises its reason instead.
+class ProblemReport : public zipreader::Listener {
+ public:
+  explicit ProblemReport(UserInterface& ui) : ui_(ui) {}
+
+  void Report(zipreader::Problem problem, std::string_view subject,
+              std::string_view detail) override {
+    if (opening_) {
+      held_.push_back(
+          {problem, std::string(detail), zipreader::ProblemLine(problem, subject, detail)});
+      return;
+    }
+    Show(zipreader::ProblemLine(problem, subject, detail));
+  }
+
+  // Shows what was held back once the deck is open.
+  void Opened() {
+    opening_ = false;
+    for (const Held& held : held_) Show(held.line);
+    held_.clear();
+  }
+
+  // Why the deck could not be opened: the last problem told.
+  UiText Reason() const {
+    if (held_.empty()) return UiText::Own("ZIP書庫ではないか、途中で切れています");
+    const Held& last = held_.back();
+    switch (last.problem) {
+      case zipreader::Problem::NotZip: return UiText::Own("ZIP書庫ではないか、途中で切れています");
+      case zipreader::Problem::ArchiveUnreadable:
+        return UiText::Own("開けません: ") + UiText::Narrow(last.detail);
+      default: return UiText::Own("ZIP書庫が壊れています: ") + UiText::Narrow(last.detail);
+    }
+  }
+
+ private:
+  struct Held {
+    zipreader::Problem problem;
+    std::string detail;
+    std::string line;
+  };
+
+  // Past as many problems as the libraries list, one line says more came,
+  // so that a hostile deck cannot flood the terminal.
+  void Show(const std::string& line) {
+    if (shown_ > zipreader::ReportText::kMaxListedProblems) return;
+    const bool last = shown_++ == zipreader::ReportText::kMaxListedProblems;
+    ui_.ShowReport(UiText::Narrow(last ? "error: more entries with problems not listed\n" : line),
+                   UiText::Own("ZIP書庫"));
+  }
+
+  UserInterface& ui_;
+  bool opening_ = true;
+  std::size_t shown_ = 0;
+  std::vector<Held> held_;
+};
+
+class InPlaceDeck : public DeckParts {
+ public:
+  InPlaceDeck(const UserPath& deck, UserInterface& ui) : report_(ui) {
+    parts_ = zipreader::ArchiveParts::Open(deck.bytes(), report_);
+    if (!parts_) throw AppError(report_.Reason());
+    report_.Opened();
+  }
+
+  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+    std::string content;
+    if (!parts_->Read(name, content)) return nullptr;
+    return std::make_unique<platform::ReadFileContent>(std::move(content));
+  }
+
+ private:
+  ProblemReport report_;  // told by the parts, so it goes after them
+  std::unique_ptr<zipreader::ArchiveParts> parts_;
+};
+
+}  // namespace
+
+std::unique_ptr<DeckParts> OpenDeckInPlace(const UserPath& deck, UserInterface& ui) {
+  return std::make_unique<InPlaceDeck>(deck, ui);
+}
+
+DeckPartsOpener InPlaceOpener(UserInterface& ui) {
+  return [&ui](const UserPath& deck) { return OpenDeckInPlace(deck, ui); };
+}

@@ -1,0 +1,23 @@
+// A deck's parts read straight from the archive, without unpacking it: the
+// directory once when the deck is opened, then each part asked for from its
+// place in the file, checked, into memory. Nothing is written to disk. The
+// parts read are those the archiver libraries would unpack, under the same
+// rules (libs/zipreader/archive_parts.h); POSIX only.
+#pragma once
+
+#include <memory>
+
+#include "common/user_interface.h"
+#include "common/user_path.h"
+#include "notes/deck_parts.h"
+
+// Opens `deck`. Raises AppError with the reason when it cannot be read or is
+// not a ZIP archive. A problem with a part that is asked for (refused,
+// damaged, a CRC that does not match, ...) is shown through `ui.ShowReport`
+// as "error: PART: reason" under the caption "ZIP書庫", and the part is then
+// absent; so is a directory that breaks off early, whose entries before the
+// break are still read. `ui` must outlive the parts.
+std::unique_ptr<DeckParts> OpenDeckInPlace(const UserPath& deck, UserInterface& ui);
+
+// OpenDeckInPlace as the opener of every deck of a run.
+DeckPartsOpener InPlaceOpener(UserInterface& ui);

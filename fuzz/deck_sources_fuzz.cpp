@@ -1,0 +1,98 @@
+// Differential fuzzing of the two ways a deck's parts are had: read in place
+// from the archive, and unpacked into a folder as the archiver libraries do
+// (our ZIP reader's extraction, which both of ours run). Decks are built
+// from the fuzzer's bytes (fuzzed_zip.h: a deck's names and parts, entries
+// that fail their checks, the departures from the format): both must give
+// the same notes, or both none. A deck on which they differ is left as
+// differing-deck.pptx in the current folder. Set TMPDIR to a memory file
+// system (/dev/shm) for speed.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/in_place_deck.h"
+#include "fuzzed_zip.h"
+#include "notes/deck_run.h"
+#include "notes/unpacked_deck.h"
+#include "platform/platform.h"
+#include "zipreader/zip_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietUi : public UserInterface {
+ public:
+  void ShowMessage(const UiText&) override {}
+  bool Confirm(const UiText&) override { return true; }
+  void ShowReport(const UiText&, const UiText&) override {}
+  void ShowError(const UiText&) override {}
+};
+
+class QuietReport : public zipreader::Listener {
+ public:
+  void Report(zipreader::Problem, std::string_view, std::string_view) override {}
+};
+
+const fs::path& Base() {
+  static const fs::path base = [] {
+    std::string pattern = (fs::temp_directory_path() / "deckfuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) abort();
+    return fs::path(pattern);
+  }();
+  return base;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) abort();
+  std::fclose(file);
+}
+
+// The deck's notes lines, or nullopt when it failed or gave no slide.
+std::optional<std::vector<std::string>> Notes(const std::string& deck,
+                                              const DeckPartsOpener& opener, UserInterface& ui) {
+  std::optional<std::vector<std::string>> notes;
+  DeckRunSetup setup{opener, ui, platform::SystemFileSystem()};
+  setup.notesStream = [&notes](const std::vector<std::string>& lines) {
+    if (!lines.empty()) notes = lines;
+  };
+  const DeckOutcome outcome =
+      RunDeck(UserPath(deck), setup, {[](const UserPath&) { return true; }});
+  if (outcome.kind == DeckOutcome::Kind::kFailed) notes.reset();
+  return notes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string zip = FuzzedDeck(data, size);
+  const std::string deck = (Base() / "deck.pptx").string();
+  WriteFile(deck, zip);
+
+  QuietUi ui;
+  const auto inPlace = Notes(deck, InPlaceOpener(ui), ui);
+  const DeckPartsOpener unpacking =
+      UnpackingOpener((Base() / "scratch").string(),
+                      [](const std::string& archive, const std::string& folder) {
+                        QuietReport report;
+                        zipreader::Extract(archive, folder, {}, report);
+                      },
+                      ui, platform::SystemFileSystem());
+  const auto unpacked = Notes(deck, unpacking, ui);
+  fs::remove_all(Base() / "scratch");
+
+  if (inPlace != unpacked) {
+    WriteFile("differing-deck.pptx", zip);
+    std::fprintf(stderr, "the sources differ on differing-deck.pptx: %zu and %zu lines\n",
+                 inPlace ? inPlace->size() : 0, unpacked ? unpacked->size() : 0);
+    abort();
+  }
+  return 0;
+}

@@ -1,0 +1,59 @@
+// Reads single entries of an archive into memory by name, without writing
+// anything: the directory is read once when the archive is opened, and each
+// entry asked for is then read from its place in the file, inflated and
+// checked. Memory is the directory's names, the reader's fixed buffers and
+// the entry being read; never the whole archive.
+//
+// The entry read as "a/b.xml" is the one that Extract (folder names kept)
+// would write as target/a/b.xml on this platform, under the same rules: the
+// same name checks and conversion, the first entry for a file keeps it
+// (later ones are refused), encrypted entries, links, other methods, shared
+// data, local names that differ and damaged records are refused, and every
+// entry read has its size and CRC checked. An entry Extract would refuse is
+// not read. Entries not asked for are looked at no further than their
+// records, but for one that only a crafted archive has: a file standing
+// where a later entry needs a folder, whose data is checked (not kept) to
+// know whether the extraction would have written it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "zipreader/zip_reader.h"
+
+namespace zipreader {
+
+class ArchiveParts {
+ public:
+  // Opens `archivePath` (system code page) and reads its directory. Null
+  // when the archive cannot be read at all; `listener` has then been told
+  // why (ArchiveUnreadable, NotZip or ArchiveDamaged, about `archivePath`).
+  // Warnings, and a directory that breaks off (the entries before the
+  // break are still read), are told as well. `listener` must outlive the
+  // object: Read tells it too.
+  static std::unique_ptr<ArchiveParts> Open(const std::string& archivePath, Listener& listener);
+  ~ArchiveParts();
+  ArchiveParts(const ArchiveParts&) = delete;
+  ArchiveParts& operator=(const ArchiveParts&) = delete;
+
+  // The content of the file `name` ("/" between folders, in the form the
+  // platform's entry names take: bytes on POSIX, UTF-8 on Windows). False
+  // when no entry would be written as it, or when the entry that would is
+  // refused or its data fails a check: the listener is then told, about
+  // the entry, once per entry however often it is asked for, with every
+  // later entry for the same file (refused as a duplicate).
+  bool Read(std::string_view name, std::string& content);
+
+  // Entries in the central directory.
+  std::uint64_t entries() const;
+
+ private:
+  struct State;
+  explicit ArchiveParts(std::unique_ptr<State> state);
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace zipreader

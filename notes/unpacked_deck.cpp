@@ -1,0 +1,64 @@
+#include "notes/unpacked_deck.h"
+
+#include <utility>
+
+#include "common/app_error.h"
+#include "notes/deck_run.h"
+#include "notes/scratch_folder.h"
+
+namespace {
+
+class UnpackedDeck : public DeckParts {
+ public:
+  UnpackedDeck(const UserPath& deckPath, const std::string& scratchFolder,
+               const ArchiveExtractor& extract, UserInterface& ui, platform::FileSystem& files)
+      : scratch_(scratchFolder), ui_(ui), files_(files) {
+    // Another run of the program uses the same folder: it waits until this
+    // deck is done with it. Without a lock file (a folder nobody may write)
+    // there is nothing to share either.
+    lock_ = files_.LockExclusively(UserPath(ScratchLockFile(scratch_.bytes())));
+    // Parts left behind by an earlier deck or run must not be read as this
+    // deck's own.
+    if (files_.FolderExists(scratch_) && !files_.DeleteFolder(scratch_))
+      throw AppError(FolderNotRemovedText());
+    input_ = files_.NameForArchiver(deckPath, scratch_);
+    extract(input_->path(), scratch_.bytes());
+  }
+
+  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+    std::string path = scratch_.bytes();
+    path += platform::PathSeparator();
+    for (char c : name) path += c == '/' ? platform::PathSeparator() : c;
+    return files_.OpenFileContentIfFile(UserPath(path));
+  }
+
+  void Close() override {
+    if (!files_.DeleteFolder(scratch_)) ui_.ShowMessage(FolderNotRemovedText());
+  }
+
+ private:
+  const UserPath scratch_;
+  UserInterface& ui_;
+  platform::FileSystem& files_;
+  // Released after the name the archiver was handed (a copy beside the
+  // folder goes with it).
+  std::unique_ptr<platform::ProcessLock> lock_;
+  std::unique_ptr<platform::ArchiverInput> input_;
+};
+
+}  // namespace
+
+std::unique_ptr<DeckParts> OpenUnpackedDeck(const UserPath& deckPath,
+                                            const std::string& scratchFolder,
+                                            const ArchiveExtractor& extract, UserInterface& ui,
+                                            platform::FileSystem& files) {
+  return std::make_unique<UnpackedDeck>(deckPath, scratchFolder, extract, ui, files);
+}
+
+DeckPartsOpener UnpackingOpener(std::string scratchFolder, ArchiveExtractor extract,
+                                UserInterface& ui, platform::FileSystem& files) {
+  return [scratchFolder = std::move(scratchFolder), extract = std::move(extract), &ui,
+          &files](const UserPath& deckPath) {
+    return OpenUnpackedDeck(deckPath, scratchFolder, extract, ui, files);
+  };
+}
