@@ -20,12 +20,13 @@ bool IsTitleType(std::string_view attributes) {
   return type && (*type == "title" || *type == "ctrTitle");
 }
 
-// The text of one shape's runs with '\n' between its lines, as one title.
+// The text of one shape's runs with '\n' between its lines (or CR, which a
+// reference can write), as one title.
 std::optional<std::string> JoinedLines(std::string_view text) {
   std::string title;
   std::size_t start = 0;
   while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = TrimSpaces(text.substr(start, end - start));
     if (!line.empty()) {

@@ -38,9 +38,9 @@ TEST(ReadSlideFactsTest, Title) {
       {"inside a group", Slide("<p:grpSp>" + Shape(title, Para("In group")) + "</p:grpSp>"),
        "In group"},
       {"paragraphs and line breaks on one line",
-       Slide(Shape(title,
-                   Para(" Two ") + "<a:p/>" + Para("lines<a:br/>and a break") + Para("cr\r\nlf"))),
-       "Two lines and a break cr lf"},
+       Slide(Shape(title, Para(" Two ") + "<a:p/>" + Para("lines<a:br/>and a break") +
+                              Para("cr\r\nlf&#13;end"))),
+       "Two lines and a break cr lf end"},
       {"runs joined as written",
        Slide(Shape(title, "<a:p><a:r><a:t>Q3 </a:t></a:r><a:r><a:t>results</a:t></a:r></a:p>")),
        "Q3 results"},
