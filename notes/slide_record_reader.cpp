@@ -57,3 +57,15 @@ SlideRecord SlideRecordReader::Read(int k) const {
   record.notes = rels ? ReadLinkedNotes(parts_, rels->bytes()) : DataNotes{};
   return record;
 }
+
+std::vector<SlideRecord> ReadSlideRecords(DeckParts& parts) {
+  const SlideRecordReader reader(parts);
+  std::vector<SlideRecord> records;
+  for (int k = 1;; ++k) {
+    const std::unique_ptr<platform::FileContent> rels = parts.Part(SlideRelsPartName(k));
+    if (!rels) break;
+    records.push_back(reader.ReadFacts(k));
+    records.back().notes = ReadLinkedNotes(parts, rels->bytes());
+  }
+  return records;
+}

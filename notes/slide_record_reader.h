@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "notes/data_notes.h"
 #include "notes/deck_parts.h"
@@ -38,3 +39,9 @@ class SlideRecordReader {
   DeckParts& parts_;
   DeckSections sections_;
 };
+
+// Every slide's record in the order and numbering of the notes file: slide
+// k for k = 1, 2, … while ppt/slides/_rels/slide<k>.xml.rels is there. For a
+// caller that wants the data forms alone; a walk that writes the notes file
+// as well uses SlideRecordReader as it goes.
+std::vector<SlideRecord> ReadSlideRecords(DeckParts& parts);

@@ -107,6 +107,18 @@ TEST(SlideRecordReaderTest, DeckWithoutPresentationPart) {
   EXPECT_EQ(parts.asked("ppt/_rels/presentation.xml.rels"), 0);
 }
 
+TEST(ReadSlideRecordsTest, EverySlideUpToTheFirstMissingRelationshipPart) {
+  MemoryDeckParts parts = Deck();
+  const std::vector<SlideRecord> records = ReadSlideRecords(parts);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].title, "First");
+  EXPECT_EQ(records[0].notes->text, "a & b\nc");
+  EXPECT_EQ(records[1].notes, std::nullopt);
+  EXPECT_EQ(records[2].number, 3);
+  EXPECT_EQ(records[2].notes, DataNotes{});
+  EXPECT_EQ(parts.asked("ppt/slides/_rels/slide2.xml.rels"), 1);
+}
+
 TEST(ReadLinkedNotesTest, FollowsTheLinkAsTheNotesFileDoes) {
   MemoryDeckParts parts({{"ppt/notesSlides/notesSlide12.xml", NotesPart({"n"})}});
   EXPECT_EQ(ReadLinkedNotes(parts, SlideRelsPart(12))->text, "n");

@@ -45,14 +45,6 @@ class UnpackedDeck : public DeckParts {
   TempFolder folder_;
 };
 
-// Every slide the notes file has, in its order.
-std::vector<SlideRecord> Records(DeckParts& parts) {
-  const SlideRecordReader reader(parts);
-  std::vector<SlideRecord> records;
-  for (int k = 1; parts.Part(SlideRelsPartName(k)); ++k) records.push_back(reader.Read(k));
-  return records;
-}
-
 // Each slide's notes in a notes file.
 std::vector<std::string> NotesFileSlides(const std::string& text) {
   std::vector<std::string> slides;
@@ -124,7 +116,7 @@ class FixtureFormatsTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(FixtureFormatsTest, NotesHoldWhatTheNotesFileHolds) {
   UnpackedDeck parts(kFixtures + "/" + GetParam());
-  const std::vector<SlideRecord> records = Records(parts);
+  const std::vector<SlideRecord> records = ReadSlideRecords(parts);
   const std::vector<std::string> expected =
       NotesFileSlides(ReadWholeFile(kFixtures + "/" + GetParam() + ".expected.txt"));
 
@@ -152,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureFormatsTest, testing::ValuesIn(Fixture
 // The deck made for the data forms, against its JSON Lines checked by hand.
 TEST(FixtureDataFormsTest, JsonLines) {
   UnpackedDeck parts(kFixtures + "/sections-hidden.pptx");
-  EXPECT_EQ(JsonLines("sections-hidden.pptx", Records(parts)),
+  EXPECT_EQ(JsonLines("sections-hidden.pptx", ReadSlideRecords(parts)),
             ReadWholeFile(kFixtures + "/sections-hidden.pptx.expected.jsonl"));
 }
 
 TEST(FixtureDataFormsTest, Markdown) {
   UnpackedDeck parts(kFixtures + "/sections-hidden.pptx");
-  EXPECT_EQ(Markdown("sections-hidden.pptx", Records(parts)),
+  EXPECT_EQ(Markdown("sections-hidden.pptx", ReadSlideRecords(parts)),
             "# Opening & intro\n\n"
             "## Slide 1: Welcome\n\n"
             "Welcome & thanks \xE2\x98\xBA\n\n"
