@@ -17,10 +17,11 @@ struct Switch {
 };
 
 constexpr Switch kSwitches[] = {
-    {'o', "output-dir", true}, {'c', "stdout", false},   {'r', "recursive", false},
-    {'j', "jobs", true},       {'f', "force", false},    {'n', "no-clobber", false},
-    {'q', "quiet", false},     {'v', "verbose", false},  {'h', "help", false},
-    {'V', "version", false},   {'\0', "archiver", true},
+    {'o', "output-dir", true},    {'c', "stdout", false},   {'r', "recursive", false},
+    {'j', "jobs", true},          {'f', "force", false},    {'n', "no-clobber", false},
+    {'q', "quiet", false},        {'v', "verbose", false},  {'h', "help", false},
+    {'V', "version", false},      {'\0', "archiver", true}, {'\1', "format", true},
+    {'\2', "skip-hidden", false},
 };
 
 // The switch as typed, with control characters escaped, so that a newline or
@@ -141,7 +142,7 @@ class SwitchReader {
     for (std::size_t at = 0; at < letters.size() && !done_; ++at) {
       const Switch* found = nullptr;
       for (const Switch& s : kSwitches)
-        if (s.shortName == letters[at]) found = &s;
+        if (s.shortName > ' ' && s.shortName == letters[at]) found = &s;
       const std::string letter(1, letters[at]);
       if (!found) {
         Refuse(letter, Quoted("無効なオプションです -- '", letter));
@@ -194,6 +195,8 @@ class SwitchReader {
       case 'h': Finish(SwitchAction::kShowHelp); break;
       case 'V': Finish(SwitchAction::kShowVersion); break;
       case '\0': ReadArchiver(*value); break;
+      case '\1': ReadFormat(*value); break;
+      case '\2': switches.skipHidden = true; break;
     }
   }
 
@@ -205,6 +208,17 @@ class SwitchReader {
     else if (dashes == 1 && command_.switches.outputDir && !command_.switches.toStdout)
       Refuse("-o", UiText::Own("「-」(標準入力)の資料のノートは標準出力に書き出すので、-o "
                                "は使えません"));
+  }
+
+  void ReadFormat(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(kFormatNames); ++i) {
+      if (name == kFormatNames[i]) {
+        command_.switches.format = static_cast<NotesFormat>(i);
+        return;
+      }
+    }
+    Refuse(name, Quoted("形式が正しくありません '", name,
+                        "'(text、jsonl、markdown のどれかを指定してください)"));
   }
 
   // The library by the name the program loads, in any case.

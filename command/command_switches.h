@@ -16,6 +16,9 @@ namespace command {
 
 enum class SwitchAction { kRunBatch, kShowHelp, kShowVersion, kRefuse };
 
+// --format: the notes file's text (the Windows program's), JSON Lines or Markdown.
+enum class NotesFormat { kText, kJsonLines, kMarkdown };
+
 // How the batch runs its decks.
 struct BatchSwitches {
   std::optional<std::string> outputDir;  // -o: notes go to DIR/<deck file name>.txt
@@ -23,10 +26,12 @@ struct BatchSwitches {
   bool recursive = false;                // -r: a folder means every deck below it
   unsigned jobs = 0;                     // -j: decks run at the same time; 0 for as many as cores
   std::optional<std::string> archiver;   // --archiver: the library that unpacks each deck
-  bool force = false;                    // -f: overwrite existing notes without asking
-  bool noClobber = false;                // -n: keep existing notes without asking
-  bool quiet = false;                    // -q: print only errors
-  bool verbose = false;                  // -v: name each notes file written
+  NotesFormat format = NotesFormat::kText;  // --format
+  bool skipHidden = false;                  // --skip-hidden: hidden slides left out
+  bool force = false;                       // -f: overwrite existing notes without asking
+  bool noClobber = false;                   // -n: keep existing notes without asking
+  bool quiet = false;                       // -q: print only errors
+  bool verbose = false;                     // -v: name each notes file written
 };
 
 struct SwitchedCommandLine {
@@ -38,6 +43,9 @@ struct SwitchedCommandLine {
   std::string refusedSwitch;
   UiText refusal;
 };
+
+// The names --format takes, in the order of NotesFormat.
+inline constexpr const char* kFormatNames[] = {"text", "jsonl", "markdown"};
 
 // The archiver libraries --archiver takes, by the names the program loads.
 inline constexpr const char* kArchiverNames[] = {"7-zip32.dll", "UNZIP32.DLL"};

@@ -6,9 +6,10 @@
 #include "archive/seven_zip_route.h"
 #include "archive/unzip_route.h"
 #include "command/compound_file.h"
+#include "command/formats/jsonl_writer.h"
+#include "command/formats/markdown_writer.h"
 #include "command/signals.h"
 #include "common/app_error.h"
-#include "common/line_writer.h"
 #include "notes/unpacked_deck.h"
 
 namespace command {
@@ -72,14 +73,6 @@ class StoppingFiles : public platform::FileSystemWrapper {
 
 }  // namespace
 
-std::string NotesBytes(std::string header, const std::vector<std::string>& lines) {
-  WriteLinesTo(lines, [&header](const char* data, std::size_t size) {
-    header.append(data, size);
-    return true;
-  });
-  return header;
-}
-
 void StopIfSignalled() {
   if (PendingSignal() != 0) throw RunInterrupted{};
 }
@@ -115,11 +108,25 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
         },
         noting, files);
   }
+  setup.skipHidden = switches.skipHidden;
+  if (switches.format == NotesFormat::kJsonLines)
+    setup.data = NotesData{".jsonl", [&deck](const std::vector<SlideRecord>& slides) {
+                             return JsonLines(deck.shown, slides);
+                           }};
+  else if (switches.format == NotesFormat::kMarkdown)
+    setup.data = NotesData{".md", [&deck](const std::vector<SlideRecord>& slides) {
+                             return Markdown(deck.shown, slides);
+                           }};
   if (switches.toStdout || deck.fromStdin) {
-    const std::string header =
-        settings.withHeaders ? "==> " + deck.shown + " <==\r\n" : std::string();
-    setup.notesStream = [header, &voice](const std::vector<std::string>& lines) {
-      voice.writeNotes(NotesBytes(header, lines));
+    // Several decks' notes in one stream: each after a line naming it, in
+    // the stream's own line ends. JSON Lines name their deck on every line.
+    std::string header;
+    if (settings.withHeaders && switches.format == NotesFormat::kText)
+      header = "==> " + deck.shown + " <==\r\n";
+    else if (settings.withHeaders && switches.format == NotesFormat::kMarkdown)
+      header = "<!-- " + deck.shown + " -->\n\n";
+    setup.notesStream = [header, &voice](const std::string& bytes) {
+      voice.writeNotes(header + bytes);
     };
   } else if (switches.outputDir) {
     setup.notesFolder = platform::WithTrailingSeparator(*switches.outputDir) + deck.mirrored;
@@ -137,7 +144,7 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
   rules.writeEmpty = false;
   rules.replaceExisting = [&](const UserPath& notesBase) {
     if (switches.force) return true;
-    const UserPath notes = notesBase + ".txt";
+    const UserPath notes = notesBase + (setup.data ? setup.data->extension : std::string(".txt"));
     if (switches.noClobber) {
       // As asked: the deck counts as done.
       if (switches.verbose)

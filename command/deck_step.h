@@ -55,7 +55,4 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
 // Raises RunInterrupted once a signal came.
 void StopIfSignalled();
 
-// The lines as the notes file would hold them, after `header`.
-std::string NotesBytes(std::string header, const std::vector<std::string>& lines);
-
 }  // namespace command

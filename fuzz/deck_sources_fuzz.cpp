@@ -55,13 +55,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(file);
 }
 
-// The deck's notes lines, or nullopt when it failed or gave no slide.
-std::optional<std::vector<std::string>> Notes(const std::string& deck,
-                                              const DeckPartsOpener& opener, UserInterface& ui) {
-  std::optional<std::vector<std::string>> notes;
+// The deck's notes file bytes, or nullopt when it failed or gave no slide.
+std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener,
+                                 UserInterface& ui) {
+  std::optional<std::string> notes;
   DeckRunSetup setup{opener, ui, platform::SystemFileSystem()};
-  setup.notesStream = [&notes](const std::vector<std::string>& lines) {
-    if (!lines.empty()) notes = lines;
+  setup.notesStream = [&notes](const std::string& bytes) {
+    if (!bytes.empty()) notes = bytes;
   };
   const DeckOutcome outcome =
       RunDeck(UserPath(deck), setup, {[](const UserPath&) { return true; }});

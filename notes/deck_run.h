@@ -2,13 +2,22 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/user_interface.h"
 #include "common/user_path.h"
 #include "notes/deck_parts.h"
+#include "notes/slide_record.h"
 #include "platform/platform.h"
+
+// The notes as data: every slide's record, rendered whole into the file's
+// bytes, in a file named deck + `extension` (".jsonl").
+struct NotesData {
+  std::string extension;
+  std::function<std::string(const std::vector<SlideRecord>& slides)> render;
+};
 
 // What a deck run works with, handed in by the program entry or a test.
 struct DeckRunSetup {
@@ -21,8 +30,14 @@ struct DeckRunSetup {
   // ".txt"), otherwise a folder, ending with a separator, that takes
   // <deck file name>.txt.
   std::string notesFolder = {};
-  // When set, the lines go here and no file is written or asked about.
-  std::function<void(const std::vector<std::string>& lines)> notesStream = {};
+  // When set, the notes file's bytes go here and no file is written or
+  // asked about.
+  std::function<void(const std::string& bytes)> notesStream = {};
+  // When set, the notes are written as data (the Linux command's JSON Lines
+  // and Markdown) in place of the notes file's text.
+  std::optional<NotesData> data = {};
+  // Hidden slides are left out (their number stays theirs).
+  bool skipHidden = false;
 };
 
 // How one deck's run ended.
@@ -46,7 +61,10 @@ using ReplaceExisting = std::function<bool(const UserPath& notesBase)>;
 // How the caller wants the notes written.
 struct NotesRules {
   ReplaceExisting replaceExisting;
-  // A deck that gave no slide still writes an empty notes file where none is.
+  // A deck that gave no slide still writes an empty notes file where none
+  // is. Otherwise only a presentation that lists no slides gives an empty
+  // notes file (it may replace an existing one, as the caller decides); a
+  // deck without slides or a presentation part is kNothingRead.
   bool writeEmpty = true;
 };
 

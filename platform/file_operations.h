@@ -18,6 +18,7 @@ bool FolderExists(const UserPath& path);
 std::unique_ptr<FileContent> OpenFileContent(const UserPath& path);
 std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path);
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
+void SaveBytes(const UserPath& path, std::string_view bytes);
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserPath& scratchFolder);
 bool DeleteFolder(const UserPath& path);
 std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath);

@@ -117,6 +117,8 @@ class FileSystem {
   // Writes each item followed by CR LF. Raises AppError on failure. See
   // platform/save_lines.cpp for how an existing file is replaced.
   virtual void SaveLines(const UserPath& path, const std::vector<std::string>& lines) = 0;
+  // Writes `bytes` as they are, replacing an existing file as SaveLines does.
+  virtual void SaveBytes(const UserPath& path, std::string_view bytes) = 0;
   // The path itself when it is in the system code page; otherwise the
   // file's short name, or a copy under a plain name beside `scratchFolder`
   // that goes with the object.
@@ -152,6 +154,9 @@ class FileSystemWrapper : public FileSystem {
   }
   void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
     target_.SaveLines(path, lines);
+  }
+  void SaveBytes(const UserPath& path, std::string_view bytes) override {
+    target_.SaveBytes(path, bytes);
   }
   std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                  const UserPath& scratchFolder) override {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
 #include "common/app_error.h"
 #include "common/line_writer.h"
@@ -30,9 +32,11 @@ std::string output::TemporaryName(unsigned n) {
 
 namespace {
 
-bool WriteAndClose(output::File& file, const std::vector<std::string>& lines) {
-  const bool written = WriteLinesTo(
-      lines, [&file](const char* data, std::size_t size) { return file.Write(data, size); });
+// Writes the file's content; false when that fails.
+using ContentWriter = std::function<bool(output::File& file)>;
+
+bool WriteAndClose(output::File& file, const ContentWriter& write) {
+  const bool written = write(file);
   const bool closed = file.Close();
   return written && closed;
 }
@@ -49,9 +53,7 @@ UiText SaveFailure(const UserPath& path, bool created) {
          UiText::Narrow("'") + path.Shown() + UiText::Narrow("': " + reason);
 }
 
-}  // namespace
-
-void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
+void Save(const UserPath& path, const ContentWriter& write) {
   if (const UiText why = output::WhyNotWritten(path); !why.empty())
     throw AppError(UiText::Own("次のファイルには書き出しません: ") + UiText::Narrow("'") +
                    path.Shown() + UiText::Narrow("': ") + why);
@@ -62,10 +64,10 @@ void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
   if (!file) {
     file = output::OpenForOverwrite(target);
     if (!file) throw AppError(SaveFailure(path, true));
-    if (!WriteAndClose(*file, lines)) throw AppError(SaveFailure(path, false));
+    if (!WriteAndClose(*file, write)) throw AppError(SaveFailure(path, false));
     return;
   }
-  if (!WriteAndClose(*file, lines)) {
+  if (!WriteAndClose(*file, write)) {
     const UiText failure = SaveFailure(path, false);
     output::RemoveFile(temporary);
     throw AppError(failure);
@@ -75,6 +77,19 @@ void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
     output::RemoveFile(temporary);
     throw AppError(failure);
   }
+}
+
+}  // namespace
+
+void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
+  Save(path, [&lines](output::File& file) {
+    return WriteLinesTo(
+        lines, [&file](const char* data, std::size_t size) { return file.Write(data, size); });
+  });
+}
+
+void SaveBytes(const UserPath& path, std::string_view bytes) {
+  Save(path, [bytes](output::File& file) { return file.Write(bytes.data(), bytes.size()); });
 }
 
 }  // namespace platform

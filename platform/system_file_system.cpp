@@ -17,6 +17,9 @@ class SystemFiles : public FileSystem {
   void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
     platform::SaveLines(path, lines);
   }
+  void SaveBytes(const UserPath& path, std::string_view bytes) override {
+    platform::SaveBytes(path, bytes);
+  }
   std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                  const UserPath& scratchFolder) override {
     return platform::NameForArchiver(deck, scratchFolder);

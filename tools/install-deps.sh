@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-all}
 
 packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev gettext)
+# JSON for the command's JSON Lines output (header-only).
+packages+=(nlohmann-json3-dev)
 if [ "$what" = all ]; then
   packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb

@@ -30,7 +30,7 @@ using ziptest::Item;
 enum class Source { kInPlace, kSevenZip, kUnZip };
 
 // The notes as streamed, or nullopt when the deck failed or gave no slide.
-using NotesLines = std::optional<std::vector<std::string>>;
+using NotesLines = std::optional<std::string>;
 
 struct Run {
   NotesLines notes;
@@ -61,8 +61,8 @@ Run NotesThrough(Source source, const std::string& deck) {
   }
   Run run;
   DeckRunSetup setup{opener, ui, files};
-  setup.notesStream = [&run](const std::vector<std::string>& lines) {
-    if (!lines.empty()) run.notes = lines;
+  setup.notesStream = [&run](const std::string& bytes) {
+    if (!bytes.empty()) run.notes = bytes;
   };
   const DeckOutcome outcome =
       RunDeck(UserPath(deck), setup, {[](const UserPath&) { return true; }});

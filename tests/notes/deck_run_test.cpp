@@ -132,19 +132,19 @@ TEST_F(DeckRunTest, NotesFolderTakesTheDecksFileName) {
   EXPECT_EQ(ui_.shown[0].text, notes.path() + "deck.pptx.txtはすでに存在しますが、上書きしますか?");
 }
 
-// Notes streamed: the lines as the file would hold them, no file, no question
-// even where a notes file exists.
-TEST_F(DeckRunTest, NotesStreamTakesTheLinesInsteadOfAFile) {
+// Notes streamed: the bytes the file would hold, no file, no question even
+// where a notes file exists.
+TEST_F(DeckRunTest, NotesStreamTakesTheBytesInsteadOfAFile) {
   const std::string old = decks_.Write("deck.pptx.txt", "old");
   DeckRunSetup setup =
       SetupFor({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"a", "b"})}});
-  std::vector<std::vector<std::string>> streamed;
-  setup.notesStream = [&](const std::vector<std::string>& lines) { streamed.push_back(lines); };
+  std::vector<std::string> streamed;
+  setup.notesStream = [&](const std::string& bytes) { streamed.push_back(bytes); };
 
   ExtractNotes(UserPath(decks_.path() + "deck.pptx"), setup);
 
   ASSERT_EQ(streamed.size(), 1u);
-  EXPECT_EQ(streamed[0], (std::vector<std::string>{SlideHeader(1), "a\r\nb\r\n"}));
+  EXPECT_EQ(streamed[0], Header(1) + "a\r\nb\r\n\r\n");
   EXPECT_EQ(ReadWholeFile(old), "old");
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_FALSE(fs::exists(Scratch()));

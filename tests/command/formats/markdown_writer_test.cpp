@@ -1,0 +1,100 @@
+#include "command/formats/markdown_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+SlideRecord Slide(int number, std::optional<std::string> title = std::nullopt,
+                  std::optional<std::string> section = std::nullopt, bool hidden = false) {
+  return SlideRecord{number, std::move(title), std::move(section), hidden, DataNotes{}};
+}
+
+// Notes from paragraphs, each with its line breaks as '\n'.
+DataNotes Notes(const std::vector<std::string>& paragraphs) {
+  DataNotes notes;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    if (i > 0) {
+      notes.paragraphEnds.push_back(notes.text.size());
+      notes.text += '\n';
+    }
+    notes.text += paragraphs[i];
+  }
+  return notes;
+}
+
+SlideRecord WithNotes(SlideRecord slide, const std::vector<std::string>& paragraphs) {
+  slide.notes = Notes(paragraphs);
+  return slide;
+}
+
+TEST(MarkdownTest, HeadingsAndParagraphs) {
+  SlideRecord missing = Slide(5, "Lost notes");
+  missing.notes = std::nullopt;
+  const std::vector<SlideRecord> slides = {
+      WithNotes(Slide(1, "Welcome", "Intro"), {"Hello.", "", "Two lines\nin one paragraph."}),
+      Slide(2, std::nullopt, "Intro", true),
+      WithNotes(Slide(3, "Details", "Main"), {"  ", "Only this."}),
+      Slide(4, "Outside", std::nullopt),
+      missing,
+      Slide(6, std::nullopt, "Intro"),
+  };
+  EXPECT_EQ(Markdown("talk.pptx", slides),
+            "# Intro\n\n"
+            "## Slide 1: Welcome\n\n"
+            "Hello.\n\n"
+            "Two lines  \nin one paragraph.\n\n"
+            "## Slide 2 (hidden)\n\n"
+            "# Main\n\n"
+            "## Slide 3: Details\n\n"
+            "Only this.\n\n"
+            "## Slide 4: Outside\n\n"
+            "## Slide 5: Lost notes\n\n"
+            "# Intro\n\n"
+            "## Slide 6\n");
+  EXPECT_EQ(Markdown("talk.pptx", {}), "");
+}
+
+TEST(MarkdownTest, EscapesOnlyWhatWouldMakeAHeading) {
+  struct Case {
+    std::string notes;
+    std::string markdown;
+  } cases[] = {
+      {"# not a heading", "\\# not a heading"},
+      {"   ## three spaces", "   \\## three spaces"},
+      {"    # four spaces", "    # four spaces"},
+      {"#hashtag", "\\#hashtag"},
+      {"a # b", "a # b"},
+      {"line\n===", "line  \n\\==="},
+      {"line\n  ---  ", "line  \n  \\---  "},
+      {"- item\n--- x\n*emphasis* <b>html</b> [link](x)",
+       "- item  \n--- x  \n*emphasis* <b>html</b> [link](x)"},
+      {"cr\r# x\r\ny", "cr  \n\\# x  \ny"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Markdown("", {WithNotes(Slide(1), {c.notes})}), "## Slide 1\n\n" + c.markdown + "\n")
+        << c.notes;
+  }
+}
+
+TEST(MarkdownTest, HeadingsStayOneLineAndKeepTheirText) {
+  struct Case {
+    std::string title;
+    std::string heading;
+  } cases[] = {
+      {"Issue #", "## Slide 1: Issue \\#"},
+      {"Take ##", "## Slide 1: Take \\##"},
+      {"C#", "## Slide 1: C#"},
+      {"two\nlines", "## Slide 1: two lines"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Markdown("", {Slide(1, c.title)}), c.heading + "\n") << c.title;
+  EXPECT_EQ(Markdown("", {Slide(1, std::nullopt, "###")}), "# \\###\n\n## Slide 1\n");
+  EXPECT_EQ(Markdown("", {Slide(1, std::nullopt, "")}), "#\n\n## Slide 1\n");
+  EXPECT_EQ(Markdown("", {Slide(1, "Take #", std::nullopt, true)}),
+            "## Slide 1: Take # (hidden)\n");
+}
+
+}  // namespace
