@@ -1,4 +1,5 @@
-# bash completion for orvindalmquessa: its switches, folders for -o, and for
+# bash completion for orvindalmquessa: its switches, folders for -o, the
+# formats and archiver libraries by name, and for
 # the decks the folders and the files whose names end in .pptx, .pptm,
 # .ppsx, .ppsm, .potx or .potm, in any case.
 
@@ -28,6 +29,14 @@ _orvindalmquessa() {
       COMPREPLY=($(compgen -W $'1\n2\n4\n8' -- "$cur"))
       return 0
       ;;
+    --format)
+      COMPREPLY=($(compgen -W $'text\njsonl\nmarkdown' -- "$cur"))
+      return 0
+      ;;
+    --archiver)
+      COMPREPLY=($(compgen -W $'7-zip32.dll\nUNZIP32.DLL' -- "$cur"))
+      return 0
+      ;;
   esac
   $split && return 0
 
@@ -37,7 +46,7 @@ _orvindalmquessa() {
     [[ ${COMP_WORDS[i]} == -- ]] && break
   done
   if ((i == COMP_CWORD)) && [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W $'-o\n--output-dir=\n-c\n--stdout\n-r\n--recursive\n-j\n--jobs=\n-f\n--force\n-n\n--no-clobber\n-q\n--quiet\n-v\n--verbose\n-h\n--help\n-V\n--version\n--' -- "$cur"))
+    COMPREPLY=($(compgen -W $'-o\n--output-dir=\n-c\n--stdout\n-r\n--recursive\n--format=\n--skip-hidden\n--archiver=\n-j\n--jobs=\n-f\n--force\n-n\n--no-clobber\n-q\n--quiet\n-v\n--verbose\n-h\n--help\n-V\n--version\n--' -- "$cur"))
     if [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]]; then
       compopt -o nospace
     fi

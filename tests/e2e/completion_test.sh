@@ -57,4 +57,8 @@ expect "orvindalmquessa -o " "my talks sub"
 expect "orvindalmquessa --output-dir=s" "sub"
 expect "orvindalmquessa --output-dir=" "my talks sub"
 expect "orvindalmquessa -- --" ""
+expect "orvindalmquessa --format=j" "jsonl"
+expect "orvindalmquessa --format " "jsonl markdown text"
+expect "orvindalmquessa --archiver=U" "UNZIP32.DLL"
+expect "orvindalmquessa --sk" "--skip-hidden"
 exit $failed
