@@ -19,24 +19,25 @@
 namespace command {
 namespace {
 
-// Below this many bytes of decks a second thread costs more than it saves.
+// Below this many bytes of decks, or decks found below folders, a second
+// thread costs more than it saves. Decks are compressed, so their size
+// tells the work well enough; a deck found below a folder is not looked at
+// before it runs.
 constexpr std::uint64_t kWorthThreads = 256 * 1024;
+constexpr std::size_t kWorthThreadsUnlooked = 8;
 
 // -j as given, or for a batch that repays it as many threads as cores.
-unsigned JobsFor(const BatchSwitches& switches, const std::vector<BatchItem>& items,
-                 System& system) {
+unsigned JobsFor(const BatchSwitches& switches, const std::vector<BatchItem>& items) {
   if (switches.jobs != 0) return switches.jobs;
   std::uint64_t bytes = 0;
-  std::size_t decks = 0;
+  std::size_t decks = 0, unlooked = 0;
   for (const BatchItem& item : items) {
     if (!item.isDeck || item.deck.fromStdin) continue;
     ++decks;
-    if (bytes < kWorthThreads) {
-      const Result<PathFacts> facts = system.Look(item.deck.path);
-      if (facts.ok()) bytes += facts.value.size;
-    }
+    bytes += item.deck.size;
+    if (item.deck.size == 0) ++unlooked;
   }
-  if (decks < 2 || bytes < kWorthThreads) return 1;
+  if (decks < 2 || (bytes < kWorthThreads && unlooked < kWorthThreadsUnlooked)) return 1;
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
 }
 
@@ -59,7 +60,8 @@ class StandardInputDeck {
   ~StandardInputDeck() {
     if (fd_ >= 0) ::close(fd_);
   }
-  bool Read(const Terminal& terminal) {
+  bool Read(const Terminal& terminal, System& system) {
+    if (system.WasClosed(STDIN_FILENO)) return Fail(terminal, EBADF);
     fd_ = ::memfd_create("stdin.pptx", MFD_CLOEXEC);
     if (fd_ < 0) return Fail(terminal, errno);
     char buffer[1 << 16];
@@ -136,7 +138,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
                            UiText::Own("標準入力が端末なので、資料を読みません"));
       return 1;
     }
-    if (!standardInput.Read(terminal)) return 1;
+    if (!standardInput.Read(terminal, system)) return 1;
     for (BatchItem& item : items)
       if (item.isDeck && item.deck.fromStdin) item.deck.path = standardInput.path();
   }
@@ -159,7 +161,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   const std::size_t decks =
       std::count_if(items.begin(), items.end(), [](const BatchItem& item) { return item.isDeck; });
   // The archiver libraries keep their state in the process: one deck at a time.
-  const unsigned jobs = switches.archiver ? 1 : JobsFor(switches, items, system);
+  const unsigned jobs = switches.archiver ? 1 : JobsFor(switches, items);
   const DriveSetup setup{terminal, settings, platform::SystemFileSystem(),
                          system,   jobs,     !switches.quiet && decks > 1};
   BatchTally tally;

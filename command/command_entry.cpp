@@ -40,6 +40,7 @@ int UsageError(const UiText& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RealSystem().ReserveStandardStreams();
   const SwitchedCommandLine command =
       ReadSwitches(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   const std::string title = ApplicationTitleOf(platform::ExecutablePath());

@@ -46,7 +46,7 @@ class Listing {
     if (facts.value.kind != PathFacts::Kind::kFile)
       return Report(ArgumentReport::Verdict::kFailed, subject,
                     UiText::Own("通常のファイルではありません"));
-    Add({argument, argument, {}, false});
+    Add({argument, argument, {}, false, facts.value.size});
   }
 
   std::vector<BatchItem>& items() { return items_; }

@@ -5,6 +5,7 @@
 // the order of the arguments.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ struct DeckEntry {
   std::string shown;     // as messages name it
   std::string mirrored;  // under -r -o: its folder below the output folder ("2023/"), or empty
   bool fromStdin = false;
+  std::uint64_t size = 0;  // as the one look at a named deck found it; 0 when not looked at
 };
 
 // An argument reported in a deck's place.

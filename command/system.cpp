@@ -149,6 +149,20 @@ class RealSystemImpl : public System {
     return Status::Ok();
   }
 
+  void ReserveStandardStreams() override {
+    for (int fd = 0; fd <= 2; ++fd) {
+      if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+      closed_[fd] = true;
+      const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+      }
+    }
+  }
+
+  bool WasClosed(int fd) override { return fd >= 0 && fd <= 2 && closed_[fd]; }
+
   bool IsTerminal(int fd) override { return ::isatty(fd) == 1; }
 
   bool IsPipe(int fd) override {
@@ -161,6 +175,9 @@ class RealSystemImpl : public System {
     if (::ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
     return size.ws_col;
   }
+
+ private:
+  bool closed_[3] = {false, false, false};
 };
 
 }  // namespace

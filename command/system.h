@@ -50,6 +50,12 @@ class System {
   virtual Status MakeFolders(const std::string& path) = 0;
   // Writes `bytes` whole to `fd`; EPIPE when nobody reads it any more.
   virtual Status WriteAll(int fd, std::string_view bytes) = 0;
+  // Opens /dev/null on each of standard input, output and error that is
+  // closed, so that no file the run opens later takes its number (a deck
+  // read from "standard input" would otherwise be one of the run's own
+  // files); WasClosed tells which were. Call first thing.
+  virtual void ReserveStandardStreams() = 0;
+  virtual bool WasClosed(int fd) = 0;
   // True when `fd` is a terminal.
   virtual bool IsTerminal(int fd) = 0;
   // True when `fd` is a pipe or a socket.
