@@ -158,6 +158,10 @@ TEST_F(DeckRunTest, RunDeckReturnsHowTheDeckEnded) {
   const DeckTree empty = {{"[Content_Types].xml", "x"}};
   const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)},
                         {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
+  const DeckTree noSlides = {
+      {"ppt/presentation.xml", "<p:presentation><p:sldIdLst/><p:notesSz/></p:presentation>"}};
+  const DeckTree lostSlide = {
+      {"ppt/presentation.xml", "<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId2\"/></p:sldIdLst>"}};
   const std::string fresh = Header(1) + "new\r\n" + kCrLf;
   const struct {
     const char* name;
@@ -173,6 +177,11 @@ TEST_F(DeckRunTest, RunDeckReturnsHowTheDeckEnded) {
       {"kept", sound, true, false, Kind::kKept, "old", 1},
       {"no slide, no file", empty, false, true, Kind::kNothingRead, "", 0},
       {"no slide, old notes", empty, true, true, Kind::kNothingRead, "old", 0},
+      // A presentation that lists no slides has rightly empty notes.
+      {"presentation without slides", noSlides, false, false, Kind::kWritten, "", 0},
+      {"presentation without slides, old notes", noSlides, true, true, Kind::kWritten, "", 1},
+      {"presentation listing a slide that is gone", lostSlide, false, true, Kind::kNothingRead, "",
+       0},
       {"failed", bad, true, true, Kind::kFailed, "old", 0},
   };
   for (const auto& c : cases) {
@@ -195,12 +204,42 @@ TEST_F(DeckRunTest, RunDeckReturnsHowTheDeckEnded) {
     if (c.kind == Kind::kFailed) {
       EXPECT_EQ(outcome.reason.JoinedBytes(), "カウント文字列不正エラー");
     }
-    if (c.notesAfter.empty()) {
+    if (c.notesAfter.empty() && c.kind != Kind::kWritten) {
       EXPECT_FALSE(fs::exists(deck + ".txt"));
     } else {
       EXPECT_EQ(ReadWholeFile(deck + ".txt"), c.notesAfter);
     }
   }
+}
+
+// Hidden slides left out keep the others' numbers, in the notes file and in
+// the data forms, which get each slide's facts and its notes as data.
+TEST_F(DeckRunTest, HiddenSlidesAreSkippedAndDataFormsGetEachSlidesRecord) {
+  const std::string hidden = "<p:sld show=\"0\"><p:cSld/></p:sld>";
+  const DeckTree tree = {{RelsPath(1), SlideRelsPart(1)},     {NotesPath(1), NotesPart({"one"})},
+                         {RelsPath(2), SlideRelsPart(2)},     {NotesPath(2), NotesPart({"two"})},
+                         {"ppt/slides/slide2.xml", hidden},   {RelsPath(3), SlideRelsPart(3)},
+                         {NotesPath(3), NotesPart({"three"})}};
+  DeckRunSetup setup = SetupFor(tree);
+  setup.skipHidden = true;
+  std::string streamed;
+  setup.notesStream = [&](const std::string& bytes) { streamed = bytes; };
+  ExtractNotes(UserPath(decks_.path() + "deck.pptx"), setup);
+  EXPECT_EQ(streamed, Header(1) + "one\r\n" + kCrLf + Header(3) + "three\r\n" + kCrLf);
+
+  DeckRunSetup dataSetup = SetupFor(tree);
+  std::vector<SlideRecord> seen;
+  dataSetup.data = NotesData{".data", [&](const std::vector<SlideRecord>& slides) {
+                               seen = slides;
+                               return std::string("rendered");
+                             }};
+  ExtractNotes(UserPath(decks_.path() + "deck.pptx"), dataSetup);
+  EXPECT_EQ(ReadWholeFile(decks_.path() + "deck.pptx.data"), "rendered");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[1].hidden);
+  EXPECT_EQ(seen[2].number, 3);
+  ASSERT_TRUE(seen[2].notes.has_value());
+  EXPECT_EQ(seen[2].notes->text, "three");
 }
 
 TEST_F(DeckRunTest, AnErrorLeavesNoOutputAndTheScratchFolderBehind) {
