@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "fuzz_files.h"
 #include "zipreader/archive_parts.h"
 #include "zipreader/zip_reader.h"
 
@@ -26,14 +27,7 @@ class Quiet : public zipreader::Listener {
   void Report(zipreader::Problem, std::string_view, std::string_view) override {}
 };
 
-const fs::path& Base() {
-  static const fs::path base = [] {
-    std::string pattern = (fs::temp_directory_path() / "partsfuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    return fs::path(pattern);
-  }();
-  return base;
-}
+const std::filesystem::path& Base() { return FuzzFolder("partsfuzz"); }
 
 // What the extraction wrote: files by their path below the folder.
 std::map<std::string, std::string> Written(const fs::path& folder) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/in_place_deck.h"
+#include "fuzz_files.h"
 #include "fuzzed_zip.h"
 #include "notes/deck_run.h"
 #include "notes/unpacked_deck.h"
@@ -40,20 +41,7 @@ class QuietReport : public zipreader::Listener {
   void Report(zipreader::Problem, std::string_view, std::string_view) override {}
 };
 
-const fs::path& Base() {
-  static const fs::path base = [] {
-    std::string pattern = (fs::temp_directory_path() / "deckfuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    return fs::path(pattern);
-  }();
-  return base;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) abort();
-  std::fclose(file);
-}
+const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 
 // The deck's notes file bytes, or nullopt when it failed or gave no slide.
 std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener,

@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_files.h"
 #include "fuzzed_zip.h"
 #include "zipreader/zip_reader.h"
 
@@ -60,20 +61,7 @@ class Outcome : public zipreader::Listener {
   bool comparable = true;
 };
 
-const fs::path& Base() {
-  static const fs::path base = [] {
-    std::string pattern = (fs::temp_directory_path() / "zipdiff-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    return fs::path(pattern);
-  }();
-  return base;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) abort();
-  std::fclose(file);
-}
+const std::filesystem::path& Base() { return FuzzFolder("zipdiff"); }
 
 Contents Ours(const std::string& zip) {
   const std::string archive = (Base() / "input.zip").string();

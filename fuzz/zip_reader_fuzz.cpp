@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_files.h"
 #include "zipreader/zip_reader.h"
 
 namespace {
@@ -19,14 +20,7 @@ class Quiet : public zipreader::Listener {
   void Report(zipreader::Problem, std::string_view, std::string_view) override {}
 };
 
-const std::filesystem::path& Base() {
-  static const std::filesystem::path base = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zipfuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    return std::filesystem::path(pattern);
-  }();
-  return base;
-}
+const std::filesystem::path& Base() { return FuzzFolder("zipfuzz"); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // is computed directly from the UTF-8 input, over the input itself.
 
 #include "notes/utf8_to_ansi.h"
+#include "notes/utf8_append.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -298,23 +299,7 @@ class Utf8Rewriter {
     }
   }
 
-  static void Encode(std::uint32_t cp, std::string& piece) {
-    if (cp < 0x80) {
-      piece += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      piece += static_cast<char>(0xC0 | (cp >> 6));
-      piece += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      piece += static_cast<char>(0xE0 | (cp >> 12));
-      piece += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      piece += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      piece += static_cast<char>(0xF0 | (cp >> 18));
-      piece += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      piece += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      piece += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  static void Encode(std::uint32_t cp, std::string& piece) { AppendUtf8(cp, piece); }
 
   // Ends the text: after the bytes moved so far and `tail`, a high
   // surrogate still waiting gives U+FFFD.
