@@ -1,6 +1,5 @@
 #include "command/command_batch.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,43 +52,6 @@ bool OutputFolderUsable(const BatchSwitches& switches, const Terminal& terminal,
   return false;
 }
 
-// Standard input read whole into a file in memory, which the archive
-// reader can seek in; its path, or empty with a message.
-class StandardInputDeck {
- public:
-  ~StandardInputDeck() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool Read(const Terminal& terminal, System& system) {
-    if (system.WasClosed(STDIN_FILENO)) return Fail(terminal, EBADF);
-    fd_ = ::memfd_create("stdin.pptx", MFD_CLOEXEC);
-    if (fd_ < 0) return Fail(terminal, errno);
-    char buffer[1 << 16];
-    for (;;) {
-      if (!WaitFor(STDIN_FILENO, POLLIN)) return false;
-      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-      if (n < 0) return Fail(terminal, errno);
-      if (n == 0) break;
-      for (ssize_t done = 0; done < n;) {
-        const ssize_t w = ::write(fd_, buffer + done, static_cast<std::size_t>(n - done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0) return Fail(terminal, errno);
-        done += w;
-      }
-    }
-    return true;
-  }
-  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
- private:
-  bool Fail(const Terminal& terminal, int error) {
-    terminal.ShowMessage(UiText::Narrow("-"), UiText::Narrow(std::strerror(error)));
-    return false;
-  }
-  int fd_ = -1;
-};
-
 // --archiver: the library must be there before any deck is tried, and the
 // decks are unpacked into a scratch folder of the run's own.
 class LibraryScratch {
@@ -126,7 +88,6 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   if (!OutputFolderUsable(switches, terminal, system)) return 1;
   std::vector<BatchItem> items = ListDecks(arguments, switches, system);
 
-  StandardInputDeck standardInput;
   const bool readsStdin = std::any_of(items.begin(), items.end(), [](const BatchItem& item) {
     return item.isDeck && item.deck.fromStdin;
   });
@@ -138,9 +99,14 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
                            UiText::Own("標準入力が端末なので、資料を読みません"));
       return 1;
     }
-    if (!standardInput.Read(terminal, system)) return 1;
+    const Result<std::string> copy = system.KeepStandardInput();
+    if (!copy.ok()) {
+      if (PendingSignal() == 0)
+        terminal.ShowMessage(UiText::Narrow("-"), UiText::Narrow(copy.status.reason()));
+      return 1;
+    }
     for (BatchItem& item : items)
-      if (item.isDeck && item.deck.fromStdin) item.deck.path = standardInput.path();
+      if (item.isDeck && item.deck.fromStdin) item.deck.path = copy.value;
   }
 
   DeckSettings settings;

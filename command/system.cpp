@@ -3,11 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+
+#include "command/signals.h"
 
 namespace command {
 namespace {
@@ -147,6 +151,23 @@ class RealSystemImpl : public System {
       done += static_cast<std::size_t>(n);
     }
     return Status::Ok();
+  }
+
+  Result<std::string> KeepStandardInput() override {
+    if (closed_[STDIN_FILENO]) return Result<std::string>::Error(EBADF);
+    const int fd = ::memfd_create("stdin.pptx", MFD_CLOEXEC);
+    if (fd < 0) return Result<std::string>::Error(errno);
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    char buffer[1 << 16];
+    for (;;) {
+      if (!WaitFor(STDIN_FILENO, POLLIN)) return Result<std::string>::Error(EINTR);
+      const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n < 0) return Result<std::string>::Error(errno);
+      if (n == 0) return Result<std::string>::Of(path);
+      if (const Status written = WriteAll(fd, {buffer, static_cast<std::size_t>(n)}); !written.ok())
+        return {written, {}};
+    }
   }
 
   void ReserveStandardStreams() override {

@@ -50,6 +50,11 @@ class System {
   virtual Status MakeFolders(const std::string& path) = 0;
   // Writes `bytes` whole to `fd`; EPIPE when nobody reads it any more.
   virtual Status WriteAll(int fd, std::string_view bytes) = 0;
+  // Reads standard input whole into a file in memory, which the archive
+  // reader can seek in, kept until the process ends; its path. EINTR when a
+  // signal came while waiting for input, EBADF when standard input was
+  // closed.
+  virtual Result<std::string> KeepStandardInput() = 0;
   // Opens /dev/null on each of standard input, output and error that is
   // closed, so that no file the run opens later takes its number (a deck
   // read from "standard input" would otherwise be one of the run's own
