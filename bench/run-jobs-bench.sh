@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
 # Runs never wait for each other: times four decks of 500 slides against four
-# times one deck, run one after the other by one command, with -j 4, and as
-# four commands at once through xargs -P4. On a machine of two cores or more
-# both parallel forms take clearly less than four single decks; the table
-# gives each as a fraction of that.
+# times one deck, run one after the other by one command, with -j 4 (four
+# threads in one process), and as four commands at once through xargs -P4.
+# On a machine of two cores or more both parallel forms take clearly less
+# than four single decks; the table gives each as a fraction of that.
 #
-# Then -j pays off on a real batch: a thousand small decks (5 to 60 slides,
-# every seventh with pictures; bench/make-batch.js) in one run with -j 1,
-# -j 2, -j 4 and as single runs through xargs -P2, each as a fraction of
-# -j 1; -j 2 must stay under JOBS_LIMIT of it. And on every bench deck set
-# (four copies of each benchmark deck) -j 2 must not be slower than -j 1.
-# Medians, not means: on a virtual disk a run now and then waits on
-# writeback for a second or more.
+# Then on every bench deck set (four copies of each benchmark deck) -j 2
+# must not be slower than -j 1. The thousand-deck batch is timed by
+# bench/run-batch-bench.sh. Medians, not means: on a virtual disk a run now
+# and then waits on writeback for a second or more.
 #
 #   bash bench/run-jobs-bench.sh
 #
@@ -26,14 +23,10 @@
 #   RUNS       runs per command (default 10)
 #   LIMIT      the fraction of four single decks each parallel form must stay
 #              under with STRICT=1 (default 0.8)
-#   BATCH_DIR  the thousand-deck batch (default: /tmp/orv-batch; made when missing)
-#   BATCH_COUNT  decks in it (default 1000)
-#   BATCH_RUNS runs per batch command (default 3)
-#   JOBS_LIMIT the fraction of -j 1 that -j 2 must stay under on the batch
-#              with STRICT=1 (default 0.65); on the deck sets -j 2 may be at
-#              most SLOWER_LIMIT times -j 1 (default 1.05, for noise)
+#   SLOWER_LIMIT  on the deck sets -j 2 may be at most this many times -j 1
+#              (default 1.05, for noise)
 #   STRICT=1   exit 1 when a parallel form does not
-# Needs hyperfine, python3 and node with jszip (NPM_DIR, default /tmp/npmt).
+# Needs hyperfine and python3.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,7 +44,7 @@ echo "== building Release in $build" >&2
 # A build folder that exists keeps its own settings.
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF -DORV_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target orvindalmquessa unzip32_standin message_catalogs >/dev/null
+cmake --build "$build" -j2 --target orvindalmquessa message_catalogs >/dev/null
 
 if [ ! -f "$decks/text500.pptx" ]; then
   generator=${DECK_GENERATOR:-$repo/../shared/bench-decks/make_decks.sh}
@@ -61,7 +54,7 @@ fi
 
 rm -rf "$work"
 mkdir -p "$work/prog" "$work/decks"
-cp "$build/orvindalmquessa" "$build/UNZIP32.DLL" "$work/prog/"
+cp "$build/orvindalmquessa" "$work/prog/"
 for k in 1 2 3 4; do cp "$decks/text500.pptx" "$work/decks/talk$k.pptx"; done
 prog="$work/prog/orvindalmquessa"
 cd "$work/decks"
@@ -70,7 +63,7 @@ clean="rm -f $work/decks/*.txt"
 
 hyperfine --runs "$runs" --warmup 1 --prepare "$clean" --export-json "$work/times.json" \
   -n one-deck "$prog talk1.pptx" \
-  -n four-in-turn "$prog $four" \
+  -n four-in-turn "$prog -j 1 $four" \
   -n four-j4 "$prog -j 4 $four" \
   -n four-xargs-P4 "printf '%s\n' $four | xargs -P4 -n1 $prog" >&2
 
@@ -93,52 +86,22 @@ for name in ("four-in-turn", "four-j4", "four-xargs-P4"):
 sys.exit(1 if missed else 0)
 PY
 
-# ---- a thousand small decks -------------------------------------------------
-batch=${BATCH_DIR:-/tmp/orv-batch}
-count=${BATCH_COUNT:-1000}
-batch_runs=${BATCH_RUNS:-3}
-if [ ! -d "$batch" ]; then
-  echo "== making $count decks in $batch" >&2
-  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
-    "$decks/text500.pptx" "$batch" "$count" >&2
-fi
-batch_clean="find $batch -name '*.txt' -delete"
-cd "$batch"
-hyperfine --runs "$batch_runs" --warmup 1 --prepare "$batch_clean" \
-  --export-json "$work/batch.json" \
-  -n j1 "$prog -r ." \
-  -n j2 "$prog -j 2 -r ." \
-  -n j4 "$prog -j 4 -r ." \
-  -n xargs-P2 "find . -name '*.pptx' -print0 | xargs -0 -P2 -n1 $prog" >&2
-
 # ---- every bench deck set: four copies of each deck -------------------------
 sets=()
 for deck in "$decks"/*.pptx; do
   name=$(basename "$deck" .pptx)
   mkdir -p "$work/sets/$name"
   for k in 1 2 3 4; do cp "$deck" "$work/sets/$name/$k.pptx"; done
-  sets+=(-n "$name-j1" "$prog -r $work/sets/$name" -n "$name-j2" "$prog -j 2 -r $work/sets/$name")
+  sets+=(-n "$name-j1" "$prog -j 1 -r $work/sets/$name" -n "$name-j2" "$prog -j 2 -r $work/sets/$name")
 done
 hyperfine --runs "$runs" --warmup 1 --prepare "find $work/sets -name '*.txt' -delete" \
   --export-json "$work/sets.json" "${sets[@]}" >&2
 
-python3 - "$work/batch.json" "$work/sets.json" "${JOBS_LIMIT:-0.65}" "${SLOWER_LIMIT:-1.05}" \
-  "$(nproc)" "$count" <<'PY' || status=$?
+python3 - "$work/sets.json" "${SLOWER_LIMIT:-1.05}" <<'PY' || status=$?
 import json, sys
-batch = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-sets = {r["command"]: r for r in json.load(open(sys.argv[2]))["results"]}
-limit, slower, cores, count = float(sys.argv[3]), float(sys.argv[4]), sys.argv[5], sys.argv[6]
+sets = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+slower = float(sys.argv[2])
 missed = False
-one = batch["j1"]["median"]
-print(f"\n{count} small decks, {cores} cores")
-print(f"{'form':<16}{'median s':>9}{'stddev':>8}{'of -j 1':>9}")
-for name in ("j1", "j2", "j4", "xargs-P2"):
-    r = batch[name]
-    fraction = r["median"] / one
-    mark = ""
-    if name == "j2" and fraction > limit:
-        mark, missed = "  over the limit", True
-    print(f"{name:<16}{r['median']:>9.2f}{r['stddev']:>8.2f}{fraction:>9.2f}{mark}")
 print(f"\n{'deck set (4 copies)':<24}{'-j 1 ms':>9}{'-j 2 ms':>9}{'ratio':>7}")
 for name in sorted({n.rsplit('-', 1)[0] for n in sets}):
     j1, j2 = sets[name + "-j1"]["median"], sets[name + "-j2"]["median"]

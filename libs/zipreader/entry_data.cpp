@@ -43,6 +43,9 @@ bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& ran
   memory_ = &memory;
   memory.clear();
   memory.reserve(static_cast<std::size_t>(ReservableSize(record)));
+  // A notes part of tens of megabytes: large pages spare it thousands of
+  // page faults as it fills.
+  fs::AdviseLargeBuffer(memory.data(), memory.capacity());
   const bool ok = CopyChecked(record, range, failure);
   memory_ = nullptr;
   return ok;

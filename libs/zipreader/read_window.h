@@ -1,7 +1,10 @@
 // Reads of an archive through one fixed buffer. Local headers and the data of
 // small entries lie next to each other, so a pass over the entries in order
 // is served by one system call per buffer of the archive instead of one or
-// two per entry; a large entry is read a buffer at a time as before.
+// two per entry; a large entry is read a buffer at a time as before. A read
+// that jumps far ahead of the last one (to the next local header past a
+// picture that is not wanted) asks for little, and reads grow back to the
+// whole buffer as the views go on from there.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,8 @@ namespace zipreader {
 class ReadWindow {
  public:
   static constexpr std::size_t kSize = 256 * 1024;
+  // A local header with its name, or a few small entries.
+  static constexpr std::size_t kFirstRead = 16 * 1024;
 
   explicit ReadWindow(fs::InputFile& file) : file_(file), buffer_(new unsigned char[kSize]) {}
 
@@ -36,6 +41,7 @@ class ReadWindow {
   std::unique_ptr<unsigned char[]> buffer_;
   std::uint64_t start_ = 0;  // file offset of buffer_[0]
   std::size_t filled_ = 0;   // valid bytes from there
+  std::size_t asked_ = 0;    // bytes the read asked for: more than filled_ at the end of the file
   bool held_ = false;        // whether start_ and filled_ describe the buffer
 };
 
