@@ -2,7 +2,10 @@
 // messages go to standard error, in the user's language. A command line the
 // program cannot read (a faulty switch, no deck at all) is a usage error:
 // exit status 2, and nothing is processed.
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -32,6 +35,20 @@ int Print(const std::string& title, const std::string& text) {
   return 1;
 }
 
+// A standard stream the command was started without (`- <&-`) is held by
+// /dev/null opened the wrong way round, so that no file the run opens takes
+// its number, and its use still fails as a closed one would: EBADF.
+void HoldClosedStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (held >= 0 && held != fd) {
+      ::dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
 int UsageError(const UiText& text) {
   RealSystem().WriteAll(STDERR_FILENO, TerminalText(text));
   return kUsageError;
@@ -40,6 +57,7 @@ int UsageError(const UiText& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldClosedStandardStreams();
   const SwitchedCommandLine command =
       ReadSwitches(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   const std::string title = ApplicationTitleOf(platform::ExecutablePath());
