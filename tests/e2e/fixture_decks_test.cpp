@@ -1,5 +1,5 @@
-// Decks made by real producers give exactly their expected text on both
-// archiver routes.
+// Decks made by real producers give exactly their expected text read in
+// place and through either archiver library.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -10,17 +10,10 @@
 
 namespace {
 
-void SkipIfSystemSevenZip(Route route) {
-  if (route == Route::UnZip && SystemSevenZip()) {
-    GTEST_SKIP() << "an installed " << SystemSevenZip()->string() << " takes the 7-zip32 route";
-  }
-}
-
 class FixtureDeckTest : public testing::TestWithParam<std::tuple<std::string, Route>> {};
 
 TEST_P(FixtureDeckTest, WritesTheExpectedTextAndRemovesTheScratchFolder) {
   const auto& [deck, route] = GetParam();
-  SkipIfSystemSevenZip(route);
   Sandbox box(route);
   const fs::path path = box.CopyFixture(deck, "decks/" + deck);
 
@@ -43,10 +36,10 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Route>
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDeckTest,
                          testing::Combine(testing::ValuesIn(FixtureDecks()),
-                                          testing::Values(Route::SevenZip, Route::UnZip)),
+                                          testing::ValuesIn(kAllRoutes)),
                          CaseName);
 
-// Paths reach both archivers intact: spaces (the 7-zip32 command quotes
+// Paths reach every route intact: spaces (the 7-zip32 command quotes
 // them), non-ASCII names, text that looks like a switch of that command, and
 // a path relative to the working folder.
 struct PathCase {
@@ -62,7 +55,6 @@ class DeckPathTest : public testing::TestWithParam<std::tuple<PathCase, Route>> 
 
 TEST_P(DeckPathTest, OutputLandsBesideTheDeck) {
   const auto& [c, route] = GetParam();
-  SkipIfSystemSevenZip(route);
   Sandbox box(route, c.programDir);
   const std::string fixture = "pptxgenjs-raw.pptx";
   const fs::path path = box.CopyFixture(fixture, std::string(c.deckDir) + "/" + c.deckName);
@@ -85,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "月例 会議.pptx", false},
                         PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true},
                         PathCase{"SwitchLikeText", "prog", "a -o x", "./-talk.pptx", true}),
-        testing::Values(Route::SevenZip, Route::UnZip)),
+        testing::ValuesIn(kAllRoutes)),
     [](const testing::TestParamInfo<std::tuple<PathCase, Route>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));
     });

@@ -69,8 +69,8 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
     int exitStatus;
     std::string shown;
   } cases[] = {
-      {"not an archive", true, "this is not a ZIP archive", 1, "not a ZIP archive"},
-      {"broken archive", true, "PK\x03\x04 and nothing more", 1, msg::en::kNothingRead},
+      {"not an archive", true, "this is not a ZIP archive", 1, "not a ZIP archive, or truncated"},
+      {"broken archive", true, "PK\x03\x04 and nothing more", 1, "not a ZIP archive, or truncated"},
       {"deck gone", false, "", 1, "No such file or directory"},
   };
   for (const auto& c : cases) {
