@@ -2,11 +2,13 @@
 // place and through either archiver library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <tuple>
 
 #include "checks.h"
 #include "messages.h"
 #include "sandbox.h"
+#include "zip_writer.h"
 
 namespace {
 
@@ -100,6 +102,36 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
     EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"),
                           ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   }
+}
+
+// Under a locale whose character set lacks some of the notes' characters
+// (Latin-1, made for the case with localedef), each lacking character
+// becomes one "?", and each deck says once how many it replaced; decks on
+// threads of their own count their own.
+TEST(LocaleTest, CharactersTheLocaleLacksAreReplacedAndCountedPerDeck) {
+  Sandbox box(Sandbox::Libraries::None);
+  const fs::path locales = box.root() / "locales";
+  fs::create_directories(locales);
+  const std::string make = "localedef -c -i en_US -f ISO-8859-1 '" +
+                           (locales / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Latin-1 locale can be made here";
+  box.Write("decks/a.pptx", BuildZip(MiniDeck({{"日本語 café"}, {"☺ ok"}})));
+  box.Write("decks/plain.pptx", BuildZip(MiniDeck({{"café"}})));
+  box.Write("decks/b.pptx", BuildZip(MiniDeck({{"한국"}})));
+  const fs::path decks = box.root() / "decks";
+
+  const RunResult r = box.Run({"-j", "2", "a.pptx", "plain.pptx", "b.pptx"}, std::nullopt, decks,
+                              {"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.string()});
+
+  const std::string replaced =
+      " characters have no place in the locale's character set and were replaced by '?'";
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.errors, msg::Line("a.pptx", "4" + replaced) + msg::Line("b.pptx", "2" + replaced));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "a.pptx.txt"),
+                        msg::Header(1) + "??? caf\xE9\r\n\r\n" + msg::Header(2) + "? ok\r\n\r\n"));
+  EXPECT_TRUE(
+      SameBytes(ReadWholeFile(decks / "plain.pptx.txt"), msg::Header(1) + "caf\xE9\r\n\r\n"));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "b.pptx.txt"), msg::Header(1) + "??\r\n\r\n"));
 }
 
 }  // namespace
