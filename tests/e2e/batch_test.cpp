@@ -29,7 +29,7 @@ std::string Deck(const std::vector<std::string>& notes) {
 // and so are their messages. Both outputs exist beforehand, so each deck's
 // question marks its turn.
 TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   box.Write("decks/a.pptx", Deck({"Deck A"}));
   box.Write("decks/b.ppt", Deck({"Deck B"}));
   box.Write("decks/c.pptx", Deck({"Deck C"}));
@@ -66,7 +66,7 @@ TEST(BatchTest, AcceptsDecksByTheEndOfTheirNames) {
                         Case{"talk.POTM", true}, Case{"talk.pptx.bak", false},
                         Case{"talk.pptx.txt", false}, Case{"talk.ppt", false}}) {
     SCOPED_TRACE(c.name);
-    Sandbox box(Sandbox::Libraries::UnZip);
+    Sandbox box(Sandbox::Libraries::None);
     const fs::path path = box.Write(std::string("decks/") + c.name, Deck({"Hello"}));
     const RunResult r = box.Run({path.string()});
     EXPECT_EQ(r.exitStatus, c.accepted ? 0 : 2);
@@ -88,7 +88,7 @@ class OverwriteTest : public testing::TestWithParam<OverwriteCase> {};
 // yes overwrites.
 TEST_P(OverwriteTest, AnswerAtATerminalDecidesAndScratchFolderIsRemovedEitherWay) {
   const OverwriteCase& c = GetParam();
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const fs::path deck = box.CopyFixture("powerpoint-style.pptx", "decks/talk.pptx");
   const std::string old = "old notes\r\n";
   box.Write("decks/talk.pptx.txt", old);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a terminal nobody is asked and nothing of standard input is read:
 // in a shell loop over a list of decks, the list stays for the loop.
 TEST(BatchTest, WithoutATerminalExistingNotesAreKeptAndInputIsLeftAlone) {
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const fs::path decks = box.root() / "decks";
   box.Write("decks/a.pptx", Deck({"Deck A"}));
   box.Write("decks/b.pptx", Deck({"Deck B"}));
@@ -151,7 +151,7 @@ class DeckFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(DeckFailureTest, TheBatchGoesOn) {
   const FailureCase& c = GetParam();
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const fs::path first = box.Write("decks/first.pptx", Deck({"First"}));
   std::vector<ZipEntry> bad = MiniDeck({{"Broken"}});
   for (ZipEntry& e : bad) {

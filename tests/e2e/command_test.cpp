@@ -161,6 +161,15 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {Line("a\\nb\\x1b[31m.pptx", missing)},
        {}},
+      // Messages come in argument order: the deck's report before the next
+      // argument's.
+      {"MissingPathAfterADeck",
+       en,
+       {"bad.pptx", "typo.pptx"},
+       1,
+       Printed::kNothing,
+       {reportEn, Line("typo.pptx", missing)},
+       {"bad.pptx.txt"}},
       {"MissingDeck",
        en,
        {"typo.pptx", "good.pptx"},

@@ -90,7 +90,7 @@ TEST(InterruptTest, SignalsLeaveNothingAndEndTheRunAsTheyWould) {
 TEST(InterruptTest, AClosedPipeEndsTheRunQuietly) {
   for (const char* jobs : {"1", "3"}) {
     SCOPED_TRACE(std::string("-j ") + jobs);
-    Sandbox box(Sandbox::Libraries::UnZip);
+    Sandbox box(Sandbox::Libraries::None);
     std::string notes;
     std::string decks;
     for (const std::string& deck : LayLongDecks(box, 4, notes)) decks += " " + deck;
