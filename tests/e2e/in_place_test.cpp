@@ -36,13 +36,19 @@ TEST(InPlaceTest, RunMakesNothingButItsNotesFile) {
   const fs::path deck = box.CopyFixture("powerpoint-style.pptx", "decks/talk.pptx");
   const fs::path log = box.root() / "strace.log";
 
-  const CommandResult r = RunCommand(
-      "/usr/bin/env",
-      {"strace", "-f", "-qq", "-o", log.string(), "-e",
-       "trace=mkdir,mkdirat,open,openat,creat,rename,renameat,renameat2",
-       (box.programFolder() / "orvindalmquessa").string(), deck.string()},
-      box.root(),
-      {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TMPDIR=" + box.TemporaryFolder().string()});
+  // The leak checker cannot work under ptrace: it is left out of this run
+  // (ahead of the options passed through, so that this entry is the one read).
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string noLeakCheck =
+      "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+  const CommandResult r =
+      RunCommand("/usr/bin/env",
+                 {"strace", "-f", "-qq", "-o", log.string(), "-e",
+                  "trace=mkdir,mkdirat,open,openat,creat,rename,renameat,renameat2",
+                  (box.programFolder() / "orvindalmquessa").string(), deck.string()},
+                 box.root(),
+                 {noLeakCheck, "LANG=C.UTF-8", "PATH=/usr/bin:/bin",
+                  "TMPDIR=" + box.TemporaryFolder().string()});
 
   ASSERT_EQ(r.exitStatus, 0) << r.errors;
   EXPECT_TRUE(SameBytes(ReadWholeFile(deck.string() + ".txt"),
