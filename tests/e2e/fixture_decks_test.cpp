@@ -107,7 +107,8 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
 // Under a locale whose character set lacks some of the notes' characters
 // (Latin-1, made for the case with localedef), each lacking character
 // becomes one "?", and each deck says once how many it replaced; decks on
-// threads of their own count their own.
+// threads of their own, converting at the same time, count their own and
+// keep their text.
 TEST(LocaleTest, CharactersTheLocaleLacksAreReplacedAndCountedPerDeck) {
   Sandbox box(Sandbox::Libraries::None);
   const fs::path locales = box.root() / "locales";
@@ -115,23 +116,31 @@ TEST(LocaleTest, CharactersTheLocaleLacksAreReplacedAndCountedPerDeck) {
   const std::string make = "localedef -c -i en_US -f ISO-8859-1 '" +
                            (locales / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Latin-1 locale can be made here";
-  box.Write("decks/a.pptx", BuildZip(MiniDeck({{"日本語 café"}, {"☺ ok"}})));
+  constexpr int kSlides = 1000;
+  const std::vector<std::vector<std::string>> a(kSlides, {"日本語 café", "☺ ok"});
+  const std::vector<std::vector<std::string>> b(kSlides, {"한국 déjà"});
+  std::string aNotes, bNotes;
+  for (int k = 1; k <= kSlides; ++k) {
+    aNotes += msg::Header(k) + "??? caf\xE9\r\n? ok\r\n\r\n";
+    bNotes += msg::Header(k) + "?? d\xE9j\xE0\r\n\r\n";
+  }
+  box.Write("decks/a.pptx", BuildZip(MiniDeck(a)));
   box.Write("decks/plain.pptx", BuildZip(MiniDeck({{"café"}})));
-  box.Write("decks/b.pptx", BuildZip(MiniDeck({{"한국"}})));
+  box.Write("decks/b.pptx", BuildZip(MiniDeck(b)));
   const fs::path decks = box.root() / "decks";
 
-  const RunResult r = box.Run({"-j", "2", "a.pptx", "plain.pptx", "b.pptx"}, std::nullopt, decks,
+  const RunResult r = box.Run({"-j", "3", "a.pptx", "plain.pptx", "b.pptx"}, std::nullopt, decks,
                               {"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.string()});
 
   const std::string replaced =
       " characters have no place in the locale's character set and were replaced by '?'";
   EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.errors, msg::Line("a.pptx", "4" + replaced) + msg::Line("b.pptx", "2" + replaced));
-  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "a.pptx.txt"),
-                        msg::Header(1) + "??? caf\xE9\r\n\r\n" + msg::Header(2) + "? ok\r\n\r\n"));
+  EXPECT_EQ(r.errors, msg::Line("a.pptx", std::to_string(4 * kSlides) + replaced) +
+                          msg::Line("b.pptx", std::to_string(2 * kSlides) + replaced));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "a.pptx.txt"), aNotes));
   EXPECT_TRUE(
       SameBytes(ReadWholeFile(decks / "plain.pptx.txt"), msg::Header(1) + "caf\xE9\r\n\r\n"));
-  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "b.pptx.txt"), msg::Header(1) + "??\r\n\r\n"));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "b.pptx.txt"), bNotes));
 }
 
 }  // namespace
