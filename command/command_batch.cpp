@@ -126,8 +126,11 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   const std::size_t decks =
       std::count_if(items.begin(), items.end(), [](const BatchItem& item) { return item.isDeck; });
-  // The archiver libraries keep their state in the process: one deck at a time.
-  const unsigned jobs = switches.archiver ? 1 : JobsFor(switches, items);
+  // The archiver libraries keep their state in the process, and a locale
+  // whose character set is not UTF-8 is written through one conversion
+  // handle that threads cannot share: one deck at a time.
+  const unsigned jobs =
+      switches.archiver || !platform::WideToNarrowIsUtf8() ? 1 : JobsFor(switches, items);
   const DriveSetup setup{terminal, settings, platform::SystemFileSystem(),
                          system,   jobs,     !switches.quiet && decks > 1};
   BatchTally tally;

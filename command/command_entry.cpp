@@ -4,6 +4,7 @@
 // exit status 2, and nothing is processed.
 #include <unistd.h>
 
+
 #include <string>
 #include <vector>
 

@@ -174,7 +174,9 @@ class RealSystemImpl : public System {
     for (int fd = 0; fd <= 2; ++fd) {
       if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
       closed_[fd] = true;
-      const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      // The wrong way round, so that a use of the stream still fails as a
+      // closed one would: EBADF.
+      const int opened = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
       if (opened >= 0 && opened != fd) {
         ::dup2(opened, fd);
         ::close(opened);

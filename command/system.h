@@ -55,10 +55,11 @@ class System {
   // signal came while waiting for input, EBADF when standard input was
   // closed.
   virtual Result<std::string> KeepStandardInput() = 0;
-  // Opens /dev/null on each of standard input, output and error that is
-  // closed, so that no file the run opens later takes its number (a deck
-  // read from "standard input" would otherwise be one of the run's own
-  // files); WasClosed tells which were. Call first thing.
+  // Holds each of standard input, output and error that is closed with
+  // /dev/null opened the wrong way round, so that no file the run opens
+  // later takes its number (a deck read from "standard input" would
+  // otherwise be one of the run's own files) and its use still fails with
+  // EBADF; WasClosed tells which were. Call first thing.
   virtual void ReserveStandardStreams() = 0;
   virtual bool WasClosed(int fd) = 0;
   // True when `fd` is a terminal.

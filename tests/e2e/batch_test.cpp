@@ -25,10 +25,11 @@ std::string Deck(const std::vector<std::string>& notes) {
   return BuildZip(MiniDeck(slides));
 }
 
-// a.pptx b.ppt c.pptx: a is processed, b is rejected, then c is processed.
-// Both outputs exist beforehand, so each deck's question marks its turn.
+// a.pptx b.ppt c.pptx: a is processed, b is rejected, then c is processed,
+// and so are their messages. Both outputs exist beforehand, so each deck's
+// question marks its turn.
 TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   box.Write("decks/a.pptx", Deck({"Deck A"}));
   box.Write("decks/b.ppt", Deck({"Deck B"}));
   box.Write("decks/c.pptx", Deck({"Deck C"}));
@@ -45,9 +46,9 @@ TEST(BatchTest, DecksAndRejectionsFollowArgumentOrder) {
   ASSERT_NE(qa, std::string::npos) << r.errors;
   ASSERT_NE(rb, std::string::npos) << r.errors;
   ASSERT_NE(qc, std::string::npos) << r.errors;
-  // Arguments are looked at before any deck runs.
-  EXPECT_LT(rb, qa);
-  EXPECT_LT(qa, qc);
+  // Each argument's messages come in its place among the decks.
+  EXPECT_LT(qa, rb);
+  EXPECT_LT(rb, qc);
   EXPECT_EQ(ReadWholeFile(box.root() / "decks/a.pptx.txt"), OneParagraphPerSlide({"Deck A"}));
   EXPECT_EQ(ReadWholeFile(box.root() / "decks/c.pptx.txt"), OneParagraphPerSlide({"Deck C"}));
   EXPECT_FALSE(fs::exists(box.root() / "decks/b.ppt.txt"));
@@ -65,7 +66,7 @@ TEST(BatchTest, AcceptsDecksByTheEndOfTheirNames) {
                         Case{"talk.POTM", true}, Case{"talk.pptx.bak", false},
                         Case{"talk.pptx.txt", false}, Case{"talk.ppt", false}}) {
     SCOPED_TRACE(c.name);
-    Sandbox box(Sandbox::Libraries::UnZip);
+    Sandbox box(Sandbox::Libraries::None);
     const fs::path path = box.Write(std::string("decks/") + c.name, Deck({"Hello"}));
     const RunResult r = box.Run({path.string()});
     EXPECT_EQ(r.exitStatus, c.accepted ? 0 : 2);
@@ -87,7 +88,7 @@ class OverwriteTest : public testing::TestWithParam<OverwriteCase> {};
 // yes overwrites.
 TEST_P(OverwriteTest, AnswerAtATerminalDecidesAndScratchFolderIsRemovedEitherWay) {
   const OverwriteCase& c = GetParam();
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const fs::path deck = box.CopyFixture("powerpoint-style.pptx", "decks/talk.pptx");
   const std::string old = "old notes\r\n";
   box.Write("decks/talk.pptx.txt", old);
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Without a terminal nobody is asked and nothing of standard input is read:
 // in a shell loop over a list of decks, the list stays for the loop.
 TEST(BatchTest, WithoutATerminalExistingNotesAreKeptAndInputIsLeftAlone) {
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const fs::path decks = box.root() / "decks";
   box.Write("decks/a.pptx", Deck({"Deck A"}));
   box.Write("decks/b.pptx", Deck({"Deck B"}));
@@ -131,7 +132,7 @@ TEST(BatchTest, WithoutATerminalExistingNotesAreKeptAndInputIsLeftAlone) {
               std::nullopt});
 
   EXPECT_EQ(r.out, "a.pptx: 2\nb.pptx: 0\n");
-  EXPECT_EQ(r.errors, msg::Line("a.pptx", msg::en::kNotOverwritten));
+  EXPECT_EQ(r.errors, msg::Line("a.pptx", msg::en::NotOverwritten("a.pptx.txt")));
   EXPECT_EQ(ReadWholeFile(decks / "a.pptx.txt"), "old a");
   EXPECT_EQ(ReadWholeFile(decks / "b.pptx.txt"), OneParagraphPerSlide({"Deck B"}));
 }
@@ -150,7 +151,7 @@ class DeckFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(DeckFailureTest, TheBatchGoesOn) {
   const FailureCase& c = GetParam();
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const fs::path first = box.Write("decks/first.pptx", Deck({"First"}));
   std::vector<ZipEntry> bad = MiniDeck({{"Broken"}});
   for (ZipEntry& e : bad) {
@@ -188,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
             "<?xml version=\"1.0\"?>\r\n<p:notes><p:txBody><a:p><a:r><a:t>\x80</a:t></a:r></a:p>"
             "</p:txBody></p:notes>",
             "UTF-8 Unknown code."},
-        // The output file cannot be created: the system says why.
-        FailureCase{"OutputNotCreatable", "", "cannot create '%s': Is a directory", true}),
+        // A folder where the output file goes is not replaced.
+        FailureCase{"OutputIsAFolder", "", "will not write '%s': not a regular file", true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // Every deck starts from an empty scratch folder: the slides of a longer
@@ -210,64 +211,58 @@ TEST_P(ScratchFolderTest, NothingCarriesOverToTheNextDeck) {
   EXPECT_FALSE(box.ScratchLeft());
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, ScratchFolderTest, testing::Values(Route::SevenZip, Route::UnZip),
+INSTANTIATE_TEST_SUITE_P(Routes, ScratchFolderTest, testing::ValuesIn(kAllRoutes),
                          [](const testing::TestParamInfo<Route>& info) {
                            return RouteName(info.param);
                          });
 
-// Which library serves the decks. An unreadable deck makes the chosen
-// route show itself through its report's caption.
-TEST(LibraryChoiceTest, RouteFollowsTheFilesBesideTheProgram) {
-  if (SystemSevenZip()) GTEST_SKIP() << "an installed 7-zip32.dll is always found";
-  struct Case {
-    const char* name;
-    bool unzip, sevenZip, sevenZipFolder;
-    Route expected;
-  };
-  for (const Case& c : {Case{"OnlyUnZip", true, false, false, Route::UnZip},
-                        Case{"OnlySevenZip", false, true, false, Route::SevenZip},
-                        Case{"BothPreferSevenZip", true, true, false, Route::SevenZip},
-                        Case{"FolderNamedSevenZipDoesNotCount", true, false, true, Route::UnZip}}) {
-    SCOPED_TRACE(c.name);
+// --archiver names the library that unpacks the decks; an unreadable deck
+// makes the chosen route show itself through its report's caption, and
+// the other library beside it is not used.
+TEST(LibraryChoiceTest, ArchiverSwitchChoosesTheRoute) {
+  for (const Route route : {Route::SevenZip, Route::UnZip}) {
+    SCOPED_TRACE(RouteName(route));
     Sandbox box(Sandbox::Libraries::None);
-    if (c.unzip) fs::copy_file(E2E_UNZIP32, box.programFolder() / "UNZIP32.DLL");
-    if (c.sevenZip) fs::copy_file(E2E_SEVENZIP32, box.programFolder() / "7-zip32.dll");
-    if (c.sevenZipFolder) fs::create_directory(box.programFolder() / "7-zip32.dll");
+    fs::copy_file(E2E_UNZIP32, box.programFolder() / "UNZIP32.DLL");
+    fs::copy_file(E2E_SEVENZIP32, box.programFolder() / "7-zip32.dll");
     // A ZIP signature and nothing after it: the archiver must say so.
     const fs::path deck = box.Write("decks/broken.pptx", "PK\x03\x04 This is not an archive.\n");
 
-    const RunResult r = box.Run({deck.string()});
+    const RunResult r = box.Run({ArchiverSwitch(route), deck.string()});
 
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(ReportLine(r.errors, ReportCaption(c.expected)), "") << r.errors;
+    EXPECT_NE(ReportLine(r.errors, ReportCaption(route)), "") << r.errors;
+    EXPECT_FALSE(box.ScratchLeft());
   }
 }
 
-TEST(LibraryChoiceTest, MissingOrBrokenLibraryFailsEachDeck) {
-  if (SystemSevenZip()) GTEST_SKIP() << "an installed 7-zip32.dll is always found";
+// A library that cannot be loaded fails the run once, before any deck:
+// one message naming it, exit status 1, nothing written, no scratch folder.
+TEST(LibraryChoiceTest, MissingOrBrokenLibraryIsOneErrorForTheRun) {
   struct Case {
     const char* name;
-    bool unzip;
-    const char* sevenZipFile;  // contents of a 7-zip32.dll that cannot be loaded
-    std::string shownText;
+    const char* archiver;
+    const char* libraryFile;  // contents of a library that cannot be loaded; null: none there
   };
   for (const Case& c :
-       {Case{"NoLibrary", false, nullptr, "UNZIP32.DLLがインストールされていません。"},
-        Case{"SevenZipNotALibrary", true, "not a shared object", "7-zip32.dllが見つかりません。"},
-        Case{"SevenZipEmptyFile", true, "", "7-zip32.dllが見つかりません。"}}) {
+       {Case{"NoUnZip", "UNZIP32.DLL", nullptr}, Case{"NoSevenZip", "7-zip32.dll", nullptr},
+        Case{"SevenZipNotALibrary", "7-zip32.dll", "not a shared object"},
+        Case{"UnZipEmptyFile", "UNZIP32.DLL", ""}}) {
     SCOPED_TRACE(c.name);
-    Sandbox box(c.unzip ? Sandbox::Libraries::UnZip : Sandbox::Libraries::None);
-    if (c.sevenZipFile) box.Write("prog/7-zip32.dll", c.sevenZipFile);
+    Sandbox box(Sandbox::Libraries::None);
+    if (c.libraryFile) box.Write(std::string("prog/") + c.archiver, c.libraryFile);
     const fs::path first = box.CopyFixture("pptxgenjs-raw.pptx", "decks/first.pptx");
     const fs::path second = box.CopyFixture("pptxgenjs-raw.pptx", "decks/second.pptx");
 
-    const RunResult r = box.Run({first.string(), second.string()});
+    const RunResult r =
+        box.Run({std::string("--archiver=") + c.archiver, first.string(), second.string()},
+                std::nullopt, std::nullopt, {"LANG=C.UTF-8"});
 
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.errors,
-              msg::Line(first.string(), c.shownText) + msg::Line(second.string(), c.shownText));
+    EXPECT_EQ(r.errors, msg::Line(c.archiver, "cannot load the archiver library"));
     EXPECT_FALSE(fs::exists(first.string() + ".txt"));
     EXPECT_FALSE(fs::exists(second.string() + ".txt"));
+    EXPECT_TRUE(fs::is_empty(box.TemporaryFolder()));
   }
 }
 

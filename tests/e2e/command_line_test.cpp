@@ -2,7 +2,7 @@
 // command line the program cannot read is refused whole (one line naming
 // the switch, a hint to --help, exit status 2, no deck touched), and the
 // program copied away from its build and install folders speaks English
-// outside a Japanese locale with nothing but its two libraries beside it.
+// outside a Japanese locale with nothing beside it.
 #include <gtest/gtest.h>
 
 #include "checks.h"
@@ -71,7 +71,7 @@ TEST(CommandLineTest, UnreadableCommandLinesAreRefusedWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Sandbox box(Sandbox::Libraries::UnZip);
+    Sandbox box(Sandbox::Libraries::None);
     box.Write("decks/good.pptx", BuildZip(MiniDeck({{"Good"}})));
 
     const RunResult r = box.Run(c.args, std::nullopt, box.root() / "decks", {c.locale});
@@ -85,7 +85,7 @@ TEST(CommandLineTest, UnreadableCommandLinesAreRefusedWhole) {
 }
 
 TEST(CommandLineTest, CombinedSwitchesAndShortenedNames) {
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   box.Write("decks/good.pptx", BuildZip(MiniDeck({{"Good"}})));
   box.Write("decks/sub/one.pptx", BuildZip(MiniDeck({{"One"}})));
   const fs::path decks = box.root() / "decks";
@@ -104,7 +104,7 @@ TEST(CommandLineTest, CombinedSwitchesAndShortenedNames) {
   EXPECT_EQ(r.out, std::string("Orvindalmquessa ") + E2E_VERSION + "\n");
 }
 
-// The sandbox holds the program and one library, nothing else: the English
+// The sandbox holds the program and nothing else: the English
 // texts come from the program itself.
 TEST(CommandLineTest, CopiedProgramSpeaksEnglishOutsideJapaneseLocales) {
   const std::string english = "orvindalmquessa: unrecognized option '--bogus'\n" + kHintEn;
@@ -121,7 +121,7 @@ TEST(CommandLineTest, CopiedProgramSpeaksEnglishOutsideJapaneseLocales) {
       {{"LANG=ja_JP.UTF-8"}, japanese},
       {{"LANG=C.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, japanese},
   };
-  Sandbox box(Sandbox::Libraries::UnZip, "copied/elsewhere");
+  Sandbox box(Sandbox::Libraries::None, "copied/elsewhere");
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.environment));
     const RunResult r = box.Run({"--bogus"}, std::nullopt, std::nullopt, c.environment);

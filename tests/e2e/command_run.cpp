@@ -85,16 +85,31 @@ RunningCommand StartCommand(const Command& command) {
     if (write(typed, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
       throw std::runtime_error("cannot type on the terminal");
     running.terminal = typed;
-  } else {
+  } else if (!command.inputClosed) {
     in = InputFile(command.input);
+  }
+  int shown = -1;
+  if (command.outputTerminalColumns > 0) {
+    termios settings{};
+    cfmakeraw(&settings);  // bytes as written, no line end translation
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = command.outputTerminalColumns;
+    if (openpty(&running.outputTerminal, &shown, nullptr, &settings, &size) != 0)
+      throw std::runtime_error("openpty failed");
+    fcntl(running.outputTerminal, F_SETFD, FD_CLOEXEC);
+    fcntl(running.outputTerminal, F_SETFL, O_NONBLOCK);
+    fcntl(shown, F_SETFD, FD_CLOEXEC);
   }
   const std::optional<RunAsUser>& user = command.user;
 
   running.pid = fork();
   if (running.pid < 0) throw std::runtime_error("fork failed");
   if (running.pid == 0) {
-    if (in < 0 || dup2(in, 0) < 0 || dup2(running.out, 1) < 0 || dup2(running.errors, 2) < 0)
-      _exit(126);
+    const int out = shown >= 0 ? shown : running.out;
+    const int errors = shown >= 0 ? shown : running.errors;
+    if (command.inputClosed ? close(0) != 0 : (in < 0 || dup2(in, 0) < 0)) _exit(126);
+    if (dup2(out, 1) < 0 || dup2(errors, 2) < 0) _exit(126);
     if (user && (setgroups(0, nullptr) != 0 || setresgid(user->gid, user->gid, user->gid) != 0 ||
                  setresuid(user->uid, user->uid, user->uid) != 0))
       _exit(126);
@@ -103,14 +118,29 @@ RunningCommand StartCommand(const Command& command) {
     _exit(127);
   }
   if (in >= 0) close(in);
+  if (shown >= 0) close(shown);
   return running;
 }
+
+namespace {
+
+// What the terminal has shown so far; read as it comes, so that a full
+// terminal never holds the program up.
+void DrainTerminal(int fd, std::string& shown) {
+  char buffer[4096];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(n));
+}
+
+}  // namespace
 
 CommandResult WaitFor(const RunningCommand& running, std::chrono::seconds timeout) {
   CommandResult result;
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string shown;
   for (;;) {
+    if (running.outputTerminal >= 0) DrainTerminal(running.outputTerminal, shown);
     const pid_t done = waitpid(running.pid, &status, WNOHANG);
     if (done == running.pid) break;
     if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
@@ -127,5 +157,10 @@ CommandResult WaitFor(const RunningCommand& running, std::chrono::seconds timeou
   if (running.terminal >= 0) close(running.terminal);
   result.out = ReadBack(running.out);
   result.errors = ReadBack(running.errors);
+  if (running.outputTerminal >= 0) {
+    DrainTerminal(running.outputTerminal, shown);
+    close(running.outputTerminal);
+    result.errors = shown;
+  }
   return result;
 }

@@ -39,6 +39,11 @@ struct Command {
   // Standard input is a terminal that types `input`, as a user at the
   // keyboard would.
   bool inputFromTerminal = false;
+  // Standard input is closed, as by `<&-`.
+  bool inputClosed = false;
+  // Standard output and error are one terminal this many columns wide, as
+  // in an interactive shell; what it shows comes back in `errors`.
+  unsigned short outputTerminalColumns = 0;
 };
 
 // A started command, to be waited for once.
@@ -46,7 +51,8 @@ struct RunningCommand {
   pid_t pid = -1;
   int out = -1;
   int errors = -1;
-  int terminal = -1;  // the terminal's other side, when input comes from one
+  int terminal = -1;        // the terminal's other side, when input comes from one
+  int outputTerminal = -1;  // the other side of the terminal the output goes to
 };
 
 RunningCommand StartCommand(const Command& command);

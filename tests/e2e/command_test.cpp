@@ -88,12 +88,10 @@ void ExpectPieces(const std::string& errors, const std::vector<std::string>& pie
 
 TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
   using msg::Line;
-  const bool sevenZip = SystemSevenZip().has_value();
-  const std::string reportEn =
-      "orvindalmquessa: bad.pptx: " + std::string(sevenZip ? "7-zip32.dll" : "Zip32.dll") + ": ";
-  const std::string reportJa =
-      "orvindalmquessa: bad.pptx: " + ReportCaption(sevenZip ? Route::SevenZip : Route::UnZip) +
-      ": ";
+  // Decks are read in place: a part that fails its check is reported under
+  // the archive's caption.
+  const std::string reportEn = "orvindalmquessa: bad.pptx: ZIP archive: ";
+  const std::string reportJa = "orvindalmquessa: bad.pptx: " + ReportCaption(Route::InPlace) + ": ";
   const std::string missing = "No such file or directory";
   const std::string sameName =
       "a deck of the same name already has its notes in the output folder, skipped";
@@ -131,7 +129,7 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        {"notes.pptx", "good.pptx"},
        1,
        Printed::kNothing,
-       {Line("notes.pptx", "not a ZIP archive")},
+       {Line("notes.pptx", "not a ZIP archive, or truncated")},
        {"good.pptx.txt"}},
       {"ArchiverReportInJapanese",
        ja,
@@ -145,15 +143,16 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        {"bad.pptx", "blocked.pptx", "good.pptx"},
        1,
        Printed::kNothing,
-       {reportEn, Line("blocked.pptx", "cannot create 'blocked.pptx.txt': Is a directory")},
+       {reportEn, Line("blocked.pptx", "will not write 'blocked.pptx.txt': not a regular file")},
        {"bad.pptx.txt", "good.pptx.txt"}},
-      // The system's reason is in the locale's language where it has one.
+      // Something other than a file where the notes go is refused, not replaced.
       {"FailureInJapanese",
        ja,
        {"blocked.pptx"},
        1,
        Printed::kNothing,
-       {"orvindalmquessa: blocked.pptx: 次のファイルを作成できません: 'blocked.pptx.txt': "},
+       {"orvindalmquessa: blocked.pptx: 次のファイルには書き出しません: 'blocked.pptx.txt': "
+        "通常のファイルではありません\n"},
        {}},
       {"ControlCharactersShownEscaped",
        en,
@@ -162,6 +161,15 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        Printed::kNothing,
        {Line("a\\nb\\x1b[31m.pptx", missing)},
        {}},
+      // Messages come in argument order: the deck's report before the next
+      // argument's.
+      {"MissingPathAfterADeck",
+       en,
+       {"bad.pptx", "typo.pptx"},
+       1,
+       Printed::kNothing,
+       {reportEn, Line("typo.pptx", missing)},
+       {"bad.pptx.txt"}},
       {"MissingDeck",
        en,
        {"typo.pptx", "good.pptx"},
@@ -223,7 +231,7 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        {"-o", "nowhere", "good.pptx"},
        1,
        Printed::kNothing,
-       {Line("nowhere", missing)},
+       {Line("output folder 'nowhere': " + missing)},
        {}},
       {"Stdout", en, {"-c", "good.pptx"}, 0, Printed::kNotes, {}, {}, Notes("Good")},
       {"StdoutSeveralWithAMissingDeck",
@@ -281,13 +289,13 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
        {"-j2", "blocked.pptx", "notes.pptx", "good.pptx"},
        1,
        Printed::kNothing,
-       {Line("blocked.pptx", "cannot create 'blocked.pptx.txt': Is a directory"),
-        Line("notes.pptx", "not a ZIP archive")},
+       {Line("blocked.pptx", "will not write 'blocked.pptx.txt': not a regular file"),
+        Line("notes.pptx", "not a ZIP archive, or truncated")},
        {"good.pptx.txt"}},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Sandbox box(Sandbox::Libraries::UnZip);
+    Sandbox box(Sandbox::Libraries::None);
     const fs::path decks = LayDecks(box);
 
     box.Write("decks/notes.pptx", "not a deck either");
@@ -350,11 +358,18 @@ TEST(CommandTest, NotesRulesAndTalkativeness) {
        true,
        "",
        2,
-       msg::Line("good.pptx", msg::en::kNotOverwritten),
+       msg::Line("good.pptx", msg::en::NotOverwritten("good.pptx.txt")),
        "old"},
       {"Force", {"-f", "good.pptx"}, true, "", 0, "", fresh},
       {"LongForce", {"--force", "good.pptx"}, true, "", 0, "", fresh},
       {"NoClobber", {"-n", "good.pptx"}, true, "", 0, "", "old"},
+      {"VerboseNoClobberSaysKept",
+       {"-v", "-n", "good.pptx"},
+       true,
+       "",
+       0,
+       msg::Line("good.pptx", "good.pptx.txt already exists; kept"),
+       "old"},
       {"NoClobberWritesNewNotes", {"--no-clobber", "good.pptx"}, false, "", 0, "", fresh},
       {"Verbose",
        {"-v", "good.pptx"},
@@ -363,14 +378,22 @@ TEST(CommandTest, NotesRulesAndTalkativeness) {
        0,
        msg::Line("good.pptx", "notes written to good.pptx.txt"),
        fresh},
-      {"UnusableTmpdir",
-       {"good.pptx"},
+      // Read in place, a deck has no use for TMPDIR.
+      {"UnusableTmpdirInPlace", {"good.pptx"}, false, nowhere, 0, "", fresh},
+      {"UnusableTmpdirWithALibrary",
+       {"--archiver=UNZIP32.DLL", "good.pptx"},
        false,
        nowhere,
        0,
        msg::Line("TMPDIR=" + nowhere, "No such file or directory (using /tmp)"),
        fresh},
-      {"QuietLeavesOutWarnings", {"-q", "good.pptx"}, false, nowhere, 0, "", fresh},
+      {"QuietLeavesOutWarnings",
+       {"-q", "--archiver=UNZIP32.DLL", "good.pptx"},
+       false,
+       nowhere,
+       0,
+       "",
+       fresh},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -389,31 +412,33 @@ TEST(CommandTest, NotesRulesAndTalkativeness) {
   }
 }
 
-// Under -j the decks run at the same time, but their questions come in
-// argument order: the long first deck's before the short second one's, whose
-// run ends long before.
+// Under -j the decks run on threads at the same time, but their questions
+// and messages come in argument order: the long first deck's question
+// before the message about the next argument and the question of the short
+// last deck, whose run ends long before.
 TEST(CommandTest, JobsAskInArgumentOrder) {
-  Sandbox box(Sandbox::Libraries::UnZip);
-  // Long enough that -j starts its workers.
+  Sandbox box(Sandbox::Libraries::None);
   std::vector<std::vector<std::string>> longNotes(2000, std::vector<std::string>{"Long"});
   const fs::path longDeck = box.Write("decks/long.pptx", BuildZip(MiniDeck(longNotes)));
   const fs::path shortDeck = box.Write("decks/short.pptx", BuildZip(MiniDeck({{"Short"}})));
   box.Write("decks/long.pptx.txt", "old long");
   box.Write("decks/short.pptx.txt", "old short");
+  box.Write("decks/notes.doc", "not a deck");
 
-  const RunResult r =
-      box.RunAtTerminal({"-j", "2", "long.pptx", "short.pptx"}, "y\nn\n", box.root() / "decks");
+  const RunResult r = box.RunAtTerminal({"-j", "3", "long.pptx", "notes.doc", "short.pptx"},
+                                        "y\nn\n", box.root() / "decks");
 
   EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.errors, msg::OverwriteQuestion("long.pptx") + msg::OverwriteQuestion("short.pptx"));
+  EXPECT_EQ(r.errors, msg::OverwriteQuestion("long.pptx") + msg::Line("notes.doc", msg::kRejected) +
+                          msg::OverwriteQuestion("short.pptx"));
   EXPECT_NE(ReadWholeFile(longDeck.string() + ".txt"), "old long");
   EXPECT_EQ(ReadWholeFile(shortDeck.string() + ".txt"), "old short");
 }
 
-// Decks large enough that -j hands them to its workers: each deck stands
-// alone there too, and what is shown and printed comes in argument order.
+// Large decks on -j threads: each deck stands alone there too, and what is
+// shown and printed comes in argument order.
 TEST(CommandTest, WorkersKeepArgumentOrderAndGoOnAfterAFailure) {
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const fs::path decks = box.root() / "decks";
   std::string expected[3];
   for (int i = 0; i < 3; ++i) {
@@ -430,7 +455,7 @@ TEST(CommandTest, WorkersKeepArgumentOrderAndGoOnAfterAFailure) {
       box.Run({"-j", "3", "-c", "big0.pptx", "broken.pptx", "big1.pptx", "big2.pptx"}, std::nullopt,
               decks, env);
   EXPECT_EQ(printed.exitStatus, 1);
-  EXPECT_EQ(printed.errors, msg::Line("broken.pptx", "not a ZIP archive"));
+  EXPECT_EQ(printed.errors, msg::Line("broken.pptx", "not a ZIP archive, or truncated"));
   EXPECT_TRUE(SameBytes(printed.out, Head("big0.pptx") + expected[0] + Head("big1.pptx") +
                                          expected[1] + Head("big2.pptx") + expected[2]));
 
@@ -438,15 +463,16 @@ TEST(CommandTest, WorkersKeepArgumentOrderAndGoOnAfterAFailure) {
       {"-j", "2", "big2.pptx", "big0.pptx", "broken.pptx", "big1.pptx"}, std::nullopt, decks, env);
   EXPECT_EQ(written.exitStatus, 1);
   EXPECT_EQ(written.errors,
-            msg::Line("big2.pptx", "cannot create 'big2.pptx.txt': Is a directory") +
-                msg::Line("broken.pptx", "not a ZIP archive"));
+            msg::Line("big2.pptx", "will not write 'big2.pptx.txt': not a regular file") +
+                msg::Line("broken.pptx", "not a ZIP archive, or truncated"));
   EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "big0.pptx.txt"), expected[0]));
   EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "big1.pptx.txt"), expected[1]));
   EXPECT_FALSE(box.ScratchLeft());
 }
 
-// A scratch folder of a run that was killed is removed by the next run; one
-// whose run still holds its lock is left alone.
+// A scratch folder of a run with --archiver that was killed is removed by
+// the next such run; one whose run still holds its lock is left alone. A
+// run in place does not look into TMPDIR at all.
 TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
   Sandbox box(Sandbox::Libraries::UnZip);
   const fs::path deck = box.Write("decks/talk.pptx", BuildZip(MiniDeck({{"Talk"}})));
@@ -457,7 +483,12 @@ TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-  const RunResult r = box.Run({deck.string()});
+  const RunResult inPlace = box.Run({deck.string()});
+  EXPECT_EQ(inPlace.exitStatus, 0) << inPlace.errors;
+  EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), Notes("Talk"));
+  EXPECT_TRUE(fs::exists(box.TemporaryFolder() / "temp_orvindalmquessa.KILLED"));
+
+  const RunResult r = box.Run({"-f", "--archiver=UNZIP32.DLL", deck.string()});
 
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
   EXPECT_EQ(ReadWholeFile(deck.string() + ".txt"), Notes("Talk"));
@@ -467,14 +498,30 @@ TEST(CommandTest, AbandonedScratchFoldersGoLockedOnesStay) {
   ::close(held);
 }
 
-// Help that cannot be written is a failure, as for any other command.
-TEST(CommandTest, HelpThatCannotBeWrittenFails) {
+// Output that cannot be written is a failure, said on standard error, as
+// for any other command; the notes of -c too.
+TEST(CommandTest, OutputThatCannotBeWrittenFails) {
   Sandbox box(Sandbox::Libraries::None);
-  const std::string command =
-      (box.programFolder() / "orvindalmquessa").string() + " --help >/dev/full";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  box.Write("decks/good.pptx", BuildZip(MiniDeck({{"Good"}})));
+  const std::string program = (box.programFolder() / "orvindalmquessa").string();
+  const std::string full = "No space left on device";
+  const struct {
+    const char* switches;
+    std::string errors;
+  } cases[] = {
+      {"--help", msg::Line("write error: " + full)},
+      {"--version", msg::Line("write error: " + full)},
+      {"-c good.pptx", msg::Line("good.pptx", "cannot write to standard output: " + full)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.switches);
+    const CommandResult r = RunCommand(
+        "/bin/sh", {"-c", "'" + program + "' " + c.switches + " >/dev/full"}, box.root() / "decks",
+        {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "TMPDIR=" + box.TemporaryFolder().string()});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.errors, c.errors);
+  }
+  EXPECT_FALSE(fs::exists(box.root() / "decks/good.pptx.txt"));
 }
 
 }  // namespace

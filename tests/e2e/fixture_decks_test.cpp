@@ -1,26 +1,21 @@
-// Decks made by real producers give exactly their expected text on both
-// archiver routes.
+// Decks made by real producers give exactly their expected text read in
+// place and through either archiver library.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <tuple>
 
 #include "checks.h"
 #include "messages.h"
 #include "sandbox.h"
+#include "zip_writer.h"
 
 namespace {
-
-void SkipIfSystemSevenZip(Route route) {
-  if (route == Route::UnZip && SystemSevenZip()) {
-    GTEST_SKIP() << "an installed " << SystemSevenZip()->string() << " takes the 7-zip32 route";
-  }
-}
 
 class FixtureDeckTest : public testing::TestWithParam<std::tuple<std::string, Route>> {};
 
 TEST_P(FixtureDeckTest, WritesTheExpectedTextAndRemovesTheScratchFolder) {
   const auto& [deck, route] = GetParam();
-  SkipIfSystemSevenZip(route);
   Sandbox box(route);
   const fs::path path = box.CopyFixture(deck, "decks/" + deck);
 
@@ -43,10 +38,10 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Route>
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDeckTest,
                          testing::Combine(testing::ValuesIn(FixtureDecks()),
-                                          testing::Values(Route::SevenZip, Route::UnZip)),
+                                          testing::ValuesIn(kAllRoutes)),
                          CaseName);
 
-// Paths reach both archivers intact: spaces (the 7-zip32 command quotes
+// Paths reach every route intact: spaces (the 7-zip32 command quotes
 // them), non-ASCII names, text that looks like a switch of that command, and
 // a path relative to the working folder.
 struct PathCase {
@@ -62,7 +57,6 @@ class DeckPathTest : public testing::TestWithParam<std::tuple<PathCase, Route>> 
 
 TEST_P(DeckPathTest, OutputLandsBesideTheDeck) {
   const auto& [c, route] = GetParam();
-  SkipIfSystemSevenZip(route);
   Sandbox box(route, c.programDir);
   const std::string fixture = "pptxgenjs-raw.pptx";
   const fs::path path = box.CopyFixture(fixture, std::string(c.deckDir) + "/" + c.deckName);
@@ -85,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "月例 会議.pptx", false},
                         PathCase{"RelativeToWorkingFolder", "prog", "decks", "talk.pptx", true},
                         PathCase{"SwitchLikeText", "prog", "a -o x", "./-talk.pptx", true}),
-        testing::Values(Route::SevenZip, Route::UnZip)),
+        testing::ValuesIn(kAllRoutes)),
     [](const testing::TestParamInfo<std::tuple<PathCase, Route>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + RouteName(std::get<1>(info.param));
     });
@@ -108,6 +102,45 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
     EXPECT_TRUE(SameBytes(ReadWholeFile(path.string() + ".txt"),
                           ReadWholeFile(FixturePath(fixture + ".expected.txt"))));
   }
+}
+
+// Under a locale whose character set lacks some of the notes' characters
+// (Latin-1, made for the case with localedef), each lacking character
+// becomes one "?", and each deck says once how many it replaced; decks on
+// threads of their own, converting at the same time, count their own and
+// keep their text.
+TEST(LocaleTest, CharactersTheLocaleLacksAreReplacedAndCountedPerDeck) {
+  Sandbox box(Sandbox::Libraries::None);
+  const fs::path locales = box.root() / "locales";
+  fs::create_directories(locales);
+  const std::string make = "localedef -c -i en_US -f ISO-8859-1 '" +
+                           (locales / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Latin-1 locale can be made here";
+  constexpr int kSlides = 1000;
+  const std::vector<std::vector<std::string>> a(kSlides, {"日本語 café", "☺ ok"});
+  const std::vector<std::vector<std::string>> b(kSlides, {"한국 déjà"});
+  std::string aNotes, bNotes;
+  for (int k = 1; k <= kSlides; ++k) {
+    aNotes += msg::Header(k) + "??? caf\xE9\r\n? ok\r\n\r\n";
+    bNotes += msg::Header(k) + "?? d\xE9j\xE0\r\n\r\n";
+  }
+  box.Write("decks/a.pptx", BuildZip(MiniDeck(a)));
+  box.Write("decks/plain.pptx", BuildZip(MiniDeck({{"café"}})));
+  box.Write("decks/b.pptx", BuildZip(MiniDeck(b)));
+  const fs::path decks = box.root() / "decks";
+
+  const RunResult r = box.Run({"-j", "3", "a.pptx", "plain.pptx", "b.pptx"}, std::nullopt, decks,
+                              {"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales.string()});
+
+  const std::string replaced =
+      " characters have no place in the locale's character set and were replaced by '?'";
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.errors, msg::Line("a.pptx", std::to_string(4 * kSlides) + replaced) +
+                          msg::Line("b.pptx", std::to_string(2 * kSlides) + replaced));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "a.pptx.txt"), aNotes));
+  EXPECT_TRUE(
+      SameBytes(ReadWholeFile(decks / "plain.pptx.txt"), msg::Header(1) + "caf\xE9\r\n\r\n"));
+  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "b.pptx.txt"), bNotes));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Archives that are broken, missing, encrypted or try to write outside the
-// scratch folder, on both archiver routes.
+// scratch folder, read in place and through either archiver library.
 #include <gtest/gtest.h>
 
 #include "checks.h"
+#include "compound_writer.h"
 #include "messages.h"
 #include "sandbox.h"
 #include "zip_writer.h"
@@ -13,37 +14,37 @@ using msg::Header;
 
 class HostileArchiveTest : public testing::TestWithParam<Route> {
  protected:
-  void SetUp() override {
-    if (GetParam() == Route::UnZip && SystemSevenZip()) {
-      GTEST_SKIP() << "an installed 7-zip32.dll takes the 7-zip32 route";
-    }
-  }
   Route route() const { return GetParam(); }
 };
 
 // A deck that is no archive, or a broken one: reported with its name and
-// the reason (the archiver's report where it has one), no notes file unless
-// slides came out, and the batch goes on with the next deck.
+// the reason, no notes file unless slides came out, and the batch goes on
+// with the next deck. Read in place, a file that is no archive gets one
+// line; an archiver library reports on every deck it cannot open, and the
+// command's own line follows.
 TEST_P(HostileArchiveTest, BrokenDeckIsReportedAndTheBatchGoesOn) {
+  const bool inPlace = route() == Route::InPlace;
   const std::string good = ReadWholeFile(FixturePath("powerpoint-style.pptx"));
   std::vector<ZipEntry> badCrc = MiniDeck({{"Checked"}});
   for (ZipEntry& e : badCrc) e.wrongCrc = e.name == "ppt/notesSlides/notesSlide1.xml";
-  const std::string ole = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(504, '\0');
+  const std::string encrypted = BuildCompoundFile({"EncryptionInfo", "EncryptedPackage"});
+  const std::string notAnArchive = "ZIP書庫ではないか、途中で切れています";
   const std::string nothingRead = "スライドを読み取れなかったので、何も書き出していません";
   struct Case {
     const char* name;
     std::string bytes;
     int exitStatus;
-    std::string shown;  // the last line about the bad deck
-    bool report;        // an archiver's report comes first
+    std::string shown;  // the last line about the bad deck; empty: none after the report
+    bool report;        // a report about the archive comes first
     bool notesWritten;
   };
   for (const Case& c : {
-           Case{"NotAnArchive", "This is not an archive.\n", 1, "ZIP書庫ではありません", false,
-                false},
-           Case{"EmptyFile", "", 1, "空のファイルです", false, false},
-           Case{"Encrypted", ole, 1, "暗号化されています (パスワード保護)", false, false},
-           Case{"CutInHalf", good.substr(0, good.size() / 2), 1, nothingRead, true, false},
+           Case{"NotAnArchive", "This is not an archive.\n", 1,
+                inPlace ? notAnArchive : nothingRead, !inPlace, false},
+           Case{"EmptyFile", "", 1, "空のファイルです", !inPlace, false},
+           Case{"Encrypted", encrypted, 1, "暗号化されています (パスワード保護)", !inPlace, false},
+           Case{"CutInHalf", good.substr(0, good.size() / 2), 1,
+                inPlace ? notAnArchive : nothingRead, !inPlace, false},
            Case{"WrongChecksum", BuildZip(badCrc), 2, "", true, true},
        }) {
     SCOPED_TRACE(c.name);
@@ -92,7 +93,8 @@ TEST_P(HostileArchiveTest, MissingDeckIsNamedAndNothingIsWritten) {
 // Entry names that climb out of the scratch folder, an absolute name, a
 // backslash name and a link to an outside folder followed by a file through
 // it: nothing may appear outside the scratch folder, and removing the
-// scratch folder must not reach through the link.
+// scratch folder must not reach through the link. Read in place, entries
+// that are no part of a deck are never read, and nothing is said of them.
 TEST_P(HostileArchiveTest, EntriesCannotEscapeTheScratchFolder) {
   Sandbox box(route());
   const fs::path outside = box.root() / "outside";
@@ -112,7 +114,7 @@ TEST_P(HostileArchiveTest, EntriesCannotEscapeTheScratchFolder) {
   const RunResult r = box.Run({deck.string()});
 
   ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.exitStatus, route() == Route::InPlace ? 0 : 2) << r.errors;
   EXPECT_FALSE(box.ScratchLeft());
   EXPECT_EQ(ReadWholeFile(outside / "keep.txt"), "keep me");
   std::vector<std::string> escaped;
@@ -147,7 +149,7 @@ TEST_P(HostileArchiveTest, EncryptedEntryIsReportedAndSkipped) {
   EXPECT_FALSE(box.ScratchLeft());
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, HostileArchiveTest, testing::Values(Route::SevenZip, Route::UnZip),
+INSTANTIATE_TEST_SUITE_P(Routes, HostileArchiveTest, testing::ValuesIn(kAllRoutes),
                          [](const testing::TestParamInfo<Route>& info) {
                            return RouteName(info.param);
                          });

@@ -1,7 +1,8 @@
 // A system-wide install as its users meet it: `cmake --install` into a fresh
 // prefix, then the installed program run by a user who cannot write its
-// folder. The scratch folder goes to the user's temporary folder, and the
-// archiver libraries are found under the prefix.
+// folder. Decks are read in place; with --archiver the scratch folder goes
+// to the user's temporary folder, and the archiver libraries are found
+// under the prefix.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -80,25 +81,35 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
   const fs::path temporary =
       MakeFolder(root.path() / "tmp", fs::perms::all | fs::perms::sticky_bit, std::nullopt);
 
-  // The scratch folder goes into TMPDIR, or /tmp when that cannot take it,
-  // never into the program's folder; it is gone again after the run.
+  // Read in place, nothing goes to TMPDIR, usable or not. With --archiver
+  // the scratch folder goes into TMPDIR, or /tmp when that cannot take it,
+  // never into the program's folder, and is gone again after the run; the
+  // library is the one in PREFIX/lib/orvindalmquessa, the installed
+  // program's system folder.
+  const std::string nowhere = (root.path() / "nowhere").string();
+  const std::string warning =
+      msg::Line("TMPDIR=" + nowhere, "No such file or directory (using /tmp)");
   const struct {
     const char* name;
     std::string tmpdir;
+    std::vector<std::string> switches;
     std::string warning;
   } cases[] = {
-      {"TemporaryFolder", temporary.string(), ""},
-      {"MissingTemporaryFolder", (root.path() / "nowhere").string(),
-       msg::Line("TMPDIR=" + (root.path() / "nowhere").string(),
-                 "No such file or directory (using /tmp)")},
+      {"InPlace", temporary.string(), {}, ""},
+      {"InPlaceMissingTemporaryFolder", nowhere, {}, ""},
+      {"SevenZip", temporary.string(), {"--archiver=7-zip32.dll"}, ""},
+      {"UnZipMissingTemporaryFolder", nowhere, {"--archiver=UNZIP32.DLL"}, warning},
   };
+  fs::path decks;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path decks = MakeFolder(root.path() / c.name, fs::perms::owner_all, user);
+    decks = MakeFolder(root.path() / c.name, fs::perms::owner_all, user);
     fs::copy_file(FixturePath("powerpoint-style.pptx"), decks / "talk.pptx");
+    std::vector<std::string> args = c.switches;
+    args.push_back("talk.pptx");
 
     const CommandResult r =
-        RunCommand(program, {"talk.pptx"}, decks, {"TMPDIR=" + c.tmpdir, "LANG=C.UTF-8"}, user);
+        RunCommand(program, args, decks, {"TMPDIR=" + c.tmpdir, "LANG=C.UTF-8"}, user);
 
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_EQ(r.errors, c.warning);
@@ -107,17 +118,6 @@ TEST(InstallTest, InstalledProgramServesAUserWhoCannotWriteItsFolder) {
     EXPECT_EQ(Names(temporary), std::vector<std::string>{});
     EXPECT_EQ(Names(prefix / "bin"), std::vector<std::string>{"orvindalmquessa"});
   }
-
-  // PREFIX/lib/orvindalmquessa is the installed program's system folder: the
-  // 7-zip32.dll found there is chosen, so the notes come without UNZIP32.DLL.
-  fs::remove(prefix / "lib/orvindalmquessa/UNZIP32.DLL");
-  const fs::path decks = root.path() / "TemporaryFolder";
-  fs::remove(decks / "talk.pptx.txt");
-  const CommandResult r = RunCommand(program, {"talk.pptx"}, decks,
-                                     {"TMPDIR=" + temporary.string(), "LANG=C.UTF-8"}, user);
-  EXPECT_EQ(r.exitStatus, 0) << r.errors;
-  EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
-                        ReadWholeFile(FixturePath("powerpoint-style.pptx.expected.txt"))));
 
   // English outside a Japanese locale.
   std::ofstream(decks / "notes.doc") << "not a deck";

@@ -1,7 +1,7 @@
 // A run that is interrupted, by a signal or by a reader that goes away,
-// leaves nothing behind: no scratch folder (workers' included), no temporary
-// notes file, and every notes file either absent or whole. It then ends as
-// the signal ends a process.
+// leaves nothing behind: no temporary notes file, no scratch folder of
+// --archiver, and every notes file either absent or whole, on one thread
+// or several. It then ends as the signal ends a process.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -45,40 +45,52 @@ void ExpectNothingLeft(const Sandbox& box, const std::string& notes) {
   }
 }
 
+// Waits until `path` exists, so that a signal comes mid-batch rather than
+// before the first deck or after the last.
+bool AppearsWithin(const fs::path& path, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!fs::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 TEST(InterruptTest, SignalsLeaveNothingAndEndTheRunAsTheyWould) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    for (const char* jobs : {"1", "2"}) {
-      for (const int afterMs : {30, 120}) {
-        SCOPED_TRACE(std::string(strsignal(signal)) + " -j " + jobs + " after " +
-                     std::to_string(afterMs) + " ms");
-        Sandbox box(Sandbox::Libraries::UnZip);
-        std::string notes;
-        std::vector<std::string> args = LayLongDecks(box, 6, notes);
-        args.insert(args.begin(), {"-j", jobs});
-        const RunningCommand running =
-            StartCommand(Command{box.programFolder() / "orvindalmquessa",
-                                 args,
-                                 box.root() / "decks",
-                                 {"LANG=C.UTF-8", "TMPDIR=" + box.TemporaryFolder().string()},
-                                 std::nullopt,
-                                 std::nullopt});
-        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-        ::kill(running.pid, signal);
-        const CommandResult r = WaitFor(running);
+    for (const std::vector<std::string>& switches :
+         {std::vector<std::string>{"-j", "1"}, {"-j", "3"}, {"--archiver=UNZIP32.DLL"}}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + " " + testing::PrintToString(switches));
+      Sandbox box(Sandbox::Libraries::UnZip);
+      std::string notes;
+      std::vector<std::string> args = LayLongDecks(box, 12, notes);
+      args.insert(args.begin(), switches.begin(), switches.end());
+      const RunningCommand running =
+          StartCommand(Command{box.programFolder() / "orvindalmquessa",
+                               args,
+                               box.root() / "decks",
+                               {"LANG=C.UTF-8", "TMPDIR=" + box.TemporaryFolder().string()},
+                               std::nullopt,
+                               std::nullopt});
+      const bool started =
+          AppearsWithin(box.root() / "decks/deck0.pptx.txt", std::chrono::seconds(60));
+      ::kill(running.pid, signal);
+      const CommandResult r = WaitFor(running);
 
-        EXPECT_EQ(r.exitStatus, 128 + signal) << r.errors;
-        EXPECT_EQ(r.errors, "");
-        ExpectNothingLeft(box, notes);
-      }
+      ASSERT_TRUE(started);
+      EXPECT_EQ(r.exitStatus, 128 + signal) << r.errors;
+      EXPECT_EQ(r.errors, "");
+      EXPECT_FALSE(fs::exists(box.root() / "decks/deck11.pptx.txt"));
+      ExpectNothingLeft(box, notes);
     }
   }
 }
 
 // `-c ... | head`: the run ends quietly by SIGPIPE, as other tools do.
 TEST(InterruptTest, AClosedPipeEndsTheRunQuietly) {
-  for (const char* jobs : {"1", "2"}) {
+  for (const char* jobs : {"1", "3"}) {
     SCOPED_TRACE(std::string("-j ") + jobs);
-    Sandbox box(Sandbox::Libraries::UnZip);
+    Sandbox box(Sandbox::Libraries::None);
     std::string notes;
     std::string decks;
     for (const std::string& deck : LayLongDecks(box, 4, notes)) decks += " " + deck;

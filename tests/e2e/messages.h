@@ -33,7 +33,11 @@ inline std::string OverwriteQuestion(const std::string& deckPath) {
 }
 
 namespace en {
-inline const std::string kNotOverwritten = "not overwritten (use -f)";
+// Existing notes kept without -f, as said about the deck: the message names
+// the notes file.
+inline std::string NotOverwritten(const std::string& notesFile) {
+  return notesFile + " already exists; not overwritten (use -f)";
+}
 inline const std::string kNothingRead = "no slide could be read, nothing written";
 }  // namespace en
 

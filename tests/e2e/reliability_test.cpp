@@ -38,24 +38,29 @@ NamedDeck MakeDeck(const std::string& name, int slides) {
 }
 
 // Two decks dropped one after the other, each start taking its own process,
-// run at the same time, each in a scratch folder of its own.
+// run at the same time, each on its own (with --archiver, each in a scratch
+// folder of its own).
 TEST(SimultaneousRunsTest, EveryRunWritesItsOwnDecksNotes) {
-  Sandbox box(Sandbox::Libraries::UnZip);
   const NamedDeck a = MakeDeck("Deck A", 300);
   const NamedDeck b = MakeDeck("Deck B", 300);
-  for (int pair = 0; pair < 6; ++pair) {
-    SCOPED_TRACE(pair);
-    const std::string deckA = box.Write("decks/a" + std::to_string(pair) + ".pptx", a.zip).string();
-    const std::string deckB = box.Write("decks/b" + std::to_string(pair) + ".pptx", b.zip).string();
-    const std::vector<RunResult> results = box.RunTogether({{deckA}, {deckB}});
-    for (const RunResult& r : results) {
-      EXPECT_EQ(r.exitStatus, 0);
-      EXPECT_EQ(r.errors, "");
+  for (const Route route : kAllRoutes) {
+    Sandbox box(route);
+    for (int pair = 0; pair < 4; ++pair) {
+      SCOPED_TRACE(RouteName(route) + " " + std::to_string(pair));
+      const std::string deckA =
+          box.Write("decks/a" + std::to_string(pair) + ".pptx", a.zip).string();
+      const std::string deckB =
+          box.Write("decks/b" + std::to_string(pair) + ".pptx", b.zip).string();
+      const std::vector<RunResult> results = box.RunTogether({{deckA}, {deckB}});
+      for (const RunResult& r : results) {
+        EXPECT_EQ(r.exitStatus, 0);
+        EXPECT_EQ(r.errors, "");
+      }
+      EXPECT_TRUE(SameBytes(ReadWholeFile(deckA + ".txt"), a.expected));
+      EXPECT_TRUE(SameBytes(ReadWholeFile(deckB + ".txt"), b.expected));
     }
-    EXPECT_TRUE(SameBytes(ReadWholeFile(deckA + ".txt"), a.expected));
-    EXPECT_TRUE(SameBytes(ReadWholeFile(deckB + ".txt"), b.expected));
+    EXPECT_FALSE(box.ScratchLeft());
   }
-  EXPECT_FALSE(box.ScratchLeft());
 }
 
 // When nothing comes out of the deck, the archiver or the check before it
@@ -69,13 +74,13 @@ TEST(FailedUnpackTest, KeepsAnExistingNotesFileWithoutAsking) {
     int exitStatus;
     std::string shown;
   } cases[] = {
-      {"not an archive", true, "this is not a ZIP archive", 1, "not a ZIP archive"},
-      {"broken archive", true, "PK\x03\x04 and nothing more", 1, msg::en::kNothingRead},
+      {"not an archive", true, "this is not a ZIP archive", 1, "not a ZIP archive, or truncated"},
+      {"broken archive", true, "PK\x03\x04 and nothing more", 1, "not a ZIP archive, or truncated"},
       {"deck gone", false, "", 1, "No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Sandbox box(Sandbox::Libraries::UnZip);
+    Sandbox box(Sandbox::Libraries::None);
     const fs::path deck = box.root() / "decks/talk.pptx";
     if (c.writeDeck) box.Write("decks/talk.pptx", c.bytes);
     box.Write("decks/talk.pptx.txt", "good notes");
@@ -103,7 +108,7 @@ class OutputFileTest : public testing::TestWithParam<OutputFileCase> {};
 
 TEST_P(OutputFileTest, NotesReachTheFileTheUserMeans) {
   const OutputFileCase& c = GetParam();
-  Sandbox box(Sandbox::Libraries::UnZip);
+  Sandbox box(Sandbox::Libraries::None);
   const NamedDeck deck = MakeDeck("Talk", 2);
   const fs::path deckPath = c.prepare(box, deck.zip);
   if (c.asNobody) {

@@ -17,10 +17,31 @@ void CopyExecutable(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-std::string RouteName(Route route) { return route == Route::SevenZip ? "SevenZip" : "UnZip"; }
+std::string RouteName(Route route) {
+  switch (route) {
+    case Route::InPlace: return "InPlace";
+    case Route::SevenZip: return "SevenZip";
+    case Route::UnZip: return "UnZip";
+  }
+  return "";
+}
 
 std::string ReportCaption(Route route) {
-  return route == Route::SevenZip ? "7-zip32.dllより" : "Zip32.dllからの情報";
+  switch (route) {
+    case Route::InPlace: return "ZIP書庫";
+    case Route::SevenZip: return "7-zip32.dllより";
+    case Route::UnZip: return "Zip32.dllからの情報";
+  }
+  return "";
+}
+
+std::string ArchiverSwitch(Route route) {
+  switch (route) {
+    case Route::InPlace: return "";
+    case Route::SevenZip: return "--archiver=7-zip32.dll";
+    case Route::UnZip: return "--archiver=UNZIP32.DLL";
+  }
+  return "";
 }
 
 Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
@@ -36,7 +57,12 @@ Sandbox::Sandbox(Libraries libraries, const std::string& programDir)
 }
 
 Sandbox::Sandbox(Route route, const std::string& programDir)
-    : Sandbox(route == Route::SevenZip ? Libraries::SevenZip : Libraries::UnZip, programDir) {}
+    : Sandbox(route == Route::SevenZip ? Libraries::SevenZip
+              : route == Route::UnZip  ? Libraries::UnZip
+                                       : Libraries::None,
+              programDir) {
+  archiverSwitch_ = ArchiverSwitch(route);
+}
 
 // The folder goes with `folder_`; a hostile archive may have left links
 // behind, which its removal does not follow.
@@ -64,8 +90,11 @@ Command Sandbox::ProgramCommand(const std::vector<std::string>& args,
   if (std::none_of(env.begin(), env.end(),
                    [](const std::string& e) { return e.starts_with("TMPDIR="); }))
     env.push_back("TMPDIR=" + TemporaryFolder().string());
+  std::vector<std::string> all;
+  if (!archiverSwitch_.empty()) all.push_back(archiverSwitch_);
+  all.insert(all.end(), args.begin(), args.end());
   return Command{
-      programFolder_ / kProgramName, args, workingDir ? *workingDir : root_, env, input, runAs_};
+      programFolder_ / kProgramName, all, workingDir ? *workingDir : root_, env, input, runAs_};
 }
 
 RunResult Sandbox::Run(const std::vector<std::string>& args,
@@ -94,6 +123,8 @@ std::vector<RunResult> Sandbox::RunTogether(
 }
 
 bool Sandbox::ScratchLeft() const {
+  // Nothing of a run in place may reach the temporary folder.
+  if (archiverSwitch_.empty() && !fs::is_empty(TemporaryFolder())) return true;
   for (const fs::path& folder : {programFolder_, TemporaryFolder()}) {
     for (const auto& entry : fs::directory_iterator(folder))
       if (entry.path().filename().string().starts_with("temp_orvindalmquessa")) return true;
@@ -116,12 +147,4 @@ std::vector<std::string> FixtureDecks() {
   }
   std::sort(decks.begin(), decks.end());
   return decks;
-}
-
-std::optional<fs::path> SystemSevenZip() {
-  for (const char* folder : {"/usr/lib/orvindalmquessa/", "/usr/local/lib/orvindalmquessa/"}) {
-    fs::path p = fs::path(folder) / "7-zip32.dll";
-    if (fs::is_regular_file(p)) return p;
-  }
-  return std::nullopt;
 }

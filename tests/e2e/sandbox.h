@@ -14,11 +14,17 @@
 
 namespace fs = std::filesystem;
 
-enum class Route { SevenZip, UnZip };
+// How a run reads its decks: in place, straight from the archive (the
+// default), or unpacked by one of the archiver libraries, which lies beside
+// the program and is named with --archiver.
+enum class Route { InPlace, SevenZip, UnZip };
+inline constexpr Route kAllRoutes[] = {Route::InPlace, Route::SevenZip, Route::UnZip};
 std::string RouteName(Route route);
 inline void PrintTo(Route route, std::ostream* os) { *os << RouteName(route); }
-// Caption of the archiver reports of a route.
+// Caption of the reports of a route about a deck's archive.
 std::string ReportCaption(Route route);
+// The switch that chooses the route; empty for reading in place.
+std::string ArchiverSwitch(Route route);
 
 using RunResult = CommandResult;
 
@@ -32,6 +38,8 @@ class Sandbox {
 
   // `programDir` is the program folder's name below the sandbox root.
   explicit Sandbox(Libraries libraries, const std::string& programDir = "prog");
+  // The route's library beside the program, and every run passes the
+  // route's --archiver before its own arguments.
   explicit Sandbox(Route route, const std::string& programDir = "prog");
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
@@ -42,7 +50,8 @@ class Sandbox {
   // The runs' TMPDIR, unless a case sets its own.
   fs::path TemporaryFolder() const { return root_ / "tmp"; }
   // True when a scratch folder of a run is left in the program folder or
-  // the temporary folder.
+  // the temporary folder; for a run in place, when the temporary folder
+  // holds anything at all.
   bool ScratchLeft() const;
 
   // Copies a committed fixture deck to root/relative.
@@ -80,10 +89,9 @@ class Sandbox {
   fs::path root_;
   fs::path programFolder_;
   std::optional<RunAsUser> runAs_;
+  std::string archiverSwitch_;
 };
 
 std::string FixturePath(const std::string& fixture);
 // Fixture decks that come with an expected output, by file name.
 std::vector<std::string> FixtureDecks();
-// A copy of the archiver library that the system folders would supply, if any.
-std::optional<fs::path> SystemSevenZip();
