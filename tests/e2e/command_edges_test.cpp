@@ -242,10 +242,12 @@ TEST(CommandEdgesTest, WhatIsMetIsNamedAndNothingElseIsMade) {
        Input::kNone,
        true},
   };
+  // One program copy for every case; each case starts from an empty folder.
+  Sandbox box(Sandbox::Libraries::None);
+  const fs::path decks = box.root() / "decks";
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Sandbox box(Sandbox::Libraries::None);
-    const fs::path decks = box.root() / "decks";
+    fs::remove_all(decks);
     fs::create_directories(decks);
     if (c.lay) c.lay(box);
     std::optional<RunAsUser> user;

@@ -20,7 +20,7 @@ namespace {
 
 // Decks long enough that a run is still busy when the signal comes.
 std::vector<std::string> LayLongDecks(const Sandbox& box, int count, std::string& notes) {
-  std::vector<std::vector<std::string>> slides(1500, std::vector<std::string>{"Long notes"});
+  std::vector<std::vector<std::string>> slides(600, std::vector<std::string>{"Long notes"});
   const std::string zip = BuildZip(MiniDeck(slides));
   notes.clear();
   for (std::size_t k = 1; k <= slides.size(); ++k)

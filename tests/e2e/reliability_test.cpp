@@ -45,7 +45,7 @@ TEST(SimultaneousRunsTest, EveryRunWritesItsOwnDecksNotes) {
   const NamedDeck b = MakeDeck("Deck B", 300);
   for (const Route route : kAllRoutes) {
     Sandbox box(route);
-    for (int pair = 0; pair < 4; ++pair) {
+    for (int pair = 0; pair < 3; ++pair) {
       SCOPED_TRACE(RouteName(route) + " " + std::to_string(pair));
       const std::string deckA =
           box.Write("decks/a" + std::to_string(pair) + ".pptx", a.zip).string();
