@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/application_title.h"
 #include "app/main.h"
+#include "platform/application_title.h"
 #include "platform/platform.h"
 #include "platform/win32/arguments_win32.h"
 #include "platform/win32/files_win32.h"

@@ -4,7 +4,6 @@
 // exit status 2, and nothing is processed.
 #include <unistd.h>
 
-
 #include <string>
 #include <vector>
 

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <bit>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"

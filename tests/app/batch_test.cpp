@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/application_title.h"
 #include "app/main.h"
 #include "common/app_error.h"
+#include "platform/application_title.h"
 #include "support/recording_ui.h"
 #include "support/user_paths.h"
 
