@@ -63,7 +63,7 @@ TEST(InterruptTest, SignalsLeaveNothingAndEndTheRunAsTheyWould) {
       SCOPED_TRACE(std::string(strsignal(signal)) + " " + testing::PrintToString(switches));
       Sandbox box(Sandbox::Libraries::UnZip);
       std::string notes;
-      std::vector<std::string> args = LayLongDecks(box, 12, notes);
+      std::vector<std::string> args = LayLongDecks(box, 40, notes);
       args.insert(args.begin(), switches.begin(), switches.end());
       const RunningCommand running =
           StartCommand(Command{box.programFolder() / "orvindalmquessa",
@@ -80,7 +80,8 @@ TEST(InterruptTest, SignalsLeaveNothingAndEndTheRunAsTheyWould) {
       ASSERT_TRUE(started);
       EXPECT_EQ(r.exitStatus, 128 + signal) << r.errors;
       EXPECT_EQ(r.errors, "");
-      EXPECT_FALSE(fs::exists(box.root() / "decks/deck11.pptx.txt"));
+      // Far more decks than three threads run before the signal lands.
+      EXPECT_FALSE(fs::exists(box.root() / "decks/deck39.pptx.txt"));
       ExpectNothingLeft(box, notes);
     }
   }
