@@ -27,10 +27,7 @@ const std::filesystem::path& Base() { return FuzzFolder("zipfuzz"); }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string archive = (Base() / "input.zip").string();
   const std::filesystem::path folder = Base() / "out";
-  FILE* file = std::fopen(archive.c_str(), "wb");
-  if (file == nullptr) abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) abort();
-  std::fclose(file);
+  WriteFile(archive, std::string(reinterpret_cast<const char*>(data), size));
 
   Quiet quiet;
   zipreader::Extract(archive, folder.string(), {}, quiet);
