@@ -12,11 +12,10 @@ if [ "$what" = all ]; then
   packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb
              x11-utils imagemagick fonts-ipafont-gothic locales zip python3 lintian)
-  packages+=(strace)          # watches an end-to-end run for what it creates
+  packages+=(strace)          # watches a run in place for what it creates (tests, bench)
   packages+=(libc-l10n)       # glibc's own messages: strerror answers in Japanese under ja_*
   packages+=(libarchive-dev)  # the second reader of the differential ZIP fuzzer
   packages+=(clang-format)    # the format check
-  packages+=(strace)          # bench/check-in-place-syscalls.sh
   # 32-bit Wine runs the shipped 32-bit program in the Windows tests; it is
   # of no use where the kernel runs no 32-bit code.
   if [ "$(dpkg --print-architecture)" = amd64 ] && bash "$root/tests/win32/machine-runs-32-bit.sh"; then
