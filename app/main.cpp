@@ -3,11 +3,11 @@
 #include <exception>
 #include <new>
 
+#include "archive/scratch_folder.h"
 #include "archive/unit_archive.h"
+#include "archive/unpacked_deck.h"
 #include "common/app_error.h"
-#include "notes/deck_run.h"
-#include "notes/scratch_folder.h"
-#include "notes/unpacked_deck.h"
+#include "notes/text_notes.h"
 #include "platform/platform.h"
 
 void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
@@ -41,13 +41,30 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
   return false;
 }
 
+void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
+                  platform::FileSystem& files) {
+  const std::unique_ptr<DeckParts> parts = open(deckPath);
+  TextNotes text;
+  const WalkEnd walked = WalkDeck(*parts, {TextNotes::kNeeds}, text);
+  // When nothing came out of the deck (the archiver has said why), notes
+  // written earlier are worth more than an empty file.
+  const UserPath notesPath = deckPath + ".txt";
+  const bool exists = files.FileExists(notesPath);
+  if (!(exists && !walked.anySlide) &&
+      (!exists ||
+       ui.Confirm(deckPath.Shown() + UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
+    files.SaveBytes(notesPath, text.Take());
+  parts->Close();
+}
+
 DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files) {
-  DeckRunSetup setup{UnpackingOpener(
-                         ScratchFolderIn(platform::ProgramFolder()),
-                         [&ui, &files](const std::string& archivePath, const std::string& folder) {
-                           ExtractArchive(archivePath, folder, ui, files);
-                         },
-                         ui, files),
-                     ui, files};
-  return [setup = std::move(setup)](const UserPath& deckPath) { ExtractNotes(deckPath, setup); };
+  DeckPartsOpener open = UnpackingOpener(
+      ScratchFolderIn(platform::ProgramFolder()),
+      [&ui, &files](const std::string& archivePath, const std::string& folder) {
+        ExtractArchive(archivePath, folder, ui, files);
+      },
+      ui, files);
+  return [open = std::move(open), &ui, &files](const UserPath& deckPath) {
+    ExtractNotes(deckPath, open, ui, files);
+  };
 }

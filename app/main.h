@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/deck_parts.h"
 #include "common/user_interface.h"
 #include "common/user_path.h"
 #include "platform/platform.h"
@@ -24,6 +25,13 @@ void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDec
 // True when the batch ended normally (the application then ends), false
 // after an error.
 bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck, UserInterface& ui);
+
+// One deck as the program runs it: its parts from `open`, the notes file's
+// text written beside it (deck path + ".txt"). An existing file is replaced
+// only after the user's OK, and never by nothing (a deck without slides).
+// Raises AppError on the first failure; an unpacked folder then stays.
+void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
+                  platform::FileSystem& files);
 
 // The deck runner of the program itself: the scratch folder in the program's
 // own folder, the archiver libraries, `ui` for every box and `files` for every file

@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "archive/deck_parts.h"
 #include "common/user_interface.h"
 #include "common/user_path.h"
-#include "notes/deck_parts.h"
 
 // Opens `deck`. Raises AppError with the reason when it cannot be read or is
 // not a ZIP archive. A problem with a part that is asked for (refused,

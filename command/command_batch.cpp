@@ -119,7 +119,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   LibraryScratch scratch;
   if (switches.archiver) {
-    if (!scratch.Prepare(*switches.archiver, switches, terminal)) return 1;
+    if (!scratch.Prepare(ArchiverLibrary(*switches.archiver), switches, terminal)) return 1;
     settings.scratchFolder = scratch.DeckFolder();
     settings.archiver = *switches.archiver;
   }

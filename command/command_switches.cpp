@@ -1,52 +1,88 @@
 #include "command/command_switches.h"
 
-#include <strings.h>
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <span>
 #include <string_view>
+
+#include "command/control_escapes.h"
 
 namespace command {
 
 namespace {
 
+// Every switch, told apart by this alone: a short name is a letter as
+// typed, and a switch without one is known by its long name only.
+enum class SwitchId {
+  kOutputDir,
+  kStdout,
+  kRecursive,
+  kJobs,
+  kForce,
+  kNoClobber,
+  kQuiet,
+  kVerbose,
+  kHelp,
+  kVersion,
+  kArchiver,
+  kFormat,
+  kSkipHidden,
+};
+
 struct Switch {
-  char shortName;
+  SwitchId id;
+  char shortName;  // '\0' for none
   std::string_view longName;
   bool takesValue;
 };
 
 constexpr Switch kSwitches[] = {
-    {'o', "output-dir", true},    {'c', "stdout", false},   {'r', "recursive", false},
-    {'j', "jobs", true},          {'f', "force", false},    {'n', "no-clobber", false},
-    {'q', "quiet", false},        {'v', "verbose", false},  {'h', "help", false},
-    {'V', "version", false},      {'\0', "archiver", true}, {'\1', "format", true},
-    {'\2', "skip-hidden", false},
+    {SwitchId::kOutputDir, 'o', "output-dir", true},
+    {SwitchId::kStdout, 'c', "stdout", false},
+    {SwitchId::kRecursive, 'r', "recursive", false},
+    {SwitchId::kJobs, 'j', "jobs", true},
+    {SwitchId::kForce, 'f', "force", false},
+    {SwitchId::kNoClobber, 'n', "no-clobber", false},
+    {SwitchId::kQuiet, 'q', "quiet", false},
+    {SwitchId::kVerbose, 'v', "verbose", false},
+    {SwitchId::kHelp, 'h', "help", false},
+    {SwitchId::kVersion, 'V', "version", false},
+    {SwitchId::kArchiver, '\0', "archiver", true},
+    {SwitchId::kFormat, '\0', "format", true},
+    {SwitchId::kSkipHidden, '\0', "skip-hidden", false},
 };
 
-// The switch as typed, with control characters escaped, so that a newline or
-// an escape sequence in it can neither split nor colour the message's line.
-std::string Printable(const std::string& name) {
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      shown += "\\\\";
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      const char octal[] = {'\\', static_cast<char>('0' + (byte >> 6)),
-                            static_cast<char>('0' + ((byte >> 3) & 7)),
-                            static_cast<char>('0' + (byte & 7)), '\0'};
-      shown += octal;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
+struct ArchiverName {
+  Archiver archiver;
+  std::string_view name;  // as the program loads it
+};
+
+constexpr ArchiverName kArchivers[] = {
+    {Archiver::kSevenZip, "7-zip32.dll"},
+    {Archiver::kUnzip, "UNZIP32.DLL"},
+};
+
+bool SameName(std::string_view a, std::string_view b) { return a == b; }
+
+bool SameNameAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
+
+// The entry of `table` whose name is `name`; null when none is.
+template <class Entry>
+const Entry* FindByName(std::span<const Entry> table, std::string_view name,
+                        bool (*same)(std::string_view, std::string_view)) {
+  for (const Entry& entry : table)
+    if (same(entry.name, name)) return &entry;
+  return nullptr;
+}
+
+// The switch as typed, with control characters escaped.
+std::string Printable(const std::string& name) { return EscapeControls(name, EscapeStyle::kOctal); }
 
 // A complaint that names a switch, worded as getopt_long words it.
 UiText Quoted(std::string_view before, const std::string& name, std::string_view after = "'") {
@@ -129,7 +165,7 @@ class SwitchReader {
     } else if (found->takesValue) {
       if (next_ < arguments_.size()) value = arguments_[next_++];
     }
-    if (found->takesValue && (!value || (value->empty() && found->shortName == 'o'))) {
+    if (found->takesValue && (!value || (value->empty() && found->id == SwitchId::kOutputDir))) {
       Refuse(longName, Quoted("オプション '", longName, "' には値が必要です"));
       return;
     }
@@ -142,7 +178,7 @@ class SwitchReader {
     for (std::size_t at = 0; at < letters.size() && !done_; ++at) {
       const Switch* found = nullptr;
       for (const Switch& s : kSwitches)
-        if (s.shortName > ' ' && s.shortName == letters[at]) found = &s;
+        if (s.shortName != '\0' && s.shortName == letters[at]) found = &s;
       const std::string letter(1, letters[at]);
       if (!found) {
         Refuse(letter, Quoted("無効なオプションです -- '", letter));
@@ -157,7 +193,7 @@ class SwitchReader {
         value = letters.substr(at + 1);
       else if (next_ < arguments_.size())
         value = arguments_[next_++];
-      if (!value || (value->empty() && found->shortName == 'o'))
+      if (!value || (value->empty() && found->id == SwitchId::kOutputDir))
         Refuse(letter, Quoted("オプションには値が必要です -- '", letter));
       else
         Apply(*found, value);
@@ -167,36 +203,50 @@ class SwitchReader {
 
   void Apply(const Switch& s, const std::optional<std::string>& value) {
     BatchSwitches& switches = command_.switches;
-    switch (s.shortName) {
-      case 'o': switches.outputDir = value; break;
-      case 'c': switches.toStdout = true; break;
-      case 'r': switches.recursive = true; break;
-      case 'j':
+    switch (s.id) {
+      case SwitchId::kOutputDir: switches.outputDir = value; break;
+      case SwitchId::kStdout: switches.toStdout = true; break;
+      case SwitchId::kRecursive: switches.recursive = true; break;
+      case SwitchId::kJobs:
         if (!ReadJobs(*value, switches.jobs))
           Refuse(*value, Quoted("同時に処理する数が正しくありません '", *value,
                                 "'(1から256までの整数で指定してください)"));
         break;
-      case 'f':
+      case SwitchId::kForce:
         switches.force = true;
         switches.noClobber = false;
         break;
-      case 'n':
+      case SwitchId::kNoClobber:
         switches.noClobber = true;
         switches.force = false;
         break;
-      case 'q':
+      case SwitchId::kQuiet:
         switches.quiet = true;
         switches.verbose = false;
         break;
-      case 'v':
+      case SwitchId::kVerbose:
         switches.verbose = true;
         switches.quiet = false;
         break;
-      case 'h': Finish(SwitchAction::kShowHelp); break;
-      case 'V': Finish(SwitchAction::kShowVersion); break;
-      case '\0': ReadArchiver(*value); break;
-      case '\1': ReadFormat(*value); break;
-      case '\2': switches.skipHidden = true; break;
+      case SwitchId::kHelp: Finish(SwitchAction::kShowHelp); break;
+      case SwitchId::kVersion: Finish(SwitchAction::kShowVersion); break;
+      case SwitchId::kArchiver:
+        // The library by the name the program loads, in any case.
+        if (const ArchiverName* found =
+                FindByName(std::span<const ArchiverName>(kArchivers), *value, SameNameAnyCase))
+          switches.archiver = found->archiver;
+        else
+          Refuse(*value, Quoted("アーカイバが正しくありません '", *value,
+                                "'(7-zip32.dll か UNZIP32.DLL を指定してください)"));
+        break;
+      case SwitchId::kFormat:
+        if (const NotesFormat* found = FindByName(NotesFormats(), *value, SameName))
+          switches.format = found;
+        else
+          Refuse(*value, Quoted("形式が正しくありません '", *value,
+                                "'(text、jsonl、markdown のどれかを指定してください)"));
+        break;
+      case SwitchId::kSkipHidden: switches.skipHidden = true; break;
     }
   }
 
@@ -208,29 +258,6 @@ class SwitchReader {
     else if (dashes == 1 && command_.switches.outputDir && !command_.switches.toStdout)
       Refuse("-o", UiText::Own("「-」(標準入力)の資料のノートは標準出力に書き出すので、-o "
                                "は使えません"));
-  }
-
-  void ReadFormat(const std::string& name) {
-    for (std::size_t i = 0; i < std::size(kFormatNames); ++i) {
-      if (name == kFormatNames[i]) {
-        command_.switches.format = static_cast<NotesFormat>(i);
-        return;
-      }
-    }
-    Refuse(name, Quoted("形式が正しくありません '", name,
-                        "'(text、jsonl、markdown のどれかを指定してください)"));
-  }
-
-  // The library by the name the program loads, in any case.
-  void ReadArchiver(const std::string& name) {
-    for (const char* known : kArchiverNames) {
-      if (::strcasecmp(name.c_str(), known) == 0) {
-        command_.switches.archiver = known;
-        return;
-      }
-    }
-    Refuse(name, Quoted("アーカイバが正しくありません '", name,
-                        "'(7-zip32.dll か UNZIP32.DLL を指定してください)"));
   }
 
   void Finish(SwitchAction action) {
@@ -251,6 +278,12 @@ class SwitchReader {
 };
 
 }  // namespace
+
+const char* ArchiverLibrary(Archiver archiver) {
+  for (const ArchiverName& entry : kArchivers)
+    if (entry.archiver == archiver) return entry.name.data();
+  return "";
+}
 
 SwitchedCommandLine ReadSwitches(const std::vector<std::string>& arguments) {
   return SwitchReader(arguments).Read();

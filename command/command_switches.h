@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "command/formats/notes_formats.h"
 #include "common/ui_text.h"
 
 namespace command {
 
 enum class SwitchAction { kRunBatch, kShowHelp, kShowVersion, kRefuse };
 
-// --format: the notes file's text (the Windows program's), JSON Lines or Markdown.
-enum class NotesFormat { kText, kJsonLines, kMarkdown };
+// --archiver: the library that unpacks each deck.
+enum class Archiver { kSevenZip, kUnzip };
+
+// The library's file name, as the program loads it ("7-zip32.dll").
+const char* ArchiverLibrary(Archiver archiver);
 
 // How the batch runs its decks.
 struct BatchSwitches {
@@ -25,13 +29,13 @@ struct BatchSwitches {
   bool toStdout = false;                 // -c: notes go to standard output
   bool recursive = false;                // -r: a folder means every deck below it
   unsigned jobs = 0;                     // -j: decks run at the same time; 0 for as many as cores
-  std::optional<std::string> archiver;   // --archiver: the library that unpacks each deck
-  NotesFormat format = NotesFormat::kText;  // --format
-  bool skipHidden = false;                  // --skip-hidden: hidden slides left out
-  bool force = false;                       // -f: overwrite existing notes without asking
-  bool noClobber = false;                   // -n: keep existing notes without asking
-  bool quiet = false;                       // -q: print only errors
-  bool verbose = false;                     // -v: name each notes file written
+  std::optional<Archiver> archiver;      // --archiver
+  const NotesFormat* format = &NotesFormats()[0];  // --format
+  bool skipHidden = false;                         // --skip-hidden: hidden slides left out
+  bool force = false;                              // -f: overwrite existing notes without asking
+  bool noClobber = false;                          // -n: keep existing notes without asking
+  bool quiet = false;                              // -q: print only errors
+  bool verbose = false;                            // -v: name each notes file written
 };
 
 struct SwitchedCommandLine {
@@ -43,12 +47,6 @@ struct SwitchedCommandLine {
   std::string refusedSwitch;
   UiText refusal;
 };
-
-// The names --format takes, in the order of NotesFormat.
-inline constexpr const char* kFormatNames[] = {"text", "jsonl", "markdown"};
-
-// The archiver libraries --archiver takes, by the names the program loads.
-inline constexpr const char* kArchiverNames[] = {"7-zip32.dll", "UNZIP32.DLL"};
 
 // The largest -j taken: far beyond any machine's use for this work, and
 // small enough that the open files of that many runs stay within limits.

@@ -4,13 +4,12 @@
 
 #include "archive/in_place_deck.h"
 #include "archive/seven_zip_route.h"
+#include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
 #include "command/compound_file.h"
-#include "command/formats/jsonl_writer.h"
-#include "command/formats/markdown_writer.h"
 #include "command/signals.h"
 #include "common/app_error.h"
-#include "notes/unpacked_deck.h"
+#include "notes/deck_walk.h"
 
 namespace command {
 namespace {
@@ -69,7 +68,156 @@ class StoppingFiles : public platform::FileSystemWrapper {
     StopIfSignalled();
     target().SaveLines(path, lines);
   }
+  void SaveBytes(const UserPath& path, std::string_view bytes) override {
+    StopIfSignalled();
+    target().SaveBytes(path, bytes);
+  }
 };
+
+// A deck's parts that stop the run at the next part read once a signal
+// came, whichever the source: a deck of thousands of slides read in place
+// never touches the file system between its parts.
+class StoppingParts : public DeckParts {
+ public:
+  explicit StoppingParts(std::unique_ptr<DeckParts> parts) : parts_(std::move(parts)) {}
+  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+    StopIfSignalled();
+    return parts_->Part(name);
+  }
+  void Close() override { parts_->Close(); }
+
+ private:
+  std::unique_ptr<DeckParts> parts_;
+};
+
+// The source: the archive read in place, or unpacked by the library that
+// --archiver names. Raises AppError when the deck cannot be read at all.
+std::unique_ptr<DeckParts> OpenSource(const DeckEntry& deck, const DeckSettings& settings,
+                                      UserInterface& ui, platform::FileSystem& files,
+                                      System& system) {
+  const UserPath path(deck.path);
+  if (!settings.archiver) {
+    // The archive reader decides what it can read (a deck behind a
+    // self-extractor's stub too); the first bytes only name the reason
+    // when it cannot.
+    try {
+      return std::make_unique<StoppingParts>(OpenDeckInPlace(path, ui));
+    } catch (const AppError&) {
+      if (const UiText why = WhyNoDeck(deck.path, system); !why.empty()) throw AppError(why);
+      throw;
+    }
+  }
+  const Archiver archiver = *settings.archiver;
+  return std::make_unique<StoppingParts>(OpenUnpackedDeck(
+      path, settings.scratchFolder,
+      [&](const std::string& archivePath, const std::string& folder) {
+        if (archiver == Archiver::kSevenZip)
+          SevenZipExtract(archivePath, folder, ui);
+        else
+          UnzipExtract(archivePath, folder, ui, files);
+      },
+      ui, files));
+}
+
+// Where a deck's notes go: standard output, or a file beside the deck or
+// under -o.
+struct NotesTarget {
+  bool streamed = false;
+  UserPath path;  // the notes file, unless streamed
+};
+
+// The target, with the folders -o -r mirrors made; nullopt (and the reason
+// shown) when they cannot be.
+std::optional<NotesTarget> ChooseTarget(const DeckEntry& deck, const BatchSwitches& switches,
+                                        UserInterface& ui, System& system) {
+  if (switches.toStdout || deck.fromStdin) return NotesTarget{true, {}};
+  const std::string extension(switches.format->extension);
+  if (!switches.outputDir) return NotesTarget{false, UserPath(deck.path + extension)};
+  const std::string folder = platform::WithTrailingSeparator(*switches.outputDir) + deck.mirrored;
+  if (!deck.mirrored.empty()) {
+    if (const Status made = system.MakeFolders(folder); !made.ok()) {
+      ui.ShowMessage(UiText::Own("次のフォルダを作成できません: ") +
+                     UiText::Narrow("'" + folder + "': " + made.reason()));
+      return std::nullopt;
+    }
+  }
+  const std::string name = deck.path.substr(platform::FolderOf(deck.path).size());
+  return NotesTarget{false, UserPath(folder + name + extension)};
+}
+
+// The overwrite rule: whether existing notes are replaced, as -f, -n or the
+// user's answer say; `end` tells the batch when they were kept unasked for.
+bool ReplaceExisting(const UserPath& notes, const DeckSettings& settings, UserInterface& ui,
+                     DeckEnd& end) {
+  const BatchSwitches& switches = settings.switches;
+  if (switches.force) return true;
+  if (switches.noClobber) {
+    // As asked: the deck counts as done.
+    if (switches.verbose)
+      ui.ShowMessage(notes.Shown() + UiText::Own(" はすでに存在するので、残しました"));
+    return false;
+  }
+  if (!settings.canAsk) {
+    end = DeckEnd::kKeptUnconfirmed;
+    ui.ShowMessage(notes.Shown() +
+                   UiText::Own(" はすでに存在するので、上書きしませんでした (上書きするには -f)"));
+    return false;
+  }
+  const bool yes =
+      ui.Confirm(notes.Shown() + UiText::Own(" はすでに存在します。上書きしますか? [y/N] "));
+  if (!yes) end = DeckEnd::kKeptUnconfirmed;
+  return yes;
+}
+
+enum class NotesEnd { kWritten, kKept, kNothingRead };
+
+// The deck walked into the format's writer, and the notes written to the
+// target under the overwrite rule. Raises AppError on the first failure;
+// the deck's parts then stay open (an unpacked folder stays).
+NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const NotesTarget& target,
+                    DeckVoice& voice, UserInterface& ui, platform::FileSystem& files,
+                    System& system, DeckEnd& end) {
+  const NotesFormat& format = *settings.switches.format;
+  const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files, system);
+  const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown);
+  const WalkEnd walked = WalkDeck(*parts, {format.needs, settings.switches.skipHidden}, *writer);
+  // Never an existing file replaced by nothing: a deck without slides is
+  // nothing read, unless its presentation rightly lists none.
+  NotesEnd notes = NotesEnd::kWritten;
+  if (!walked.anySlide && !ListsNoSlides(*parts)) {
+    notes = NotesEnd::kNothingRead;
+  } else if (target.streamed) {
+    // Several decks' notes in one stream: each after the format's header.
+    voice.writeNotes((settings.withHeaders ? format.streamHeader(deck.shown) : std::string()) +
+                     writer->Take());
+  } else if (files.FileExists(target.path) && !ReplaceExisting(target.path, settings, ui, end)) {
+    notes = NotesEnd::kKept;
+  } else {
+    files.SaveBytes(target.path, writer->Take());
+  }
+  parts->Close();
+  return notes;
+}
+
+// The outcome as the user is told and the batch counts it.
+void TellOutcome(NotesEnd notes, const NotesTarget& target, const DeckEntry& deck,
+                 const BatchSwitches& switches, UserInterface& ui, System& system,
+                 DeckResult& result) {
+  switch (notes) {
+    case NotesEnd::kWritten:
+      if (switches.verbose && !target.streamed)
+        ui.ShowMessage(UiText::Own("ノートを書き出しました: ") + target.path.Shown());
+      break;
+    case NotesEnd::kKept: break;
+    case NotesEnd::kNothingRead:
+      if (const UiText why = WhyNoDeck(deck.path, system); !why.empty())
+        ui.ShowMessage(why);
+      else
+        ui.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));
+      result.end = DeckEnd::kFailed;
+      break;
+  }
+}
 
 }  // namespace
 
@@ -79,121 +227,37 @@ void StopIfSignalled() {
 
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
                           platform::FileSystem& systemFiles, System& system) {
-  const BatchSwitches& switches = settings.switches;
   DeckResult result;
-  UserInterface& ui = voice.ui;
   StoppingFiles files(systemFiles);
-  ReportNotingUi noting(ui);
-  DeckRunSetup setup{{}, noting, files};
-  if (settings.archiver.empty()) {
-    // The archive reader decides what it can read (a deck behind a
-    // self-extractor's stub too); the first bytes only name the reason
-    // when it cannot.
-    setup.openParts = [&](const UserPath& path) {
-      try {
-        return OpenDeckInPlace(path, noting);
-      } catch (const AppError&) {
-        if (const UiText why = WhyNoDeck(deck.path, system); !why.empty()) throw AppError(why);
-        throw;
-      }
-    };
-  } else {
-    setup.openParts = UnpackingOpener(
-        settings.scratchFolder,
-        [&](const std::string& archivePath, const std::string& folder) {
-          if (settings.archiver == kArchiverNames[0])
-            SevenZipExtract(archivePath, folder, noting);
-          else
-            UnzipExtract(archivePath, folder, noting, files);
-        },
-        noting, files);
+  ReportNotingUi ui(voice.ui);
+  const std::optional<NotesTarget> target = ChooseTarget(deck, settings.switches, ui, system);
+  if (!target) {
+    result.end = DeckEnd::kFailed;
+    return result;
   }
-  setup.skipHidden = switches.skipHidden;
-  if (switches.format == NotesFormat::kJsonLines)
-    setup.data = NotesData{".jsonl", [&deck](const std::vector<SlideRecord>& slides) {
-                             return JsonLines(deck.shown, slides);
-                           }};
-  else if (switches.format == NotesFormat::kMarkdown)
-    setup.data = NotesData{".md", [&deck](const std::vector<SlideRecord>& slides) {
-                             return Markdown(deck.shown, slides);
-                           }};
-  if (switches.toStdout || deck.fromStdin) {
-    // Several decks' notes in one stream: each after a line naming it, in
-    // the stream's own line ends. JSON Lines name their deck on every line.
-    std::string header;
-    if (settings.withHeaders && switches.format == NotesFormat::kText)
-      header = "==> " + deck.shown + " <==\r\n";
-    else if (settings.withHeaders && switches.format == NotesFormat::kMarkdown)
-      header = "<!-- " + deck.shown + " -->\n\n";
-    setup.notesStream = [header, &voice](const std::string& bytes) {
-      voice.writeNotes(header + bytes);
-    };
-  } else if (switches.outputDir) {
-    setup.notesFolder = platform::WithTrailingSeparator(*switches.outputDir) + deck.mirrored;
-    if (!deck.mirrored.empty()) {
-      if (const Status made = system.MakeFolders(setup.notesFolder); !made.ok()) {
-        ui.ShowMessage(UiText::Own("次のフォルダを作成できません: ") +
-                       UiText::Narrow("'" + setup.notesFolder + "': " + made.reason()));
-        result.end = DeckEnd::kFailed;
-        return result;
-      }
-    }
-  }
-
-  NotesRules rules;
-  rules.writeEmpty = false;
-  rules.replaceExisting = [&](const UserPath& notesBase) {
-    if (switches.force) return true;
-    const UserPath notes = notesBase + (setup.data ? setup.data->extension : std::string(".txt"));
-    if (switches.noClobber) {
-      // As asked: the deck counts as done.
-      if (switches.verbose)
-        noting.ShowMessage(notes.Shown() + UiText::Own(" はすでに存在するので、残しました"));
-      return false;
-    }
-    result.end = DeckEnd::kKeptUnconfirmed;
-    if (!settings.canAsk) {
-      noting.ShowMessage(
-          notes.Shown() +
-          UiText::Own(" はすでに存在するので、上書きしませんでした (上書きするには -f)"));
-      return false;
-    }
-    const bool yes =
-        noting.Confirm(notes.Shown() + UiText::Own(" はすでに存在します。上書きしますか? [y/N] "));
-    if (yes) result.end = DeckEnd::kDone;
-    return yes;
-  };
 
   platform::TakeReplacedCharacterCount();
-  const DeckOutcome outcome = RunDeck(UserPath(deck.path), setup, rules);
-  result.reported = noting.reported();
+  std::optional<NotesEnd> notes;
+  UiText failure;
+  try {
+    notes = WriteNotes(deck, settings, *target, voice, ui, files, system, result.end);
+  } catch (const AppError& error) {
+    failure = error.text();
+  }
+  result.reported = ui.reported();
   // As iconv would not let them pass in silence: the notes hold "?" where
   // the locale's character set had no place for a character.
-  if (const std::size_t replaced = platform::TakeReplacedCharacterCount();
-      replaced > 0 && outcome.kind != DeckOutcome::Kind::kFailed) {
-    noting.ShowMessage(
-        UiText::Narrow(std::to_string(replaced)) +
-        UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));
+  if (const std::size_t replaced = platform::TakeReplacedCharacterCount(); replaced > 0 && notes) {
+    ui.ShowMessage(UiText::Narrow(std::to_string(replaced)) +
+                   UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));
     result.reported = true;
   }
-  switch (outcome.kind) {
-    case DeckOutcome::Kind::kWritten:
-      if (switches.verbose && !outcome.notesPath.bytes().empty())
-        noting.ShowMessage(UiText::Own("ノートを書き出しました: ") + outcome.notesPath.Shown());
-      break;
-    case DeckOutcome::Kind::kKept: break;
-    case DeckOutcome::Kind::kNothingRead:
-      if (const UiText why = WhyNoDeck(deck.path, system); !why.empty())
-        noting.ShowMessage(why);
-      else
-        noting.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));
-      result.end = DeckEnd::kFailed;
-      break;
-    case DeckOutcome::Kind::kFailed:
-      noting.ShowMessage(outcome.reason);
-      result.end = DeckEnd::kFailed;
-      break;
+  if (!notes) {
+    ui.ShowMessage(failure);
+    result.end = DeckEnd::kFailed;
+    return result;
   }
+  TellOutcome(*notes, *target, deck, settings.switches, ui, system, result);
   return result;
 }
 

@@ -1,15 +1,16 @@
-// One deck of the command: the shared deck run, with the command's rules for
-// existing notes, its messages and its end as the batch counts it.
+// One deck of the command: its source, the walk into the chosen format, where
+// the notes go under the command's rules for existing notes, its messages
+// and its end as the batch counts it.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "command/command_switches.h"
 #include "command/deck_list.h"
 #include "command/system.h"
 #include "common/user_interface.h"
-#include "notes/deck_run.h"
 #include "platform/platform.h"
 
 namespace command {
@@ -38,7 +39,7 @@ struct DeckSettings {
   // --archiver: the folder each deck is unpacked into by the library;
   // empty when decks are read in place.
   std::string scratchFolder;
-  std::string archiver;  // --archiver: "7-zip32.dll" or "UNZIP32.DLL"
+  std::optional<Archiver> archiver;  // --archiver
 };
 
 // How a deck speaks: its messages and question through `ui`, its notes for

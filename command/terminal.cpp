@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 
+#include "command/control_escapes.h"
 #include "command/signals.h"
 #include "command/user_language.h"
 
@@ -37,22 +37,6 @@ bool ReadAnswerLine(std::string& line) {
   }
 }
 
-class SubjectUserInterface : public UserInterface {
- public:
-  SubjectUserInterface(const Terminal& terminal, UiText subject)
-      : terminal_(terminal), subject_(std::move(subject)) {}
-  void ShowMessage(const UiText& text) override { terminal_.ShowMessage(subject_, text); }
-  bool Confirm(const UiText& question) override { return terminal_.Confirm(question); }
-  void ShowReport(const UiText& text, const UiText& caption) override {
-    terminal_.ShowReport(subject_, text, caption);
-  }
-  void ShowError(const UiText& text) override { terminal_.ShowMessage(subject_, text); }
-
- private:
-  const Terminal& terminal_;
-  UiText subject_;
-};
-
 // Columns a character takes on a terminal: East Asian wide ones two.
 unsigned ColumnsOf(char32_t c) {
   const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
@@ -64,27 +48,6 @@ unsigned ColumnsOf(char32_t c) {
 }
 
 }  // namespace
-
-std::string EscapeControls(const std::string& bytes) {
-  std::string shown;
-  for (const char c : bytes) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b != 0x7F) {
-      shown += c;
-    } else if (c == '\n') {
-      shown += "\\n";
-    } else if (c == '\t') {
-      shown += "\\t";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", b);
-      shown += escape;
-    }
-  }
-  return shown;
-}
 
 std::string FitToColumns(const std::string& line, unsigned columns) {
   unsigned used = 0;
@@ -198,10 +161,6 @@ Status Terminal::WriteOutput(const std::string& bytes) const {
     done += chunk;
   }
   return Status::Ok();
-}
-
-std::unique_ptr<UserInterface> Terminal::For(const UiText& subject) const {
-  return std::make_unique<SubjectUserInterface>(*this, subject);
 }
 
 }  // namespace command

@@ -4,7 +4,6 @@
 // Safe to call from several threads: each call writes its lines whole.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -39,11 +38,6 @@ class Terminal {
   // Writes notes to standard output, after clearing the progress line.
   Status WriteOutput(const std::string& bytes) const;
 
-  // A user interface whose messages all concern `subject`.
-  std::unique_ptr<UserInterface> For(const UiText& subject) const;
-
-  const std::string& title() const { return title_; }
-
  private:
   void WriteLines(const std::string& lines) const;
   void ClearProgressLocked() const;
@@ -55,9 +49,6 @@ class Terminal {
   mutable std::mutex mutex_;
   mutable bool progressShown_ = false;
 };
-
-// `bytes` with each control character as an escape ("\n", "\t", "\x1b").
-std::string EscapeControls(const std::string& bytes);
 
 // The first `columns` columns of `line` (UTF-8 aware: a character is never
 // cut, and one character takes one column; wide characters count twice).

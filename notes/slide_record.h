@@ -1,17 +1,28 @@
-// One slide as the data forms of the notes write it.
+// One slide as the walk over a deck gives it to a format.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "notes/data_notes.h"
+#include "platform/platform.h"
 
 struct SlideRecord {
-  int number = 0;                      // k of ppt/slides/slide<k>.xml, as the notes file numbers it
+  int number = 0;  // k of ppt/slides/slide<k>.xml, as the notes file numbers it
+  // Title, section and hidden flag are read only when the walk is asked for
+  // them (SlideNeeds::facts); otherwise nullopt, nullopt and false.
   std::optional<std::string> title;    // see SlideFacts
   std::optional<std::string> section;  // the name of the section that holds it
   bool hidden = false;
-  // Nullopt when the notes part the slide links is missing (where the notes
-  // file has its marker); "" when the slide links none or it has no text.
+  // The slide links a notes part that the deck does not hold (where the
+  // notes file has its marker).
+  bool notesMissing = false;
+  // The notes as data, read only when the walk is asked for them
+  // (SlideNeeds::dataNotes): nullopt when notesMissing, "" when the slide
+  // links no notes part or it has no text.
   std::optional<DataNotes> notes;
+  // The linked notes part as stored, for the notes file's text; null when
+  // the slide links none or it is missing. Valid during the sink's call
+  // only; the sink may take its bytes.
+  platform::FileContent* notesPart = nullptr;
 };

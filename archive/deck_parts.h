@@ -1,7 +1,7 @@
-// Where a deck run gets the deck's parts from: the folder the deck was
-// unpacked into (the archiver libraries), or the archive itself (the Linux
-// command reads in place). The walk over the slides, the cleaning and the
-// writing are the same for both.
+// Where the walk over a deck's slides gets the deck's parts from: the folder
+// the deck was unpacked into (archive/unpacked_deck.h, the archiver
+// libraries), or the archive itself (archive/in_place_deck.h, the Linux
+// command). The walk, the cleaning and the formats are the same for all.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,9 @@
-#include "notes/unpacked_deck.h"
+#include "archive/unpacked_deck.h"
 
 #include <utility>
 
+#include "archive/scratch_folder.h"
 #include "common/app_error.h"
-#include "notes/deck_run.h"
-#include "notes/scratch_folder.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "archive/deck_parts.h"
 #include "common/user_interface.h"
 #include "common/user_path.h"
-#include "notes/deck_parts.h"
 #include "platform/platform.h"
 
 // Unpacks an archive into a folder (the archiver choice in production; tests

@@ -1,0 +1,53 @@
+// The walk over a deck's slides: one record per slide, in the order and
+// numbering of the notes file, handed to a sink (a format's writer). Where
+// the notes go, and whether an existing file is replaced, is the program's
+// decision, not the walk's.
+#pragma once
+
+#include <string>
+
+#include "archive/deck_parts.h"
+#include "notes/slide_record.h"
+
+// What the sink needs of each slide beyond its number and notes part.
+struct SlideNeeds {
+  bool facts = false;      // title, section and hidden flag (costs reads of more parts)
+  bool dataNotes = false;  // SlideRecord::notes
+};
+
+class SlideSink {
+ public:
+  virtual ~SlideSink() = default;
+  virtual void Slide(const SlideRecord& slide) = 0;
+};
+
+// A sink that makes a notes file's bytes of the slides (a format's writer).
+class NotesWriter : public SlideSink {
+ public:
+  // The bytes of the slides handed so far; the writer is empty afterwards.
+  virtual std::string Take() = 0;
+};
+
+struct WalkOptions {
+  SlideNeeds needs;
+  bool skipHidden = false;  // hidden slides are not handed on (their number stays theirs)
+};
+
+struct WalkEnd {
+  bool anySlide = false;  // the deck has slide 1 (even when skipped as hidden)
+};
+
+// Hands slide k to `sink` for k = 1, 2, … while the deck has
+// ppt/slides/_rels/slide<k>.xml.rels. Raises AppError as DeckParts::Part
+// does; what the sink raises passes.
+WalkEnd WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink);
+
+// Whether the deck's presentation part is there and lists no slide: a real
+// presentation without slides, whose notes are rightly empty (where a deck
+// without slides is otherwise nothing read).
+bool ListsNoSlides(DeckParts& parts);
+
+// Part names as the walk asks for them.
+std::string SlidePartName(int k);      // ppt/slides/slide<k>.xml
+std::string SlideRelsPartName(int k);  // ppt/slides/_rels/slide<k>.xml.rels
+std::string NotesPartName(int n);      // ppt/notesSlides/notesSlide<n>.xml

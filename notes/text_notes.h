@@ -1,0 +1,27 @@
+// The notes file's text, the Windows program's format: per slide a header
+// line and its notes on one line of cleaned text, every line ending in CR LF.
+#pragma once
+
+#include <string>
+
+#include "notes/deck_walk.h"
+
+// The format's writer: collects the file's bytes as the walk hands it the
+// slides. Raises AppError when a notes part's text cannot be converted.
+class TextNotes : public NotesWriter {
+ public:
+  static constexpr SlideNeeds kNeeds = {};  // the number and notes part alone
+
+  void Slide(const SlideRecord& slide) override;
+  std::string Take() override { return std::move(bytes_); }
+
+ private:
+  std::string bytes_;
+};
+
+// The header line written before each slide's notes.
+std::string SlideHeader(int slideNumber);
+
+// Marker written for a slide whose linked notes part is missing.
+inline constexpr const char* kNotesNotFoundMarker =
+    "[Orvindalmquessa error: notesSlide*.xml is not found.]";
