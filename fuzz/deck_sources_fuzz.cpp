@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "archive/in_place_deck.h"
+#include "archive/unpacked_deck.h"
+#include "common/app_error.h"
 #include "fuzz_files.h"
 #include "fuzzed_zip.h"
-#include "notes/deck_run.h"
-#include "notes/unpacked_deck.h"
+#include "notes/text_notes.h"
 #include "platform/platform.h"
 #include "zipreader/zip_reader.h"
 
@@ -46,15 +47,17 @@ const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 // The deck's notes file bytes, or nullopt when it failed or gave no slide.
 std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener,
                                  UserInterface& ui) {
-  std::optional<std::string> notes;
-  DeckRunSetup setup{opener, ui, platform::SystemFileSystem()};
-  setup.notesStream = [&notes](const std::string& bytes) {
-    if (!bytes.empty()) notes = bytes;
-  };
-  const DeckOutcome outcome =
-      RunDeck(UserPath(deck), setup, {[](const UserPath&) { return true; }});
-  if (outcome.kind == DeckOutcome::Kind::kFailed) notes.reset();
-  return notes;
+  try {
+    const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
+    TextNotes text;
+    WalkDeck(*parts, {TextNotes::kNeeds}, text);
+    std::string bytes = text.Take();
+    parts->Close();
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+  } catch (const AppError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ struct SlideRecord {
   std::optional<std::string> title;    // see SlideFacts
   std::optional<std::string> section;  // the name of the section that holds it
   bool hidden = false;
-  // The slide links a notes part that the deck does not hold (where the
-  // notes file has its marker).
-  bool notesMissing = false;
   // The notes as data, read only when the walk is asked for them
   // (SlideNeeds::dataNotes): nullopt when notesMissing, "" when the slide
   // links no notes part or it has no text.
   std::optional<DataNotes> notes;
+  // The slide links a notes part that the deck does not hold (where the
+  // notes file has its marker).
+  bool notesMissing = false;
   // The linked notes part as stored, for the notes file's text; null when
   // the slide links none or it is missing. Valid during the sink's call
   // only; the sink may take its bytes.

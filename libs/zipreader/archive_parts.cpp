@@ -53,7 +53,6 @@ struct ArchiveParts::State {
   fs::InputFile archive;
   ReadWindow window;
   DataCopier data;
-  std::uint64_t entries = 0;
   std::unordered_map<std::string, Claim> files;
   // Used while indexing only: the current entry's names and parts, and what
   // the extraction would have made so far.
@@ -84,7 +83,6 @@ bool ArchiveParts::State::Index(const std::string& archivePath) {
   DirectoryReader directory(archive, layout);
   const std::vector<EntryRange> ranges =
       LocateEntries(directory, window, layout, archivePath, listener);
-  entries = ranges.size();
   directory.Rewind();
   CentralRecord record;
   for (const EntryRange& range : ranges) {
@@ -212,8 +210,6 @@ std::unique_ptr<ArchiveParts> ArchiveParts::Open(const std::string& archivePath,
   if (!state->Index(archivePath)) return nullptr;
   return std::unique_ptr<ArchiveParts>(new ArchiveParts(std::move(state)));
 }
-
-std::uint64_t ArchiveParts::entries() const { return state_->entries; }
 
 bool ArchiveParts::Read(std::string_view name, std::string& content) {
   content.clear();

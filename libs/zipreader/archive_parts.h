@@ -46,9 +46,6 @@ class ArchiveParts {
   // later entry for the same file (refused as a duplicate).
   bool Read(std::string_view name, std::string& content);
 
-  // Entries in the central directory.
-  std::uint64_t entries() const;
-
  private:
   struct State;
   explicit ArchiveParts(std::unique_ptr<State> state);

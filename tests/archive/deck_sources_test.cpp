@@ -13,9 +13,10 @@
 
 #include "archive/in_place_deck.h"
 #include "archive/seven_zip_route.h"
+#include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
-#include "notes/deck_run.h"
-#include "notes/unpacked_deck.h"
+#include "common/app_error.h"
+#include "notes/text_notes.h"
 #include "platform/platform.h"
 #include "support/deck_parts.h"
 #include "support/recording_ui.h"
@@ -60,13 +61,15 @@ Run NotesThrough(Source source, const std::string& deck) {
       break;
   }
   Run run;
-  DeckRunSetup setup{opener, ui, files};
-  setup.notesStream = [&run](const std::string& bytes) {
-    if (!bytes.empty()) run.notes = bytes;
-  };
-  const DeckOutcome outcome =
-      RunDeck(UserPath(deck), setup, {[](const UserPath&) { return true; }});
-  if (outcome.kind == DeckOutcome::Kind::kFailed) run.notes.reset();
+  try {
+    const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
+    TextNotes text;
+    WalkDeck(*parts, {TextNotes::kNeeds}, text);
+    if (std::string bytes = text.Take(); !bytes.empty()) run.notes = std::move(bytes);
+    parts->Close();
+  } catch (const AppError&) {
+    run.notes.reset();
+  }
   run.reported = std::any_of(ui.shown.begin(), ui.shown.end(),
                              [](const RecordingUi::Shown& s) { return s.kind == "report"; });
   return run;

@@ -157,8 +157,10 @@ namespace {
 using namespace command;
 
 TEST(ReadSwitches, ArchiverNamesOneOfTheTwoLibrariesAndStandardInputStandsAlone) {
-  EXPECT_EQ(ReadSwitches({"--archiver=unzip32.dll", "a.pptx"}).switches.archiver, "UNZIP32.DLL");
-  EXPECT_EQ(ReadSwitches({"--arch", "7-Zip32.DLL", "a.pptx"}).switches.archiver, "7-zip32.dll");
+  EXPECT_EQ(ReadSwitches({"--archiver=unzip32.dll", "a.pptx"}).switches.archiver, Archiver::kUnzip);
+  EXPECT_EQ(ReadSwitches({"--arch", "7-Zip32.DLL", "a.pptx"}).switches.archiver,
+            Archiver::kSevenZip);
+  EXPECT_STREQ(ArchiverLibrary(Archiver::kUnzip), "UNZIP32.DLL");
   const struct {
     Args given;
     std::string named;

@@ -223,7 +223,6 @@ TEST(ArchivePartsTest, OnlyTheEntriesAskedForAreToldAbout) {
   Told told;
   const auto parts = zipreader::ArchiveParts::Open(archive, told);
   ASSERT_NE(parts, nullptr);
-  EXPECT_EQ(parts->entries(), 3u);
   std::string content;
   EXPECT_TRUE(parts->Read("good.xml", content));
   EXPECT_EQ(content, "good");

@@ -43,6 +43,10 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
     RaiseIfFailing(Operation::kSave, path);
     target().SaveLines(path, lines);
   }
+  void SaveBytes(const UserPath& path, std::string_view bytes) override {
+    RaiseIfFailing(Operation::kSave, path);
+    target().SaveBytes(path, bytes);
+  }
   bool DeleteFolder(const UserPath& path) override {
     return !Failing(Operation::kDeleteFolder, path) && target().DeleteFolder(path);
   }

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "command/formats/jsonl_writer.h"
-#include "command/formats/markdown_writer.h"
-#include "notes/deck_run.h"
-#include "notes/slide_record_reader.h"
+#include "command/formats/notes_formats.h"
+#include "notes/deck_walk.h"
+#include "notes/text_notes.h"
 #include "support/temp_folder.h"
 #include "zipreader/zip_reader.h"
 
@@ -44,6 +43,31 @@ class UnpackedDeck : public DeckParts {
  private:
   TempFolder folder_;
 };
+
+// Every slide's record as the walk gives it to the data formats.
+class Records : public SlideSink {
+ public:
+  explicit Records(DeckParts& parts) {
+    WalkDeck(parts, {{.facts = true, .dataNotes = true}}, *this);
+  }
+  void Slide(const SlideRecord& slide) override {
+    slides.push_back(slide);
+    slides.back().notesPart = nullptr;  // gone once the call returns
+  }
+  std::vector<SlideRecord> slides;
+};
+
+// The deck in the format named `format`, through the walk and the table.
+std::string Written(DeckParts& parts, std::string_view format) {
+  for (const NotesFormat& f : NotesFormats()) {
+    if (f.name != format) continue;
+    const std::unique_ptr<NotesWriter> writer = f.makeWriter("sections-hidden.pptx");
+    WalkDeck(parts, {f.needs}, *writer);
+    return writer->Take();
+  }
+  ADD_FAILURE() << "no format " << format;
+  return {};
+}
 
 // Each slide's notes in a notes file.
 std::vector<std::string> NotesFileSlides(const std::string& text) {
@@ -116,7 +140,7 @@ class FixtureFormatsTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(FixtureFormatsTest, NotesHoldWhatTheNotesFileHolds) {
   UnpackedDeck parts(kFixtures + "/" + GetParam());
-  const std::vector<SlideRecord> records = ReadSlideRecords(parts);
+  const std::vector<SlideRecord> records = Records(parts).slides;
   const std::vector<std::string> expected =
       NotesFileSlides(ReadWholeFile(kFixtures + "/" + GetParam() + ".expected.txt"));
 
@@ -144,13 +168,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureFormatsTest, testing::ValuesIn(Fixture
 // The deck made for the data forms, against its JSON Lines checked by hand.
 TEST(FixtureDataFormsTest, JsonLines) {
   UnpackedDeck parts(kFixtures + "/sections-hidden.pptx");
-  EXPECT_EQ(JsonLines("sections-hidden.pptx", ReadSlideRecords(parts)),
+  EXPECT_EQ(Written(parts, "jsonl"),
             ReadWholeFile(kFixtures + "/sections-hidden.pptx.expected.jsonl"));
 }
 
 TEST(FixtureDataFormsTest, Markdown) {
   UnpackedDeck parts(kFixtures + "/sections-hidden.pptx");
-  EXPECT_EQ(Markdown("sections-hidden.pptx", ReadSlideRecords(parts)),
+  EXPECT_EQ(Written(parts, "markdown"),
             "# Opening & intro\n\n"
             "## Slide 1: Welcome\n\n"
             "Welcome & thanks \xE2\x98\xBA\n\n"

@@ -1,5 +1,5 @@
-#include "notes/deck_run.h"
-
+// The Windows program's one deck: its parts unpacked into the scratch
+// folder, walked into the notes file's text beside the deck.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -8,9 +8,11 @@
 #include <fstream>
 #include <map>
 
+#include "app/main.h"
+#include "archive/scratch_folder.h"
+#include "archive/unpacked_deck.h"
 #include "common/app_error.h"
-#include "notes/scratch_folder.h"
-#include "notes/unpacked_deck.h"
+#include "notes/text_notes.h"
 #include "support/deck_parts.h"
 #include "support/expect_app_error.h"
 #include "support/faulty_file_system.h"
@@ -36,22 +38,21 @@ class DeckRunTest : public testing::Test {
   // Runs the deck `name`, whose unpacked tree is `tree`; returns the output path.
   std::string Run(const DeckTree& tree, const std::string& name = "deck.pptx") {
     const std::string deck = decks_.path() + name;
-    ExtractNotes(UserPath(deck), SetupFor(tree));
+    ExtractNotes(UserPath(deck), OpenerFor(tree), ui_, files_);
     return deck + ".txt";
   }
 
-  DeckRunSetup SetupFor(const DeckTree& tree) {
-    return {UnpackingOpener(
-                Scratch(),
-                [tree, this](const std::string& archive, const std::string& folder) {
-                  unpacked_.push_back(archive);
-                  for (const auto& [relative, content] : tree) {
-                    fs::create_directories(fs::path(folder + "/" + relative).parent_path());
-                    std::ofstream(folder + "/" + relative, std::ios::binary) << content;
-                  }
-                },
-                ui_, files_),
-            ui_, files_};
+  DeckPartsOpener OpenerFor(const DeckTree& tree) {
+    return UnpackingOpener(
+        Scratch(),
+        [tree, this](const std::string& archive, const std::string& folder) {
+          unpacked_.push_back(archive);
+          for (const auto& [relative, content] : tree) {
+            fs::create_directories(fs::path(folder + "/" + relative).parent_path());
+            std::ofstream(folder + "/" + relative, std::ios::binary) << content;
+          }
+        },
+        ui_, files_);
   }
 
   std::string Scratch() const { return ScratchFolderIn(program_.path()); }
@@ -112,134 +113,14 @@ TEST_F(DeckRunTest, ExistingOutputIsReplacedOnlyAfterOk) {
   EXPECT_EQ(ReadWholeFile(out), Header(1) + "new\r\n" + kCrLf);
 }
 
-// Notes sent to another folder: the deck's folder is not written, and the
-// question names the file that is there.
-TEST_F(DeckRunTest, NotesFolderTakesTheDecksFileName) {
-  const DeckTree tree = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
-  TempFolder notes;
-  DeckRunSetup setup = SetupFor(tree);
-  setup.notesFolder = notes.path();
-  const std::string deck = decks_.path() + "deck.pptx";
-
-  ExtractNotes(UserPath(deck), setup);
-  EXPECT_EQ(ReadWholeFile(notes.path() + "deck.pptx.txt"), Header(1) + "new\r\n" + kCrLf);
-  EXPECT_FALSE(fs::exists(deck + ".txt"));
-  EXPECT_TRUE(ui_.shown.empty());
-
-  ui_.answers = {false};
-  ExtractNotes(UserPath(deck), setup);
-  ASSERT_EQ(ui_.shown.size(), 1u);
-  EXPECT_EQ(ui_.shown[0].text, notes.path() + "deck.pptx.txtはすでに存在しますが、上書きしますか?");
-}
-
-// Notes streamed: the bytes the file would hold, no file, no question even
-// where a notes file exists.
-TEST_F(DeckRunTest, NotesStreamTakesTheBytesInsteadOfAFile) {
-  const std::string old = decks_.Write("deck.pptx.txt", "old");
-  DeckRunSetup setup =
-      SetupFor({{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"a", "b"})}});
-  std::vector<std::string> streamed;
-  setup.notesStream = [&](const std::string& bytes) { streamed.push_back(bytes); };
-
-  ExtractNotes(UserPath(decks_.path() + "deck.pptx"), setup);
-
-  ASSERT_EQ(streamed.size(), 1u);
-  EXPECT_EQ(streamed[0], Header(1) + "a\r\nb\r\n\r\n");
-  EXPECT_EQ(ReadWholeFile(old), "old");
+// Nothing came out of the deck (the archiver has said why): notes written
+// earlier stay, and nobody is asked.
+TEST_F(DeckRunTest, ADeckWithoutSlidesNeverReplacesNotes) {
+  const std::string out = decks_.Write("deck.pptx.txt", "old");
+  Run({{"[Content_Types].xml", "x"}});
+  EXPECT_EQ(ReadWholeFile(out), "old");
   EXPECT_TRUE(ui_.shown.empty());
   EXPECT_FALSE(fs::exists(Scratch()));
-}
-
-// The step under ExtractNotes: the caller's rules decide about existing
-// notes and empty decks, and a failure comes back as an outcome.
-TEST_F(DeckRunTest, RunDeckReturnsHowTheDeckEnded) {
-  using Kind = DeckOutcome::Kind;
-  const DeckTree sound = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
-  const DeckTree empty = {{"[Content_Types].xml", "x"}};
-  const DeckTree bad = {{RelsPath(1), SlideRelsPart(1)},
-                        {NotesPath(1), std::string(kXmlDeclaration) + "\r\n"}};
-  const DeckTree noSlides = {
-      {"ppt/presentation.xml", "<p:presentation><p:sldIdLst/><p:notesSz/></p:presentation>"}};
-  const DeckTree lostSlide = {
-      {"ppt/presentation.xml", "<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId2\"/></p:sldIdLst>"}};
-  const std::string fresh = Header(1) + "new\r\n" + kCrLf;
-  const struct {
-    const char* name;
-    DeckTree tree;
-    bool notesExist;
-    bool replace;  // the caller's answer about existing notes
-    Kind kind;
-    std::string notesAfter;  // empty: no notes file
-    int questions;           // times the caller was asked
-  } cases[] = {
-      {"written", sound, false, false, Kind::kWritten, fresh, 0},
-      {"replaced", sound, true, true, Kind::kWritten, fresh, 1},
-      {"kept", sound, true, false, Kind::kKept, "old", 1},
-      {"no slide, no file", empty, false, true, Kind::kNothingRead, "", 0},
-      {"no slide, old notes", empty, true, true, Kind::kNothingRead, "old", 0},
-      // A presentation that lists no slides has rightly empty notes.
-      {"presentation without slides", noSlides, false, false, Kind::kWritten, "", 0},
-      {"presentation without slides, old notes", noSlides, true, true, Kind::kWritten, "", 1},
-      {"presentation listing a slide that is gone", lostSlide, false, true, Kind::kNothingRead, "",
-       0},
-      {"failed", bad, true, true, Kind::kFailed, "old", 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string deck = decks_.path() + "deck.pptx";
-    fs::remove(deck + ".txt");
-    if (c.notesExist) decks_.Write("deck.pptx.txt", "old");
-    int questions = 0;
-    const NotesRules rules{[&](const UserPath& base) {
-                             EXPECT_EQ(base.bytes(), deck);
-                             ++questions;
-                             return c.replace;
-                           },
-                           false};
-
-    const DeckOutcome outcome = RunDeck(UserPath(deck), SetupFor(c.tree), rules);
-
-    EXPECT_EQ(outcome.kind, c.kind);
-    EXPECT_EQ(questions, c.questions);
-    if (c.kind == Kind::kFailed) {
-      EXPECT_EQ(outcome.reason.JoinedBytes(), "カウント文字列不正エラー");
-    }
-    if (c.notesAfter.empty() && c.kind != Kind::kWritten) {
-      EXPECT_FALSE(fs::exists(deck + ".txt"));
-    } else {
-      EXPECT_EQ(ReadWholeFile(deck + ".txt"), c.notesAfter);
-    }
-  }
-}
-
-// Hidden slides left out keep the others' numbers, in the notes file and in
-// the data forms, which get each slide's facts and its notes as data.
-TEST_F(DeckRunTest, HiddenSlidesAreSkippedAndDataFormsGetEachSlidesRecord) {
-  const std::string hidden = "<p:sld show=\"0\"><p:cSld/></p:sld>";
-  const DeckTree tree = {{RelsPath(1), SlideRelsPart(1)},     {NotesPath(1), NotesPart({"one"})},
-                         {RelsPath(2), SlideRelsPart(2)},     {NotesPath(2), NotesPart({"two"})},
-                         {"ppt/slides/slide2.xml", hidden},   {RelsPath(3), SlideRelsPart(3)},
-                         {NotesPath(3), NotesPart({"three"})}};
-  DeckRunSetup setup = SetupFor(tree);
-  setup.skipHidden = true;
-  std::string streamed;
-  setup.notesStream = [&](const std::string& bytes) { streamed = bytes; };
-  ExtractNotes(UserPath(decks_.path() + "deck.pptx"), setup);
-  EXPECT_EQ(streamed, Header(1) + "one\r\n" + kCrLf + Header(3) + "three\r\n" + kCrLf);
-
-  DeckRunSetup dataSetup = SetupFor(tree);
-  std::vector<SlideRecord> seen;
-  dataSetup.data = NotesData{".data", [&](const std::vector<SlideRecord>& slides) {
-                               seen = slides;
-                               return std::string("rendered");
-                             }};
-  ExtractNotes(UserPath(decks_.path() + "deck.pptx"), dataSetup);
-  EXPECT_EQ(ReadWholeFile(decks_.path() + "deck.pptx.data"), "rendered");
-  ASSERT_EQ(seen.size(), 3u);
-  EXPECT_TRUE(seen[1].hidden);
-  EXPECT_EQ(seen[2].number, 3);
-  ASSERT_TRUE(seen[2].notes.has_value());
-  EXPECT_EQ(seen[2].notes->text, "three");
 }
 
 TEST_F(DeckRunTest, AnErrorLeavesNoOutputAndTheScratchFolderBehind) {
@@ -297,9 +178,9 @@ TEST_F(DeckRunTest, LeftoversOfAnEarlierRunAreNotReadAsThisDecks) {
 TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
   const std::string deck = decks_.path() + "absent.pptx";
   ExtractNotes(UserPath(deck),
-               {UnpackingOpener(
-                    Scratch(), [](const std::string&, const std::string&) {}, ui_, files_),
-                ui_, files_});
+               UnpackingOpener(
+                   Scratch(), [](const std::string&, const std::string&) {}, ui_, files_),
+               ui_, files_);
   EXPECT_EQ(fs::file_size(deck + ".txt"), 0u);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "message");
@@ -310,7 +191,7 @@ TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
   const std::string deck = decks_.path() + "no such folder/deck.pptx";
   ExpectAppError(
       [&] {
-        ExtractNotes(UserPath(deck), SetupFor({{RelsPath(1), SlideRelsPart(0)}}));
+        ExtractNotes(UserPath(deck), OpenerFor({{RelsPath(1), SlideRelsPart(0)}}), ui_, files_);
       },
       "次のファイルを作成できません: '" + deck + ".txt': " + std::strerror(ENOENT));
 }

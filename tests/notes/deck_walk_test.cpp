@@ -1,0 +1,191 @@
+#include "notes/deck_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/deck_parts.h"
+
+namespace {
+
+// A deck's parts in memory, counting what is asked for.
+class MemoryDeckParts : public DeckParts {
+ public:
+  explicit MemoryDeckParts(std::map<std::string, std::string> parts) : parts_(std::move(parts)) {}
+  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+    ++asked_[std::string(name)];
+    const auto found = parts_.find(std::string(name));
+    if (found == parts_.end()) return nullptr;
+    return std::make_unique<platform::ReadFileContent>(found->second);
+  }
+  int asked(const std::string& name) const {
+    const auto found = asked_.find(name);
+    return found == asked_.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, std::string> parts_;
+  std::map<std::string, int> asked_;
+};
+
+std::string SlidePart(const std::string& title, bool hidden) {
+  return std::string(kXmlDeclaration) + "\r\n<p:sld xmlns:p=\"urn:p\" xmlns:a=\"urn:a\"" +
+         (hidden ? " show=\"0\"" : "") +
+         "><p:cSld><p:spTree><p:sp><p:nvSpPr><p:nvPr><p:ph type=\"title\"/></p:nvPr></p:nvSpPr>"
+         "<p:txBody><a:p><a:r><a:t>" +
+         title + "</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>";
+}
+
+const char kPresentation[] =
+    "<p:presentation xmlns:p=\"urn:p\" xmlns:r=\"urn:r\"><p:sldIdLst>"
+    "<p:sldId id=\"256\" r:id=\"rId2\"/><p:sldId id=\"257\" r:id=\"rId3\"/></p:sldIdLst>"
+    "<p:extLst><p:ext><p14:sectionLst><p14:section name=\"Only\"><p14:sldIdLst>"
+    "<p14:sldId id=\"257\"/></p14:sldIdLst></p14:section></p14:sectionLst></p:ext></p:extLst>"
+    "</p:presentation>";
+const char kPresentationRels[] =
+    "<Relationships><Relationship Id=\"rId2\" Target=\"slides/slide1.xml\"/>"
+    "<Relationship Id=\"rId3\" Target=\"slides/slide2.xml\"/></Relationships>";
+
+// Slide 1: title, notes; 2: hidden, in a section, its notes part missing;
+// 3: no notes link, no slide part; 4: no relationship part at all, so the
+// walk ends before it.
+MemoryDeckParts Deck() {
+  return MemoryDeckParts({
+      {"ppt/presentation.xml", kPresentation},
+      {"ppt/_rels/presentation.xml.rels", kPresentationRels},
+      {"ppt/slides/slide1.xml", SlidePart("First", false)},
+      {"ppt/slides/_rels/slide1.xml.rels", SlideRelsPart(7)},
+      {"ppt/notesSlides/notesSlide7.xml", NotesPart({"a &amp; b", "c"})},
+      {"ppt/slides/slide2.xml", SlidePart("Second", true)},
+      {"ppt/slides/_rels/slide2.xml.rels", SlideRelsPart(2)},
+      {"ppt/slides/_rels/slide3.xml.rels", SlideRelsPart(0)},
+      {"ppt/slides/slide4.xml", SlidePart("", false)},
+  });
+}
+
+// What a sink is handed, with whether each slide came with its notes part.
+class Recorded : public SlideSink {
+ public:
+  void Slide(const SlideRecord& slide) override {
+    slides.push_back(slide);
+    withPart.push_back(slide.notesPart != nullptr);
+    slides.back().notesPart = nullptr;
+  }
+  std::vector<SlideRecord> slides;
+  std::vector<bool> withPart;
+};
+
+Recorded Walk(DeckParts& parts, const WalkOptions& options) {
+  Recorded recorded;
+  EXPECT_TRUE(WalkDeck(parts, options, recorded).anySlide);
+  return recorded;
+}
+
+TEST(WalkDeckTest, GivesEachSlidesFactsAndNotesUpToTheFirstMissingRelationshipPart) {
+  MemoryDeckParts parts = Deck();
+  const Recorded walked = Walk(parts, {{.facts = true, .dataNotes = true}});
+  const std::vector<SlideRecord>& slides = walked.slides;
+  ASSERT_EQ(slides.size(), 3u);
+
+  EXPECT_EQ(slides[0].number, 1);
+  EXPECT_EQ(slides[0].title, "First");
+  EXPECT_EQ(slides[0].section, std::nullopt);
+  EXPECT_FALSE(slides[0].hidden);
+  ASSERT_TRUE(slides[0].notes);
+  EXPECT_EQ(slides[0].notes->text, "a & b\nc");
+  EXPECT_FALSE(slides[0].notesMissing);
+
+  EXPECT_EQ(slides[1].title, "Second");
+  EXPECT_EQ(slides[1].section, "Only");
+  EXPECT_TRUE(slides[1].hidden);
+  EXPECT_EQ(slides[1].notes, std::nullopt);
+  EXPECT_TRUE(slides[1].notesMissing);
+
+  EXPECT_EQ(slides[2].number, 3);
+  EXPECT_EQ(slides[2].title, std::nullopt);
+  EXPECT_EQ(slides[2].notes, DataNotes{});
+  EXPECT_FALSE(slides[2].notesMissing);
+
+  // Only a slide whose linked notes part is there comes with it.
+  EXPECT_EQ(walked.withPart, (std::vector<bool>{true, false, false}));
+  // Every part once: the notes file's text and the data share each read.
+  for (const char* part :
+       {"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels", "ppt/slides/slide1.xml",
+        "ppt/slides/_rels/slide1.xml.rels", "ppt/notesSlides/notesSlide7.xml",
+        "ppt/notesSlides/notesSlide2.xml", "ppt/slides/_rels/slide4.xml.rels"})
+    EXPECT_EQ(parts.asked(part), 1) << part;
+}
+
+// The notes file's text needs neither facts nor data: the walk reads no
+// slide or presentation part for it.
+TEST(WalkDeckTest, ReadsFactsOnlyWhenTheSinkOrTheSkippingNeedsThem) {
+  MemoryDeckParts parts = Deck();
+  const std::vector<SlideRecord> slides = Walk(parts, {}).slides;
+  ASSERT_EQ(slides.size(), 3u);
+  EXPECT_EQ(slides[0].title, std::nullopt);
+  EXPECT_EQ(slides[0].notes, std::nullopt);
+  EXPECT_TRUE(slides[1].notesMissing);
+  EXPECT_EQ(parts.asked("ppt/presentation.xml"), 0);
+  EXPECT_EQ(parts.asked("ppt/slides/slide1.xml"), 0);
+}
+
+// Hidden slides left out keep the others' numbers; hiding is known from the
+// slide part even when the sink itself wants no facts.
+TEST(WalkDeckTest, SkippedHiddenSlidesKeepTheOthersNumbers) {
+  MemoryDeckParts parts = Deck();
+  const std::vector<SlideRecord> slides = Walk(parts, {{}, true}).slides;
+  ASSERT_EQ(slides.size(), 2u);
+  EXPECT_EQ(slides[0].number, 1);
+  EXPECT_EQ(slides[1].number, 3);
+  EXPECT_EQ(parts.asked("ppt/notesSlides/notesSlide2.xml"), 0);
+}
+
+TEST(WalkDeckTest, DeckWithoutPresentationPart) {
+  MemoryDeckParts parts({{"ppt/slides/slide1.xml", SlidePart("T", false)},
+                         {"ppt/slides/_rels/slide1.xml.rels", SlideRelsPart(0)}});
+  const std::vector<SlideRecord> slides = Walk(parts, {{.facts = true}}).slides;
+  ASSERT_EQ(slides.size(), 1u);
+  EXPECT_EQ(slides[0].title, "T");
+  EXPECT_EQ(slides[0].section, std::nullopt);
+  EXPECT_EQ(parts.asked("ppt/_rels/presentation.xml.rels"), 0);
+}
+
+// A link whose number is no number names no part that is there.
+TEST(WalkDeckTest, ALinkWithoutANumberIsAMissingNotesPart) {
+  MemoryDeckParts parts(std::map<std::string, std::string>{
+      {"ppt/slides/_rels/slide1.xml.rels", "x\nTarget=\"../notesSlides/notesSlideX.xml\""}});
+  const std::vector<SlideRecord> slides = Walk(parts, {{.dataNotes = true}}).slides;
+  ASSERT_EQ(slides.size(), 1u);
+  EXPECT_TRUE(slides[0].notesMissing);
+  EXPECT_EQ(slides[0].notes, std::nullopt);
+}
+
+// A deck without slides is nothing read, unless its presentation rightly
+// lists none.
+TEST(WalkDeckTest, ListsNoSlidesOnlyForAPresentationWithAnEmptySlideList) {
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> parts;
+    bool listsNoSlides;
+  } cases[] = {
+      {"no presentation part", {{"[Content_Types].xml", "x"}}, false},
+      {"empty slide list",
+       {{"ppt/presentation.xml", "<p:presentation><p:sldIdLst/><p:notesSz/></p:presentation>"}},
+       true},
+      {"a slide listed that is gone",
+       {{"ppt/presentation.xml", "<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId2\"/></p:sldIdLst>"}},
+       false},
+      {"unprefixed", {{"ppt/presentation.xml", "<sldIdLst><sldId id=\"256\"/></sldIdLst>"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDeckParts parts(c.parts);
+    Recorded recorded;
+    EXPECT_FALSE(WalkDeck(parts, {}, recorded).anySlide);
+    EXPECT_EQ(ListsNoSlides(parts), c.listsNoSlides);
+  }
+}
+
+}  // namespace
