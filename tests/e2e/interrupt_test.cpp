@@ -87,6 +87,34 @@ TEST(InterruptTest, SignalsLeaveNothingAndEndTheRunAsTheyWould) {
   }
 }
 
+// Every format looks for a signal at each part it reads, not only the
+// notes file's text: one deck of thousands of slides, read in place, stops
+// mid-walk and writes nothing, rather than finishing its notes first.
+TEST(InterruptTest, ASignalStopsTheWalkInEveryFormat) {
+  const std::vector<std::string> paragraphs(20, std::string(400, 'n'));
+  const std::string zip =
+      BuildZip(MiniDeck(std::vector<std::vector<std::string>>(3000, paragraphs)));
+  for (const char* format : {"text", "jsonl", "markdown"}) {
+    SCOPED_TRACE(format);
+    Sandbox box(Sandbox::Libraries::None);
+    box.Write("decks/deck.pptx", zip);
+    const RunningCommand running =
+        StartCommand(Command{box.programFolder() / "orvindalmquessa",
+                             {"-f", std::string("--format=") + format, "deck.pptx"},
+                             box.root() / "decks",
+                             {"LANG=C.UTF-8", "TMPDIR=" + box.TemporaryFolder().string()},
+                             std::nullopt,
+                             std::nullopt});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(running.pid, SIGINT);
+    const CommandResult r = WaitFor(running);
+
+    EXPECT_EQ(r.exitStatus, 128 + SIGINT) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(box.root() / "decks"), {}), 1);
+  }
+}
+
 // `-c ... | head`: the run ends quietly by SIGPIPE, as other tools do.
 TEST(InterruptTest, AClosedPipeEndsTheRunQuietly) {
   for (const char* jobs : {"1", "3"}) {
