@@ -178,4 +178,18 @@ TEST(ReadSwitches, ArchiverNamesOneOfTheTwoLibrariesAndStandardInputStandsAlone)
   EXPECT_EQ(ReadSwitches({"-c", "-o", "out", "-"}).action, SwitchAction::kRunBatch);
 }
 
+// --format takes a format's name exactly as the table has it; the default
+// is the notes file's text.
+TEST(ReadSwitches, FormatNamesAnEntryOfTheFormatTable) {
+  EXPECT_EQ(ReadSwitches({"a.pptx"}).switches.format->name, "text");
+  EXPECT_EQ(ReadSwitches({"--format=jsonl", "a.pptx"}).switches.format->extension, ".jsonl");
+  EXPECT_EQ(ReadSwitches({"--form", "markdown", "--format=text"}).switches.format->name, "text");
+  for (const char* name : {"JSONL", "md", ""}) {
+    SCOPED_TRACE(name);
+    const SwitchedCommandLine command = ReadSwitches({std::string("--format=") + name, "a.pptx"});
+    EXPECT_EQ(command.action, SwitchAction::kRefuse);
+    EXPECT_EQ(command.refusedSwitch, name);
+  }
+}
+
 }  // namespace
