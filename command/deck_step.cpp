@@ -55,18 +55,15 @@ UiText WhyNoDeck(const std::string& path, System& system) {
   return {};
 }
 
-// The run's file system, which stops the run at the next file operation
-// once a signal came; a notes file being saved is saved whole first.
+// The run's file system, which stops the run at the next part read from an
+// unpacked deck or notes file saved once a signal came; a notes file being
+// saved is saved whole first.
 class StoppingFiles : public platform::FileSystemWrapper {
  public:
   using FileSystemWrapper::FileSystemWrapper;
   std::unique_ptr<platform::FileContent> OpenFileContentIfFile(const UserPath& path) override {
     StopIfSignalled();
     return target().OpenFileContentIfFile(path);
-  }
-  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
-    StopIfSignalled();
-    target().SaveLines(path, lines);
   }
   void SaveBytes(const UserPath& path, std::string_view bytes) override {
     StopIfSignalled();
