@@ -1,5 +1,6 @@
 #include "notes/text_notes.h"
 
+#include "common/line_writer.h"
 #include "notes/clean_notes_text.h"
 #include "notes/part_reader.h"
 #include "notes/utf8_to_ansi.h"
@@ -9,12 +10,24 @@ std::string SlideHeader(int slideNumber) {
 }
 
 void TextNotes::Slide(const SlideRecord& slide) {
-  bytes_ += SlideHeader(slide.number);
-  bytes_ += "\r\n";
-  if (slide.notesMissing) {
-    bytes_ += kNotesNotFoundMarker;
-  } else if (platform::FileContent* part = slide.notesPart) {
-    bytes_ += CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes())));
-  }
-  bytes_ += "\r\n";
+  lines_.push_back(SlideHeader(slide.number));
+  if (slide.notesMissing)
+    lines_.push_back(kNotesNotFoundMarker);
+  else if (platform::FileContent* part = slide.notesPart)
+    lines_.push_back(CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes()))));
+  else
+    lines_.emplace_back();
+}
+
+std::string TextNotes::Take() {
+  std::size_t size = 0;
+  for (const std::string& line : lines_) size += line.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  WriteLinesTo(lines_, [&bytes](const char* data, std::size_t count) {
+    bytes.append(data, count);
+    return true;
+  });
+  lines_.clear();
+  return bytes;
 }

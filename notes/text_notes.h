@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "notes/deck_walk.h"
 
@@ -13,10 +14,14 @@ class TextNotes : public NotesWriter {
   static constexpr SlideNeeds kNeeds = {};  // the number and notes part alone
 
   void Slide(const SlideRecord& slide) override;
-  std::string Take() override { return std::move(bytes_); }
+  std::string Take() override;
+  // The file's lines without their line ends, as platform::FileSystem's
+  // SaveLines writes them: a notes file of tens of megabytes is then never
+  // held twice. The writer is empty afterwards.
+  std::vector<std::string> TakeLines() { return std::move(lines_); }
 
  private:
-  std::string bytes_;
+  std::vector<std::string> lines_;
 };
 
 // The header line written before each slide's notes.
