@@ -45,8 +45,7 @@ class QuietReport : public zipreader::Listener {
 const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 
 // The deck's notes file bytes, or nullopt when it failed or gave no slide.
-std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener,
-                                 UserInterface& ui) {
+std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener) {
   try {
     const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
     TextNotes text;
@@ -68,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(deck, zip);
 
   QuietUi ui;
-  const auto inPlace = Notes(deck, InPlaceOpener(ui), ui);
+  const auto inPlace = Notes(deck, InPlaceOpener(ui));
   const DeckPartsOpener unpacking =
       UnpackingOpener((Base() / "scratch").string(),
                       [](const std::string& archive, const std::string& folder) {
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         zipreader::Extract(archive, folder, {}, report);
                       },
                       ui, platform::SystemFileSystem());
-  const auto unpacked = Notes(deck, unpacking, ui);
+  const auto unpacked = Notes(deck, unpacking);
   fs::remove_all(Base() / "scratch");
 
   if (inPlace != unpacked) {
