@@ -53,7 +53,7 @@ void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInt
   if (!(exists && !walked.anySlide) &&
       (!exists ||
        ui.Confirm(deckPath.Shown() + UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
-    files.SaveLines(notesPath, text.TakeLines());
+    text.SaveAs(notesPath, files);
   parts->Close();
 }
 

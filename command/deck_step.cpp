@@ -65,6 +65,10 @@ class StoppingFiles : public platform::FileSystemWrapper {
     StopIfSignalled();
     return target().OpenFileContentIfFile(path);
   }
+  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
+    StopIfSignalled();
+    target().SaveLines(path, lines);
+  }
   void SaveBytes(const UserPath& path, std::string_view bytes) override {
     StopIfSignalled();
     target().SaveBytes(path, bytes);
@@ -190,7 +194,7 @@ NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const N
   } else if (files.FileExists(target.path) && !ReplaceExisting(target.path, settings, ui, end)) {
     notes = NotesEnd::kKept;
   } else {
-    files.SaveBytes(target.path, writer->Take());
+    writer->SaveAs(target.path, files);
   }
   parts->Close();
   return notes;

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "archive/deck_parts.h"
+#include "common/user_path.h"
 #include "notes/slide_record.h"
+#include "platform/platform.h"
 
 // What the sink needs of each slide beyond its number and notes part.
 struct SlideNeeds {
@@ -26,6 +28,12 @@ class NotesWriter : public SlideSink {
  public:
   // The bytes of the slides handed so far; the writer is empty afterwards.
   virtual std::string Take() = 0;
+  // Saves what Take would give as the file `path` through `files` (which
+  // raise AppError on failure). A writer that holds its bytes in pieces
+  // saves them without joining them first.
+  virtual void SaveAs(const UserPath& path, platform::FileSystem& files) {
+    files.SaveBytes(path, Take());
+  }
 };
 
 struct WalkOptions {

@@ -15,10 +15,12 @@ class TextNotes : public NotesWriter {
 
   void Slide(const SlideRecord& slide) override;
   std::string Take() override;
-  // The file's lines without their line ends, as platform::FileSystem's
-  // SaveLines writes them: a notes file of tens of megabytes is then never
-  // held twice. The writer is empty afterwards.
-  std::vector<std::string> TakeLines() { return std::move(lines_); }
+  // Saved line by line: a notes file of tens of megabytes is never held
+  // twice.
+  void SaveAs(const UserPath& path, platform::FileSystem& files) override {
+    files.SaveLines(path, lines_);
+    lines_.clear();
+  }
 
  private:
   std::vector<std::string> lines_;
