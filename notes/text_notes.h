@@ -1,5 +1,6 @@
 // The notes file's text, the Windows program's format: per slide a header
-// line and its notes on one line of cleaned text, every line ending in CR LF.
+// line, then its cleaned notes (one line per paragraph), or an empty line,
+// or the marker of a missing notes part; every line ends in CR LF.
 #pragma once
 
 #include <string>
