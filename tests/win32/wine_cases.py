@@ -346,6 +346,15 @@ def three_arguments(case):
     case.expect_absent(case.decks / 'b.ppt.txt', case.app / 'temp_orvindalmquessa')
 
 
+def header_date_footer_shapes(case):
+    """Notes pages with "Header and Footer" on: the header, date and footer
+    shapes come before the notes body, and the notes are still the body's,
+    never the header's text; a notes page without them is as before."""
+    case.with_libs('sevenzip', 'unzip')
+    case.deck(case.decks / 'a.pptx', '^ノート|second line', 'plain', '^')
+    case.drive('', 'a.pptx')
+
+
 def overwrite(case, answer):
     """The overwrite question, answered ANSWER."""
     case.with_libs('unzip')
