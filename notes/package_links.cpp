@@ -53,7 +53,8 @@ std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::str
         slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash);
     while (!folder.empty()) {
       const std::size_t next = folder.find('/');
-      segments.emplace_back(Unescaped(folder.substr(0, next)));
+      // The source is named as the archive names it: nothing to decode.
+      segments.emplace_back(folder.substr(0, next));
       if (next == std::string_view::npos) break;
       folder.remove_prefix(next + 1);
     }

@@ -10,7 +10,7 @@
 // no leading '/') that `target` names from the part `sourcePart`
 // ("ppt/slides/slide3.xml"): relative to the source's folder, or from the
 // package root when it starts with '/'; "." and ".." segments applied and
-// percent-escapes decoded. Nullopt when it climbs above the root, names a
+// the target's percent-escapes decoded. Nullopt when it climbs above the root, names a
 // folder, or decodes to a segment that would be read as more than one.
 std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target);
 

@@ -27,6 +27,7 @@ TEST(ResolvePartName, AsThePackageRulesSay) {
       {"ppt/slides/slide3.xml", "../notes%C3%A9.xml", "ppt/notes\xC3\xA9.xml"},
       {"ppt/slides/slide3.xml", "n%zz%2.xml", "ppt/slides/n%zz%2.xml"},
       {"slide.xml", "n.xml", "n.xml"},
+      {"ppt/a%20b/slide.xml", "n%20.xml", "ppt/a%20b/n .xml"},
       // Never above the package root, however it is written.
       {"ppt/slides/slide3.xml", "../../../n.xml", none},
       {"ppt/slides/slide3.xml", "/../n.xml", none},
