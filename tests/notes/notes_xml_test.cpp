@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "notes/clean_notes_text.h"
+#include "notes/part_reader.h"
+#include "notes/utf8_to_ansi.h"
+#include "support/code_page.h"
 
 namespace {
 
@@ -171,6 +178,43 @@ TEST(ReadNotesXml, ReportsWhatItCouldNotRead) {
     const NotesXml read = ReadNotesXml(c.part);
     EXPECT_EQ(read.notes.text, c.text);
     EXPECT_EQ(read.problems, c.problems);
+  }
+}
+
+// The notes file, which leaves out the header, date and footer shapes before
+// it looks for the body, keeps the characters of the body placeholder's
+// paragraphs wherever those shapes and the slide number stand.
+TEST_F(Utf8Test, TheNotesFileKeepsTheSameCharacters) {
+  std::mt19937 random(20261217);
+  const std::vector<std::string> texts = {"a", "b c", "&amp;", "\xE3\x81\x82", "d\ne"};
+  const auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  const auto withoutLineEnds = [](std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.substr(i).starts_with("&amp;")) {
+        out += '&';
+        i += 4;
+      } else if (text[i] != '\r' && text[i] != '\n') {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    std::string paragraphs;
+    for (std::size_t p = 1 + pick(3); p > 0; --p) paragraphs += P(texts[pick(texts.size())]);
+    std::vector<std::string> shapes = {Body(paragraphs), kNumber};
+    for (const std::string* shape : {&kHeader, &kDate, &kFooter})
+      if (pick(2) == 0) shapes.push_back(*shape);
+    std::shuffle(shapes.begin(), shapes.end(), random);
+    std::string all;
+    for (const std::string& shape : shapes) all += shape;
+    const std::string part = Part(all);
+    ASSERT_EQ(withoutLineEnds(CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(part)))),
+              withoutLineEnds(ReadNotesXml(part).notes.text))
+        << part;
   }
 }
 
