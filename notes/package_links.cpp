@@ -1,5 +1,7 @@
 #include "notes/package_links.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "notes/xml_bytes.h"
@@ -42,19 +44,27 @@ std::string Unescaped(std::string_view segment) {
 }  // namespace
 
 std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target) {
-  std::string_view path = target;
   std::vector<std::string> segments;
+  // Applies one segment; false when it climbs above the package root.
+  const auto apply = [&](std::string segment) {
+    if (segment == "..") {
+      if (segments.empty()) return false;
+      segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(std::move(segment));
+    }
+    return true;
+  };
+  std::string_view path = target;
   if (path.starts_with('/')) {
     path.remove_prefix(1);
   } else {
-    if (sourcePart.starts_with('/')) sourcePart.remove_prefix(1);
+    // The source is named as the archive names it: nothing to decode.
     const std::size_t slash = sourcePart.rfind('/');
-    std::string_view folder =
-        slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash);
+    std::string_view folder = slash == std::string_view::npos ? "" : sourcePart.substr(0, slash);
     while (!folder.empty()) {
       const std::size_t next = folder.find('/');
-      // The source is named as the archive names it: nothing to decode.
-      segments.emplace_back(folder.substr(0, next));
+      if (!apply(std::string(folder.substr(0, next)))) return std::nullopt;
       if (next == std::string_view::npos) break;
       folder.remove_prefix(next + 1);
     }
@@ -62,16 +72,12 @@ std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::str
   bool endsInFolder = path.empty();
   for (;;) {
     const std::size_t next = path.find('/');
-    const std::string segment = Unescaped(path.substr(0, next));
+    std::string segment = Unescaped(path.substr(0, next));
+    // An escaped separator would be read as two segments.
+    if (segment.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+      return std::nullopt;
     endsInFolder = segment.empty() || segment == "." || segment == "..";
-    if (segment == "..") {
-      if (segments.empty()) return std::nullopt;  // above the package root
-      segments.pop_back();
-    } else if (segment.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
-      return std::nullopt;  // an escaped separator would be read as two segments
-    } else if (!segment.empty() && segment != ".") {
-      segments.push_back(segment);
-    }
+    if (!apply(std::move(segment))) return std::nullopt;
     if (next == std::string_view::npos) break;
     path.remove_prefix(next + 1);
   }

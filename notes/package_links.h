@@ -9,9 +9,9 @@
 // The name of the part (as the archive names it: "ppt/notesSlides/x.xml",
 // no leading '/') that `target` names from the part `sourcePart`
 // ("ppt/slides/slide3.xml"): relative to the source's folder, or from the
-// package root when it starts with '/'; "." and ".." segments applied and
-// the target's percent-escapes decoded. Nullopt when it climbs above the root, names a
-// folder, or decodes to a segment that would be read as more than one.
+// package root when it starts with '/'; "." and ".." segments applied (the
+// source's too) and the target's percent-escapes decoded. Nullopt when it climbs above the root,
+// names a folder, or decodes to a segment that would be read as more than one.
 std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target);
 
 // The notes part a slide links to, from the bytes of the slide's

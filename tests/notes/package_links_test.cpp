@@ -34,6 +34,7 @@ TEST(ResolvePartName, AsThePackageRulesSay) {
       {"ppt/slides/slide3.xml", "%2E%2E/%2E%2E/%2E%2E/n.xml", none},
       {"ppt/slides/slide3.xml", "..%2F..%2F..%2Fn.xml", none},
       {"ppt/slides/slide3.xml", "..%5C..%5Cn.xml", none},
+      {"ppt/../slide3.xml", "../n.xml", none},
       // Folders are no parts.
       {"ppt/slides/slide3.xml", "../notesSlides/", none},
       {"ppt/slides/slide3.xml", "..", none},
