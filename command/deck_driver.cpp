@@ -125,8 +125,15 @@ class Batch {
 
   void ShowProgress(std::size_t index) {
     if (!setup_.showProgress || index >= items_.size() || !items_[index].isDeck) return;
-    setup_.terminal.ShowProgress("[" + std::to_string(deckNumbers_[index]) + "/" +
-                                 std::to_string(deckCount_) + "] " + items_[index].deck.shown);
+    // Appended piece by piece: "[" + a temporary string makes g++ 12 warn
+    // (-Wrestrict) about the insert at its front, wrongly.
+    std::string line = "[";
+    line += std::to_string(deckNumbers_[index]);
+    line += '/';
+    line += std::to_string(deckCount_);
+    line += "] ";
+    line += items_[index].deck.shown;
+    setup_.terminal.ShowProgress(line);
   }
 
   const std::vector<BatchItem>& items_;

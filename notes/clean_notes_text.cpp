@@ -10,6 +10,7 @@
 
 #include "common/app_error.h"
 #include "notes/char_search.h"
+#include "notes/xml_scanner.h"
 #include "platform/platform.h"
 
 namespace {
@@ -17,6 +18,9 @@ namespace {
 constexpr std::string_view kEndOfBody = "</p:txBody>";
 constexpr std::string_view kSlideNumber = "type=\"slidenum\"";
 constexpr std::string_view kParagraphEnd = "</a:p>";
+constexpr std::string_view kShapeStart = "<p:sp";
+constexpr std::string_view kShapeEnd = "</p:sp>";
+constexpr std::string_view kPlaceholder = "<p:ph";
 
 // Size of the pieces that are upper-cased one at a time for the tag count.
 constexpr std::size_t kUpperCaseChunk = 64 * 1024;
@@ -172,6 +176,54 @@ void StripTagsInPlace(std::string& text, std::string_view openDelim, std::string
   out.Finish();
 }
 
+// The first tag named by `open` ("<p:sp") at or after `from`: one followed
+// by what ends a name, so "<p:spPr" is no shape. '<' is a one-byte
+// character in every code page, so a character starts right after it.
+std::size_t FindTag(std::string_view text, std::string_view open, std::size_t from,
+                    const CharSearcher& searcher) {
+  for (;;) {
+    const std::size_t at = searcher.Find(text, open, from);
+    if (at == std::string_view::npos) return at;
+    const std::size_t after = at + open.size();
+    if (after < text.size() &&
+        std::string_view(" \t\r\n/>").find(text[after]) != std::string_view::npos)
+      return at;
+    from = at + 1;
+  }
+}
+
+// Whether `shape` (from its "<p:sp" up to its "</p:sp>") holds the
+// placeholder of the notes page's header, date or footer.
+bool IsHeaderShape(std::string_view shape, const CharSearcher& searcher) {
+  const std::size_t placeholder = FindTag(shape, kPlaceholder, 0, searcher);
+  if (placeholder == std::string_view::npos) return false;
+  const std::size_t from = placeholder + kPlaceholder.size();
+  const std::size_t close = searcher.Find(shape, ">", from);
+  if (close == std::string_view::npos) return false;
+  const auto type = FindAttribute(shape.substr(from, close - from), "type");
+  return type && (*type == "hdr" || *type == "dt" || *type == "ftr");
+}
+
+// Leaves out the shapes of the header, date and footer placeholders, which
+// PowerPoint may write before the notes body: the body search below would
+// take the first of them for the notes. A text without them is untouched.
+void LeaveOutHeaderShapes(std::string& text, const CharSearcher& searcher) {
+  const std::string_view view(text.data(), text.size());
+  InPlaceWriter out(text);
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t start = FindTag(view, kShapeStart, pos, searcher);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = searcher.Find(view, kShapeEnd, start);
+    if (end == std::string_view::npos) break;
+    const std::size_t next = end + kShapeEnd.size();
+    out.Keep(pos, IsHeaderShape(view.substr(start, end - start), searcher) ? start : next);
+    pos = next;
+  }
+  out.Keep(pos, view.size());
+  out.Finish();
+}
+
 // Keeps the notes body: the slide-number field's shape and whatever follows
 // the body are dropped. Positions are 1-based with 0 for an absent marker.
 void IsolateBody(std::string& text) {
@@ -268,6 +320,7 @@ void ReplaceParagraphEndsAndStripTags(std::string& text) {
 
 std::string CleanNotesText(std::string text) {
   const CharSearcher searcher;
+  LeaveOutHeaderShapes(text, searcher);
   IsolateBody(text);
   if (searcher.HasLeadBytes()) {
     ReplaceParagraphEnds(text, searcher);

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-// Keeps the notes body, turns paragraph ends into CR LF and strips tags.
+// Leaves out the header, date and footer shapes, keeps the notes body, turns
+// paragraph ends into CR LF and strips tags.
 // Raises AppError "カウント文字列不正エラー" when the text to strip is empty.
 std::string CleanNotesText(std::string text);
 

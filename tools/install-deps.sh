@@ -16,6 +16,7 @@ if [ "$what" = all ]; then
   packages+=(libc-l10n)       # glibc's own messages: strerror answers in Japanese under ja_*
   packages+=(libarchive-dev)  # the second reader of the differential ZIP fuzzer
   packages+=(clang-format)    # the format check
+  packages+=(pandoc)          # renders the Markdown output in its test
   # 32-bit Wine runs the shipped 32-bit program in the Windows tests; it is
   # of no use where the kernel runs no 32-bit code.
   if [ "$(dpkg --print-architecture)" = amd64 ] && bash "$root/tests/win32/machine-runs-32-bit.sh"; then

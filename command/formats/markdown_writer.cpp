@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "command/formats/markdown_escape.h"
+
 namespace {
 
 // A section or title on the heading's one line.
@@ -12,38 +14,14 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
-// A run of '#' at the end of a heading, after a space or alone, would be
-// taken for the heading's closing marks and vanish.
-std::string KeepClosingHashes(std::string text) {
-  const std::size_t last = text.find_last_not_of('#');
-  const std::size_t run = last == std::string::npos ? 0 : last + 1;
-  if (run < text.size() && (run == 0 || text[run - 1] == ' ' || text[run - 1] == '\t'))
-    text.insert(run, 1, '\\');
-  return text;
-}
-
-std::string Heading(std::string_view marks, std::string text) {
-  text = KeepClosingHashes(std::move(text));
+std::string Heading(std::string_view marks, const std::string& text) {
   return text.empty() ? std::string(marks) : std::string(marks) + " " + text;
 }
 
-bool IsUnderline(std::string_view rest) {
-  const std::size_t end = rest.find_last_not_of(" \t");
-  if (end == std::string_view::npos) return false;
-  const std::string_view marks = rest.substr(0, end + 1);
-  return marks.find_first_not_of(marks[0]) == std::string_view::npos &&
-         (marks[0] == '=' || marks[0] == '-');
-}
-
-// A notes line that would turn into a heading, or turn the line above it
-// into one, gets a backslash before its first mark.
-void AppendLine(std::string_view line, std::string& out) {
-  std::size_t indent = 0;
-  while (indent < 3 && indent < line.size() && line[indent] == ' ') ++indent;
-  const std::string_view rest = line.substr(indent);
-  out += line.substr(0, indent);
-  if (!rest.empty() && (rest[0] == '#' || IsUnderline(rest))) out += '\\';
-  out += rest;
+// A line break that ends an empty line: two spaces alone would make a blank
+// line, which ends the paragraph.
+void AppendLineBreak(std::string_view line, std::string& out) {
+  out += line.empty() ? "\\\n" : "  \n";
 }
 
 bool IsBlank(std::string_view text) {
@@ -56,13 +34,14 @@ void AppendParagraph(std::string_view paragraph, std::string& out) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = paragraph.find_first_of("\r\n", start);
-    AppendLine(paragraph.substr(start, end - start), out);
+    const std::string_view line = paragraph.substr(start, end - start);
+    AppendEscapedMarkdown(line, out);
     if (end == std::string_view::npos) return;
     start =
         end + (paragraph[end] == '\r' && end + 1 < paragraph.size() && paragraph[end + 1] == '\n'
                    ? 2
                    : 1);
-    out += "  \n";
+    AppendLineBreak(line, out);
   }
 }
 
@@ -102,13 +81,13 @@ std::string Markdown(std::string_view /*deckPath*/, const std::vector<SlideRecor
   const std::optional<std::string>* section = nullptr;
   for (const SlideRecord& slide : slides) {
     if (slide.section && (section == nullptr || *section != slide.section))
-      blocks.Add(Heading("#", OneLine(*slide.section)));
+      blocks.Add(Heading("#", EscapedMarkdown(OneLine(*slide.section))));
     section = &slide.section;
 
     std::string heading = "Slide " + std::to_string(slide.number);
-    if (slide.title) heading += ": " + OneLine(*slide.title);
+    if (slide.title) heading += ": " + EscapedMarkdown(OneLine(*slide.title));
     if (slide.hidden) heading += " (hidden)";
-    blocks.Add(Heading("##", std::move(heading)));
+    blocks.Add(Heading("##", heading));
 
     if (slide.notes) AddNotes(*slide.notes, blocks);
   }

@@ -12,16 +12,14 @@
 // " (hidden)" after a hidden one's), then its notes, a paragraph per
 // paragraph, with a blank line between blocks; LF line ends, UTF-8.
 //
-// Notes are written as they are, Markdown and HTML in them included, so
-// that what a speaker typed reads the same. Only what would break the
-// outline is escaped with a backslash: a line starting with '#' (after up
-// to three spaces), and a line of '=' or '-' alone, which would make the
-// line above it a heading. A line break inside a paragraph is a hard line
-// break (two spaces before the line end), which every Markdown reader
-// knows and which needs no escaping of what precedes it: the notes show as
-// the speaker laid them out. Empty paragraphs are left out, and a slide
-// without notes text (or whose notes part is missing) has its heading
-// alone.
+// Notes, titles and section names are escaped (see markdown_escape.h), so
+// that a renderer shows exactly their characters: Markdown or HTML that a
+// speaker typed reads as typed and changes nothing around it. A line break
+// inside a paragraph is a hard line break (two spaces before the line end,
+// a backslash after an empty line): the notes show as the speaker laid them
+// out. A line break that ends a paragraph has no form and is lost. Empty
+// paragraphs are left out, and a slide without notes text (or whose notes
+// part is missing) has its heading alone.
 //
 // The deck is not named: the headings are the deck's own, and a caller
 // that writes several decks into one stream says where each begins.

@@ -187,10 +187,9 @@ namespace {
 // Whether the kernel's rule for links in sticky, world-writable folders
 // (fs.protected_symlinks) would refuse to follow the link `info` at `path`.
 bool ProtectedLink(const std::string& path, const struct stat& info) {
-  std::string folder = FolderOf(path);
-  if (folder.empty()) folder = ".";
+  const std::string folder = FolderOf(path);
   struct stat owner;
-  if (::stat(folder.c_str(), &owner) != 0) return false;
+  if (::stat(folder.empty() ? "." : folder.c_str(), &owner) != 0) return false;
   const bool shared = (owner.st_mode & S_ISVTX) != 0 && (owner.st_mode & S_IWOTH) != 0;
   return shared && info.st_uid != ::geteuid() && info.st_uid != owner.st_uid;
 }

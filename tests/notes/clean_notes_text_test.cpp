@@ -82,6 +82,61 @@ TEST_P(CleanNotesTextTest, KeepsTheNotesBody) {
   }
 }
 
+// A shape of the notes page's header, date or footer placeholder, as
+// PowerPoint writes it when "Header and Footer" is on for notes pages.
+std::string PlaceholderShape(const std::string& placeholder, const std::string& text) {
+  return "<p:sp><p:nvSpPr><p:cNvPr id=\"5\" name=\"Placeholder\"/><p:cNvSpPr/><p:nvPr>" +
+         placeholder + "</p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/>" +
+         Paragraph(TextRun(text)) + "</p:txBody></p:sp>";
+}
+
+TEST_P(CleanNotesTextTest, LeavesOutHeaderDateAndFooterShapes) {
+  const std::string notes = BodyShape(Paragraph(TextRun("Notes")));
+  const std::string date = PlaceholderShape("<p:ph type=\"dt\" idx=\"1\"/>", "6/18/2008");
+  const std::string header = PlaceholderShape("<p:ph type=\"hdr\" sz=\"quarter\"/>", "Head");
+  const std::string footer = PlaceholderShape("<p:ph type='ftr' sz='quarter' idx='4'/>", "Foot");
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"date before the body", Notes(date + notes), "Notes\r\n"},
+      {"attributes in another order",
+       Notes(PlaceholderShape("<p:ph sz=\"quarter\" type=\"dt\" idx=\"3\"/>", "today") + notes),
+       "Notes\r\n"},
+      {"all three before, slide number after",
+       Notes(header + date + footer + notes + SlideNumberShape("7")), "Notes\r\n"},
+      {"slide number first, then the three and the body",
+       Notes(SlideNumberShape("7") + header + date + footer + notes), "Notes\r\n"},
+      {"after the body", Notes(notes + date + footer), "Notes\r\n"},
+      {"a shape with line ends in its tags",
+       Notes("<p:sp\r\n><p:nvSpPr><p:nvPr><p:ph\ntype=\"hdr\"/></p:nvPr></p:nvSpPr><p:txBody>" +
+             Paragraph(TextRun("Head")) + "</p:txBody></p:sp>" + notes),
+       "Notes\r\n"},
+      // Only those three placeholders: the body's own, the slide image's and
+      // a look-alike name are shapes like any other.
+      {"body placeholder kept",
+       Notes(PlaceholderShape("<p:ph type=\"body\" idx=\"1\"/>", "Body") + notes), "Body\r\n"},
+      {"slide image kept", Notes(PlaceholderShape("<p:ph type=\"sldImg\"/>", "Img") + notes),
+       "Img\r\n"},
+      {"type value only starts alike",
+       Notes(PlaceholderShape("<p:ph type=\"dtx\"/>", "Other") + notes), "Other\r\n"},
+      {"prefixed type attribute", Notes(PlaceholderShape("<p:ph x:type=\"dt\"/>", "Other") + notes),
+       "Other\r\n"},
+      {"placeholder-like tag name",
+       Notes(PlaceholderShape("<p:phx type=\"dt\"/>", "Other") + notes), "Other\r\n"},
+      // Shape properties share the start of the tag's name but are no shape.
+      {"shape properties are no shape", Notes("<p:spPr>x</p:spPr><p:ph type=\"dt\"/>" + notes),
+       "xNotes\r\n"},
+      // A shape that is never closed stays, and so does the text after it.
+      {"unclosed date shape", "<p:sp><p:ph type=\"dt\"/>" + Paragraph(TextRun("d")), "d\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CleanNotesText(c.text), c.expected);
+  }
+}
+
 TEST_P(CleanNotesTextTest, RaisesWhenNothingIsLeftToStrip) {
   ExpectBadCount([] { CleanNotesText(""); });
   // The cut keeps nothing when the text starts with the body's end.

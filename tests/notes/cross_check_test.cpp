@@ -64,14 +64,34 @@ TEST_P(CrossCheck, StripTags) {
 }
 
 TEST_P(CrossCheck, CleanNotesText) {
-  const std::string_view pieces[] = {
-      "</p:txBody>", "type=\"slidenum\"", "</a:p>", "<a:p>", "<a:t>", "</a:t>", "<", ">",
-      "x",           "\x82\xA0",          "\x88",   "&amp;"};
+  // Shapes and placeholders too: the header, date and footer shapes are
+  // left out before the body is looked for.
+  const std::string_view pieces[] = {"</p:txBody>",
+                                     "type=\"slidenum\"",
+                                     "</a:p>",
+                                     "<a:p>",
+                                     "<a:t>",
+                                     "</a:t>",
+                                     "<",
+                                     ">",
+                                     "x",
+                                     "\x82\xA0",
+                                     "\x88",
+                                     "&amp;",
+                                     "<p:sp>",
+                                     "<p:sp ",
+                                     "<p:spPr>",
+                                     "</p:sp>",
+                                     "<p:ph type=\"dt\"/>",
+                                     "<p:ph sz='quarter' type='ftr'>",
+                                     "<p:ph type=\"body\" idx=\"1\"/>",
+                                     "<p:ph type=\"hdr\"",
+                                     "<p:phx type=\"dt\">"};
   for (int i = 0; i < 20000; ++i) {
     std::string text;
-    const int count = std::uniform_int_distribution<int>(0, 10)(random_);
+    const int count = std::uniform_int_distribution<int>(0, 12)(random_);
     for (int k = 0; k < count; ++k)
-      text += pieces[std::uniform_int_distribution<std::size_t>(0, 11)(random_)];
+      text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random_)];
     ASSERT_EQ(Outcome([&] { return CleanNotesText(text); }),
               Outcome([&] { return reference::CleanNotesText(text); }))
         << Hex(text);

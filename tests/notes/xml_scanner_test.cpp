@@ -68,8 +68,11 @@ std::string Tokens(std::string_view document) {
       case XmlToken::Kind::kText: out += "T(" + std::string(token.text) + ")"; break;
       case XmlToken::Kind::kCData: out += "C(" + std::string(token.text) + ")"; break;
       case XmlToken::Kind::kStartTag:
-        out += "<" + std::string(token.text) + "[" + std::string(token.attributes) + "]" +
-               (token.selfClosing ? "/>" : ">");
+        out += '<';
+        out += token.text;
+        out += '[';
+        out += token.attributes;
+        out += token.selfClosing ? "]/>" : "]>";
         break;
       case XmlToken::Kind::kEndTag: out += "</" + std::string(token.text) + ">"; break;
       case XmlToken::Kind::kOther: out += "!"; break;

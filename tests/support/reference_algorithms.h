@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +72,47 @@ inline std::string StripTags(std::string_view input, std::string_view openDelim,
   return result + text;
 }
 
-inline std::string CleanNotesText(std::string t) {
+// Each "<p:sp" tag (not "<p:spPr") through the next "</p:sp>" is cut when
+// the first "<p:ph" tag in it says type="hdr", "dt" or "ftr".
+inline std::string LeaveOutHeaderShapes(std::string t) {
+  const auto findTag = [](const std::string& text, std::string_view open) {
+    for (std::size_t from = 0;;) {
+      const std::size_t at = Find(std::string_view(text).substr(from), open);
+      if (at == std::string_view::npos) return at;
+      const std::size_t after = from + at + open.size();
+      if (after < text.size() &&
+          std::string_view(" \t\r\n/>").find(text[after]) != std::string_view::npos)
+        return from + at;
+      from += at + 1;
+    }
+  };
+  static const std::regex headerType(
+      R"re((^|[ \t\r\n])type[ \t\r\n]*=[ \t\r\n]*("(hdr|dt|ftr)"|'(hdr|dt|ftr)'))re");
+  std::string kept;
+  for (;;) {
+    const std::size_t start = findTag(t, "<p:sp");
+    if (start == std::string_view::npos) break;
+    kept += t.substr(0, start);
+    t.erase(0, start);
+    const std::size_t end = Find(t, "</p:sp>");
+    if (end == std::string_view::npos) break;
+    const std::string shape = t.substr(0, end);
+    const std::string cut = t.substr(0, end + 7);
+    t.erase(0, end + 7);
+    const std::size_t placeholder = findTag(shape, "<p:ph");
+    if (placeholder != std::string_view::npos) {
+      const std::string tag = shape.substr(placeholder + 5);
+      const std::size_t close = Find(tag, ">");
+      if (close != std::string_view::npos && std::regex_search(tag.substr(0, close), headerType))
+        continue;
+    }
+    kept += cut;
+  }
+  return kept + t;
+}
+
+// The cleaning as it was before header shapes were left out.
+inline std::string CleanNotesBody(std::string t) {
   const std::size_t endAt = t.find("</p:txBody>");
   const std::size_t numberAt = t.find("type=\"slidenum\"");
   const std::size_t e = endAt == std::string::npos ? 0 : endAt + 1;
@@ -93,6 +134,10 @@ inline std::string CleanNotesText(std::string t) {
   }
   replaced += rest;
   return StripTags(replaced, "<", ">");
+}
+
+inline std::string CleanNotesText(std::string t) {
+  return CleanNotesBody(LeaveOutHeaderShapes(std::move(t)));
 }
 
 // Decodes into one zero-filled buffer of two units per byte plus one, reading

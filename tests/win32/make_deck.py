@@ -7,6 +7,8 @@ Each SLIDE is one of:
   -                a slide without a notes link
   @N               a slide whose link names notesSlideN.xml, which is absent
   !                a notes part with nothing after its first line
+  ^text[|text...]  notes paragraphs after the header, date and footer
+                   shapes that "Header and Footer" adds to notes pages
 """
 import sys
 import zipfile
@@ -27,10 +29,24 @@ def rels(notes_number):
             '2006/relationships">' + ''.join(links) + '</Relationships>')
 
 
-def notes(paragraphs, slide):
+def placeholder_shape(number, placeholder, text):
+    return (f'<p:sp><p:nvSpPr><p:cNvPr id="{number}" name="Placeholder {number}"/>'
+            f'<p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr><p:nvPr>{placeholder}</p:nvPr>'
+            '</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/><a:p><a:r>'
+            f'<a:rPr lang="ja-JP"/><a:t>{text}</a:t></a:r></a:p></p:txBody></p:sp>')
+
+
+# As PowerPoint writes them: the type first or between other attributes.
+HEADER_SHAPES = (placeholder_shape(5, '<p:ph type="hdr" sz="quarter"/>', 'ヘッダー') +
+                 placeholder_shape(6, '<p:ph sz="quarter" type="dt" idx="1"/>', '2008/6/18') +
+                 placeholder_shape(7, '<p:ph type="ftr" sz="quarter" idx="4"/>', 'フッター'))
+
+
+def notes(paragraphs, slide, header_shapes=False):
     body = ''.join(f'<a:p><a:r><a:rPr lang="ja-JP"/><a:t>{p}</a:t></a:r></a:p>'
                    for p in paragraphs)
-    return (XML_DECL + f'<p:notes {NS}><p:cSld><p:spTree>'
+    return (XML_DECL + f'<p:notes {NS}><p:cSld><p:spTree>' +
+            (HEADER_SHAPES if header_shapes else '') +
             '<p:sp><p:nvSpPr><p:cNvPr id="3" name="Notes Placeholder 2"/></p:nvSpPr>'
             f'<p:txBody><a:bodyPr/>{body}</p:txBody></p:sp>'
             '<p:sp><p:nvSpPr><p:cNvPr id="4" name="Slide Number Placeholder 3"/></p:nvSpPr>'
@@ -48,6 +64,10 @@ def write_deck(out, slides):
                 deck.writestr(f'ppt/slides/_rels/slide{k}.xml.rels', rels(None))
             elif slide.startswith('@'):
                 deck.writestr(f'ppt/slides/_rels/slide{k}.xml.rels', rels(int(slide[1:])))
+            elif slide.startswith('^'):
+                deck.writestr(f'ppt/slides/_rels/slide{k}.xml.rels', rels(k))
+                deck.writestr(f'ppt/notesSlides/notesSlide{k}.xml',
+                              notes(slide[1:].split('|'), k, header_shapes=True))
             elif slide == '!':
                 deck.writestr(f'ppt/slides/_rels/slide{k}.xml.rels', rels(k))
                 deck.writestr(f'ppt/notesSlides/notesSlide{k}.xml', XML_DECL)

@@ -346,6 +346,15 @@ def three_arguments(case):
     case.expect_absent(case.decks / 'b.ppt.txt', case.app / 'temp_orvindalmquessa')
 
 
+def header_date_footer_shapes(case):
+    """Notes pages with "Header and Footer" on: the header, date and footer
+    shapes come before the notes body, and the notes are still the body's,
+    never the header's text; a notes page without them is as before."""
+    case.with_libs('sevenzip', 'unzip')
+    case.deck(case.decks / 'a.pptx', '^ノート|second line', 'plain', '^')
+    case.drive('', 'a.pptx')
+
+
 def overwrite(case, answer):
     """The overwrite question, answered ANSWER."""
     case.with_libs('unzip')
@@ -750,8 +759,9 @@ def read_table(path):
 
 PROCEDURES = {f.__name__: f for f in (
     code_page, usage_message, program_folder_outside_code_page, title_from_executable_name,
-    three_arguments, overwrite, error_stops_batch, sevenzip_route_from_system_folder,
-    sevenzip_route_unpacks, unzip_route_without_sevenzip, stops_batch,
+    three_arguments, header_date_footer_shapes, overwrite, error_stops_batch,
+    sevenzip_route_from_system_folder, sevenzip_route_unpacks, unzip_route_without_sevenzip,
+    stops_batch,
     unzip_print_callback_report, double_byte_paths, fixture_decks, simultaneous_runs,
     waits_for_question, failed_unpack_keeps_notes, slashed_deck_path, long_output_path,
     deep_deck_third_party, program_in_deep_folder, deep_parts, deck_name)}

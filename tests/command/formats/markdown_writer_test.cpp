@@ -57,21 +57,24 @@ TEST(MarkdownTest, HeadingsAndParagraphs) {
   EXPECT_EQ(Markdown("talk.pptx", {}), "");
 }
 
-TEST(MarkdownTest, EscapesOnlyWhatWouldMakeAHeading) {
+// Each line of a paragraph escaped on its own, joined by hard line breaks;
+// what the escaping makes of each character is rendered in
+// markdown_render_test.cpp.
+TEST(MarkdownTest, EscapesLineByLine) {
   struct Case {
     std::string notes;
     std::string markdown;
   } cases[] = {
       {"# not a heading", "\\# not a heading"},
-      {"   ## three spaces", "   \\## three spaces"},
-      {"    # four spaces", "    # four spaces"},
-      {"#hashtag", "\\#hashtag"},
-      {"a # b", "a # b"},
+      {"   ## three spaces", "&#32;&#32;&#32;## three spaces"},
+      {"#hashtag a # b R&D", "\\#hashtag a # b R&D"},
       {"line\n===", "line  \n\\==="},
-      {"line\n  ---  ", "line  \n  \\---  "},
-      {"- item\n--- x\n*emphasis* <b>html</b> [link](x)",
-       "- item  \n--- x  \n*emphasis* <b>html</b> [link](x)"},
+      {"line\n  ---  ", "line  \n&#32;&#32;---&#32;&#32;"},
+      {"- item\n*emphasis* <b>html</b> [link](x) &amp;",
+       "\\- item  \n\\*emphasis\\* \\<b>html\\</b> \\[link\\](x) \\&amp;"},
       {"cr\r# x\r\ny", "cr  \n\\# x  \ny"},
+      // Two spaces alone would be a blank line and end the paragraph.
+      {"empty\n\nline", "empty  \n\\\nline"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Markdown("", {WithNotes(Slide(1), {c.notes})}), "## Slide 1\n\n" + c.markdown + "\n")
@@ -94,7 +97,7 @@ TEST(MarkdownTest, HeadingsStayOneLineAndKeepTheirText) {
   EXPECT_EQ(Markdown("", {Slide(1, std::nullopt, "###")}), "# \\###\n\n## Slide 1\n");
   EXPECT_EQ(Markdown("", {Slide(1, std::nullopt, "")}), "#\n\n## Slide 1\n");
   EXPECT_EQ(Markdown("", {Slide(1, "Take #", std::nullopt, true)}),
-            "## Slide 1: Take # (hidden)\n");
+            "## Slide 1: Take \\# (hidden)\n");
 }
 
 }  // namespace

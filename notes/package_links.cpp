@@ -1,0 +1,113 @@
+#include "notes/package_links.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "notes/xml_bytes.h"
+#include "notes/xml_scanner.h"
+
+namespace {
+
+constexpr std::string_view kNotesSlideTypes[] = {
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/notesSlide",
+    // The strict form of the same relationship.
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/notesSlide",
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A segment with its percent-escapes decoded; a '%' that starts no escape
+// stays as written.
+std::string Unescaped(std::string_view segment) {
+  std::string out;
+  for (std::size_t i = 0; i < segment.size(); ++i) {
+    if (segment[i] == '%' && i + 2 < segment.size()) {
+      const int high = HexValue(segment[i + 1]);
+      const int low = HexValue(segment[i + 2]);
+      if (high >= 0 && low >= 0) {
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        continue;
+      }
+    }
+    out += segment[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target) {
+  std::vector<std::string> segments;
+  // Applies one segment; false when it climbs above the package root.
+  const auto apply = [&](std::string segment) {
+    if (segment == "..") {
+      if (segments.empty()) return false;
+      segments.pop_back();
+    } else if (!segment.empty() && segment != ".") {
+      segments.push_back(std::move(segment));
+    }
+    return true;
+  };
+  std::string_view path = target;
+  if (path.starts_with('/')) {
+    path.remove_prefix(1);
+  } else {
+    // The source is named as the archive names it: nothing to decode.
+    const std::size_t slash = sourcePart.rfind('/');
+    std::string_view folder = slash == std::string_view::npos ? "" : sourcePart.substr(0, slash);
+    while (!folder.empty()) {
+      const std::size_t next = folder.find('/');
+      if (!apply(std::string(folder.substr(0, next)))) return std::nullopt;
+      if (next == std::string_view::npos) break;
+      folder.remove_prefix(next + 1);
+    }
+  }
+  bool endsInFolder = path.empty();
+  for (;;) {
+    const std::size_t next = path.find('/');
+    std::string segment = Unescaped(path.substr(0, next));
+    // An escaped separator would be read as two segments.
+    if (segment.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+      return std::nullopt;
+    endsInFolder = segment.empty() || segment == "." || segment == "..";
+    if (!apply(std::move(segment))) return std::nullopt;
+    if (next == std::string_view::npos) break;
+    path.remove_prefix(next + 1);
+  }
+  if (segments.empty() || endsInFolder) return std::nullopt;
+  std::string name;
+  for (const std::string& segment : segments) {
+    if (!name.empty()) name += '/';
+    name += segment;
+  }
+  return name;
+}
+
+std::optional<std::string> LinkedNotesPart(std::string_view slidePart,
+                                           std::string_view relationshipBytes) {
+  const XmlPartText part = DecodeXmlPart(relationshipBytes);
+  XmlScanner scanner(part.text);
+  XmlToken token;
+  while (scanner.Next(token)) {
+    if (token.kind != XmlToken::Kind::kStartTag || LocalName(token.text) != "Relationship")
+      continue;
+    const auto type = FindAttribute(token.attributes, "Type");
+    const auto target = FindAttribute(token.attributes, "Target");
+    if (!type || !target) continue;
+    const std::string typeValue = AttributeValue(*type);
+    bool notes = false;
+    for (const std::string_view wanted : kNotesSlideTypes) notes = notes || typeValue == wanted;
+    if (!notes) continue;
+    const auto mode = FindAttribute(token.attributes, "TargetMode");
+    if (mode && AttributeValue(*mode) == "External") continue;
+    return ResolvePartName(slidePart, AttributeValue(*target));
+  }
+  return std::nullopt;
+}
