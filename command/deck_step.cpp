@@ -1,7 +1,5 @@
 #include "command/deck_step.h"
 
-#include <cerrno>
-
 #include "archive/in_place_deck.h"
 #include "archive/seven_zip_route.h"
 #include "archive/unzip_route.h"
@@ -36,15 +34,21 @@ class ReportNotingUi : public UserInterface {
 // Why the file cannot be a deck, told by its first bytes; empty when the
 // archive reader is to decide. An encrypted deck is a compound file
 // holding the real one; so is a legacy PowerPoint file.
-UiText WhyNoDeck(const std::string& path, System& system) {
-  const Result<std::string> start = system.FirstBytes(path, 8);
+UiText WhyNoDeck(const std::string& path, platform::FileSystem& files) {
+  // One open for every read; the first read takes the whole header, which
+  // the signature and the header then come from.
+  const Result<std::unique_ptr<platform::FileReader>> file = files.OpenReader(UserPath(path));
+  if (!file.ok()) return UiText::Narrow(file.status.reason());
+  const Result<std::string> start = file.value->ReadAt(0, kCompoundHeaderSize);
   if (!start.ok()) return UiText::Narrow(start.status.reason());
   if (start.value.empty()) return UiText::Own("空のファイルです");
-  const CompoundKind kind =
-      ClassifyCompoundFile([&](std::uint64_t offset, std::size_t count) -> std::string {
-        if (offset == 0 && count <= start.value.size()) return start.value.substr(0, count);
-        return system.BytesAt(path, offset, count);
-      });
+  const CompoundKind kind = ClassifyCompoundFile([&](std::uint64_t offset,
+                                                     std::size_t count) -> std::string {
+    if (offset == 0 && (count <= start.value.size() || start.value.size() < kCompoundHeaderSize))
+      return start.value.substr(0, count);
+    const Result<std::string> bytes = file.value->ReadAt(offset, count);
+    return bytes.ok() ? bytes.value : std::string();
+  });
   switch (kind) {
     case CompoundKind::kNotCompound: return {};
     case CompoundKind::kEncryptedDeck: return UiText::Own("暗号化されています (パスワード保護)");
@@ -78,7 +82,7 @@ void StopIfSignalled() {
 }
 
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
-                          platform::FileSystem& systemFiles, System& system) {
+                          platform::FileSystem& systemFiles) {
   const BatchSwitches& switches = settings.switches;
   DeckResult result;
   UserInterface& ui = voice.ui;
@@ -93,7 +97,7 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
       try {
         return OpenDeckInPlace(path, noting);
       } catch (const AppError&) {
-        if (const UiText why = WhyNoDeck(deck.path, system); !why.empty()) throw AppError(why);
+        if (const UiText why = WhyNoDeck(deck.path, files); !why.empty()) throw AppError(why);
         throw;
       }
     };
@@ -131,7 +135,7 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
   } else if (switches.outputDir) {
     setup.notesFolder = platform::WithTrailingSeparator(*switches.outputDir) + deck.mirrored;
     if (!deck.mirrored.empty()) {
-      if (const Status made = system.MakeFolders(setup.notesFolder); !made.ok()) {
+      if (const Status made = files.ForceDirectories(UserPath(setup.notesFolder)); !made.ok()) {
         ui.ShowMessage(UiText::Own("次のフォルダを作成できません: ") +
                        UiText::Narrow("'" + setup.notesFolder + "': " + made.reason()));
         result.end = DeckEnd::kFailed;
@@ -183,7 +187,7 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
       break;
     case DeckOutcome::Kind::kKept: break;
     case DeckOutcome::Kind::kNothingRead:
-      if (const UiText why = WhyNoDeck(deck.path, system); !why.empty())
+      if (const UiText why = WhyNoDeck(deck.path, files); !why.empty())
         noting.ShowMessage(why);
       else
         noting.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));

@@ -28,7 +28,14 @@ class SystemFiles : public FileSystem {
   std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
     return platform::LockExclusively(lockFilePath);
   }
-  bool ForceDirectories(const UserPath& path) override { return platform::ForceDirectories(path); }
+  Status ForceDirectories(const UserPath& path) override {
+    return platform::ForceDirectories(path);
+  }
+  Result<PathFacts> Look(const UserPath& path) override { return platform::Look(path); }
+  Result<std::unique_ptr<FileReader>> OpenReader(const UserPath& path) override {
+    return platform::OpenReader(path);
+  }
+  FolderTree FilesBelow(const UserPath& folder) override { return platform::FilesBelow(folder); }
 };
 
 }  // namespace
