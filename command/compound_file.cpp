@@ -66,8 +66,11 @@ class CompoundReader {
 
   std::set<std::string> StreamNames() {
     std::set<std::string> names;
+    std::set<std::uint32_t> seen;
     std::uint32_t sector = Le32(header_, 0x30);
     for (std::size_t n = 0; n < kMaxDirectorySectors && sector < kEndOfChain - 5; ++n) {
+      // A chain that comes back to a sector is a loop: nothing new follows.
+      if (!seen.insert(sector).second) break;
       const std::string bytes = Sector(sector);
       if (bytes.empty()) break;
       for (std::size_t at = 0; at + kDirectoryEntrySize <= bytes.size(); at += kDirectoryEntrySize)
