@@ -20,7 +20,7 @@ std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path);
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
 void SaveBytes(const UserPath& path, std::string_view bytes);
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserPath& scratchFolder);
-bool DeleteFolder(const UserPath& path);
+Status DeleteFolder(const UserPath& path);
 std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath);
 Status ForceDirectories(const UserPath& path);
 Result<PathFacts> Look(const UserPath& path);

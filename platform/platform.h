@@ -149,9 +149,9 @@ class FileSystem {
   virtual std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                          const UserPath& scratchFolder) = 0;
   // Removes a folder with its contents, on the calling thread, one file
-  // after another; a link inside is removed, not followed. False when
-  // anything is left.
-  virtual bool DeleteFolder(const UserPath& path) = 0;
+  // after another; a link inside is removed, not followed. The system's
+  // reason of the first removal that failed when anything is left.
+  virtual Status DeleteFolder(const UserPath& path) = 0;
   // An exclusive lock shared by every process that names the same lock
   // file. Taking it waits for the holder; a holder that dies releases it.
   // Null when the lock file cannot be opened at all.
@@ -195,7 +195,7 @@ class FileSystemWrapper : public FileSystem {
                                                  const UserPath& scratchFolder) override {
     return target_.NameForArchiver(deck, scratchFolder);
   }
-  bool DeleteFolder(const UserPath& path) override { return target_.DeleteFolder(path); }
+  Status DeleteFolder(const UserPath& path) override { return target_.DeleteFolder(path); }
   std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
     return target_.LockExclusively(lockFilePath);
   }

@@ -24,7 +24,7 @@ class SystemFiles : public FileSystem {
                                                  const UserPath& scratchFolder) override {
     return platform::NameForArchiver(deck, scratchFolder);
   }
-  bool DeleteFolder(const UserPath& path) override { return platform::DeleteFolder(path); }
+  Status DeleteFolder(const UserPath& path) override { return platform::DeleteFolder(path); }
   std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
     return platform::LockExclusively(lockFilePath);
   }

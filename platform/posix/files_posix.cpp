@@ -250,19 +250,21 @@ std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserP
   return std::make_unique<ArchiverInput>(deck.bytes());
 }
 
-bool DeleteFolder(const UserPath& folder) {
+Status DeleteFolder(const UserPath& folder) {
   const std::string& path = folder.bytes();
   struct stat info;
-  if (::lstat(path.c_str(), &info) != 0) return false;
-  if (!S_ISDIR(info.st_mode)) return ::unlink(path.c_str()) == 0;
+  if (::lstat(path.c_str(), &info) != 0) return Status::Error(errno);
+  if (!S_ISDIR(info.st_mode))
+    return ::unlink(path.c_str()) == 0 ? Status::Ok() : Status::Error(errno);
   const std::vector<posix::ListedFolder> tree = posix::ListTree(path, false);
   std::vector<const posix::ListedFolder*> all;
   for (const posix::ListedFolder& f : tree) {
-    if (!f.status.ok()) return false;
+    if (!f.status.ok()) return f.status;
     all.push_back(&f);
   }
-  const bool filesRemoved = posix::RemoveFiles(all);
-  return posix::RemoveFolders(tree) && filesRemoved;
+  const Status files = posix::RemoveFiles(all);
+  const Status folders = posix::RemoveFolders(tree);
+  return files.ok() ? folders : files;
 }
 
 Status ForceDirectories(const UserPath& path) {

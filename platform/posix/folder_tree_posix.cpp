@@ -57,24 +57,25 @@ std::vector<ListedFolder> ListTree(const std::string& path, bool followTop) {
   return tree;
 }
 
-bool RemoveFiles(const std::vector<const ListedFolder*>& folders) {
-  bool ok = true;
+Status RemoveFiles(const std::vector<const ListedFolder*>& folders) {
+  Status first;
   for (const ListedFolder* folder : folders) {
     const int fd = ::open(folder->path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return Status::Error(errno);
     for (const auto* names : {&folder->files, &folder->links, &folder->other})
       for (const std::string& name : *names)
-        if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) ok = false;
+        if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT && first.ok())
+          first = Status::Error(errno);
     ::close(fd);
   }
-  return ok;
+  return first;
 }
 
-bool RemoveFolders(const std::vector<ListedFolder>& tree) {
-  bool ok = true;
+Status RemoveFolders(const std::vector<ListedFolder>& tree) {
+  Status first;
   for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-    if (::rmdir(it->path.c_str()) != 0) ok = false;
-  return ok;
+    if (::rmdir(it->path.c_str()) != 0 && first.ok()) first = Status::Error(errno);
+  return first;
 }
 
 }  // namespace platform::posix

@@ -22,10 +22,10 @@ struct ListedFolder {
 // links are not followed (`path` itself only when `followTop`). A folder
 // that cannot be read is kept with its reason, and the walk goes on.
 std::vector<ListedFolder> ListTree(const std::string& path, bool followTop);
-// Removes the files of `folders`. False when any is left.
-bool RemoveFiles(const std::vector<const ListedFolder*>& folders);
-// Removes the (emptied) folders of `tree`, children before their parents.
-// False when any is left.
-bool RemoveFolders(const std::vector<ListedFolder>& tree);
+// Removes the files of `folders`; the reason of the first that is left.
+Status RemoveFiles(const std::vector<const ListedFolder*>& folders);
+// Removes the (emptied) folders of `tree`, children before their parents;
+// the reason of the first that is left.
+Status RemoveFolders(const std::vector<ListedFolder>& tree);
 
 }  // namespace platform::posix

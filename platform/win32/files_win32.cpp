@@ -290,16 +290,17 @@ bool HoldsLongPath(const std::wstring& folder) {
 
 }  // namespace
 
-bool DeleteFolder(const UserPath& path) { return win32::DeleteFolderOwnedBy(path, nullptr); }
+Status DeleteFolder(const UserPath& path) { return win32::DeleteFolderOwnedBy(path, nullptr); }
 
 namespace win32 {
 
-bool DeleteFolderOwnedBy(const UserPath& path, HWND owner) {
+Status DeleteFolderOwnedBy(const UserPath& path, HWND owner) {
   // The shell cannot remove a part whose path comes near MAX_PATH, and Wine's
   // shell then removes the files of the current folder instead: such a
   // folder is removed through the long form.
   const std::wstring longForm = LongForm(path, 0);
-  if (!LongForm(path).empty() || HoldsLongPath(longForm)) return RemoveTree(longForm);
+  if (!LongForm(path).empty() || HoldsLongPath(longForm))
+    return RemoveTree(longForm) ? Status::Ok() : SystemError(::GetLastError());
   // The shell takes a list of paths, each ended by a NUL, the list by one more.
   std::string from = path.bytes();
   from.push_back('\0');
@@ -309,13 +310,14 @@ bool DeleteFolderOwnedBy(const UserPath& path, HWND owner) {
   operation.pFrom = from.c_str();
   operation.pTo = "";
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
-  return ::SHFileOperationA(&operation) == 0;
+  const int result = ::SHFileOperationA(&operation);
+  return result == 0 ? Status::Ok() : SystemError(static_cast<DWORD>(result));
 }
 
 WindowOwnedFileSystem::WindowOwnedFileSystem(HWND owner)
     : FileSystemWrapper(SystemFileSystem()), owner_(owner) {}
 
-bool WindowOwnedFileSystem::DeleteFolder(const UserPath& path) {
+Status WindowOwnedFileSystem::DeleteFolder(const UserPath& path) {
   return DeleteFolderOwnedBy(path, owner_);
 }
 

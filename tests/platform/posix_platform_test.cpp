@@ -142,10 +142,10 @@ TEST(Folders, CreateWithParentsAndDeleteWithContents) {
   const std::string deep = root.path() + "a/b/c";
   EXPECT_TRUE(platform::SystemFileSystem().ForceDirectories(UserPath(deep)).ok());
   root.Write("a/b/c/file", "x");
-  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")));
+  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")).ok());
   EXPECT_FALSE(fs::exists(root.path() + "a"));
-  EXPECT_FALSE(
-      platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")));  // nothing to delete
+  // Nothing to delete.
+  EXPECT_EQ(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")).code(), ENOENT);
 }
 
 // A deck's scratch folder: folders of hundreds of parts (removed on two
@@ -162,7 +162,7 @@ TEST(Folders, DeleteRemovesBigTreesButNotWhatLinksPointTo) {
       platform::SystemFileSystem().ForceDirectories(UserPath(root.path() + "s/empty/deeper")).ok());
   root.Write("kept/notes.txt", "keep me");
   fs::create_directory_symlink(root.path() + "kept", root.path() + "s/ppt/link");
-  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "s")));
+  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "s")).ok());
   EXPECT_FALSE(fs::exists(fs::symlink_status(root.path() + "s")));
   EXPECT_TRUE(fs::exists(root.path() + "kept/notes.txt"));
 }

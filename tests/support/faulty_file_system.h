@@ -21,7 +21,7 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
 
   // Makes `operation` fail on every path that ends with `pathEnd`. A failed
   // read or save raises `error`, as the system's would; a failed removal
-  // answers false, a failed folder creation EACCES with `error` as its
+  // answers EBUSY, a failed folder creation EACCES with `error` as its
   // reason, a failed lock null, as theirs do; a file that is not found is
   // missing to FileExists.
   void Fail(Operation operation, std::string pathEnd, std::string error = "") {
@@ -45,8 +45,9 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
     RaiseIfFailing(Operation::kSave, path);
     target().SaveLines(path, lines);
   }
-  bool DeleteFolder(const UserPath& path) override {
-    return !Failing(Operation::kDeleteFolder, path) && target().DeleteFolder(path);
+  Status DeleteFolder(const UserPath& path) override {
+    if (Failing(Operation::kDeleteFolder, path)) return Status::Error(EBUSY);
+    return target().DeleteFolder(path);
   }
   std::unique_ptr<platform::ProcessLock> LockExclusively(const UserPath& path) override {
     if (Failing(Operation::kLock, path)) return nullptr;
