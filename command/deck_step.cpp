@@ -42,13 +42,12 @@ UiText WhyNoDeck(const std::string& path, platform::FileSystem& files) {
   const Result<std::string> start = file.value->ReadAt(0, kCompoundHeaderSize);
   if (!start.ok()) return UiText::Narrow(start.status.reason());
   if (start.value.empty()) return UiText::Own("空のファイルです");
-  const CompoundKind kind = ClassifyCompoundFile([&](std::uint64_t offset,
-                                                     std::size_t count) -> std::string {
-    if (offset == 0 && (count <= start.value.size() || start.value.size() < kCompoundHeaderSize))
-      return start.value.substr(0, count);
-    const Result<std::string> bytes = file.value->ReadAt(offset, count);
-    return bytes.ok() ? bytes.value : std::string();
-  });
+  const CompoundKind kind =
+      ClassifyCompoundFile([&](std::uint64_t offset, std::size_t count) -> std::string {
+        if (offset == 0 && count <= kCompoundHeaderSize) return start.value.substr(0, count);
+        const Result<std::string> bytes = file.value->ReadAt(offset, count);
+        return bytes.ok() ? bytes.value : std::string();
+      });
   switch (kind) {
     case CompoundKind::kNotCompound: return {};
     case CompoundKind::kEncryptedDeck: return UiText::Own("暗号化されています (パスワード保護)");

@@ -148,9 +148,8 @@ TEST(Folders, CreateWithParentsAndDeleteWithContents) {
   EXPECT_EQ(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")).code(), ENOENT);
 }
 
-// A deck's scratch folder: folders of hundreds of parts (removed on two
-// threads), nested folders, an empty one, and a link that must go without
-// what it points to.
+// A deck's scratch folder: folders of hundreds of parts, nested folders, an empty one, and a link
+// that must go without what it points to.
 TEST(Folders, DeleteRemovesBigTreesButNotWhatLinksPointTo) {
   TempFolder root;
   for (int i = 0; i < 300; ++i) {
