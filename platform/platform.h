@@ -14,6 +14,7 @@
 #include "common/status.h"
 #include "common/user_interface.h"
 #include "common/user_path.h"
+#include "memory/large_pages.h"
 
 namespace platform {
 
@@ -59,9 +60,8 @@ std::string LowerCase(std::string_view text);
 
 // ---- Memory --------------------------------------------------------------
 
-// Asks the system to back a buffer of tens of megabytes that is about to be
-// filled with large pages where it can: one page fault instead of hundreds.
-void AdviseLargeBuffer(void* data, std::size_t size);
+// The large-page hint for a buffer about to be filled (memory/large_pages.h).
+using memory::AdviseLargeBuffer;
 
 // ---- Files and folders ---------------------------------------------------
 
