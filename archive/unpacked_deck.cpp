@@ -18,7 +18,7 @@ class UnpackedDeck : public DeckParts {
     lock_ = files_.LockExclusively(UserPath(ScratchLockFile(scratch_.bytes())));
     // Parts left behind by an earlier deck or run must not be read as this
     // deck's own.
-    if (files_.FolderExists(scratch_) && !files_.DeleteFolder(scratch_))
+    if (files_.FolderExists(scratch_) && !files_.DeleteFolder(scratch_).ok())
       throw AppError(FolderNotRemovedText());
     input_ = files_.NameForArchiver(deckPath, scratch_);
     extract(input_->path(), scratch_.bytes());
@@ -32,7 +32,7 @@ class UnpackedDeck : public DeckParts {
   }
 
   void Close() override {
-    if (!files_.DeleteFolder(scratch_)) ui_.ShowMessage(FolderNotRemovedText());
+    if (!files_.DeleteFolder(scratch_).ok()) ui_.ShowMessage(FolderNotRemovedText());
   }
 
  private:

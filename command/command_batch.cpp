@@ -1,9 +1,6 @@
 #include "command/command_batch.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -41,9 +38,10 @@ unsigned JobsFor(const BatchSwitches& switches, const std::vector<BatchItem>& it
 }
 
 // A missing output folder would fail every deck alike: the run does not start.
-bool OutputFolderUsable(const BatchSwitches& switches, const Terminal& terminal, System& system) {
+bool OutputFolderUsable(const BatchSwitches& switches, const Terminal& terminal,
+                        platform::FileSystem& files) {
   if (!switches.outputDir || switches.toStdout) return true;
-  const Result<PathFacts> facts = system.Look(*switches.outputDir);
+  const Result<PathFacts> facts = files.Look(UserPath(*switches.outputDir));
   if (facts.ok() && facts.value.kind == PathFacts::Kind::kFolder) return true;
   const std::string why = facts.ok() ? std::strerror(ENOTDIR) : facts.status.reason();
   terminal.ShowMessage(UiText(), UiText::Own("出力フォルダ '") +
@@ -68,13 +66,14 @@ class LibraryScratch {
     if (!home.passedOver.empty() && !switches.quiet)
       terminal.ShowMessage(UiText::Narrow("TMPDIR=" + home.passedOver),
                            UiText::Narrow(home.why) + UiText::Own(" (/tmp を使います)"));
-    folder_ = RunFolder::Make(home.folder);
-    if (!folder_) {
+    Result<std::unique_ptr<RunFolder>> made = RunFolder::Make(home.folder);
+    if (!made.ok()) {
       terminal.ShowMessage(
           UiText::Narrow(home.folder),
-          UiText::Own("作業フォルダを作成できません: ") + UiText::Narrow(std::strerror(errno)));
+          UiText::Own("作業フォルダを作成できません: ") + UiText::Narrow(made.status.reason()));
       return false;
     }
+    folder_ = std::move(made.value);
     return true;
   }
   std::string DeckFolder() const { return folder_->path() + "/deck"; }
@@ -85,8 +84,9 @@ class LibraryScratch {
 
 int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& switches,
              const Terminal& terminal, System& system) {
-  if (!OutputFolderUsable(switches, terminal, system)) return 1;
-  std::vector<BatchItem> items = ListDecks(arguments, switches, system);
+  platform::FileSystem& files = platform::SystemFileSystem();
+  if (!OutputFolderUsable(switches, terminal, files)) return 1;
+  std::vector<BatchItem> items = ListDecks(arguments, switches, files);
 
   const bool readsStdin = std::any_of(items.begin(), items.end(), [](const BatchItem& item) {
     return item.isDeck && item.deck.fromStdin;
@@ -94,7 +94,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   if (readsStdin) {
     // As gzip will not read compressed data from a terminal: a deck is no
     // text to type.
-    if (system.IsTerminal(STDIN_FILENO)) {
+    if (system.IsTerminal(kStandardInput)) {
       terminal.ShowMessage(UiText::Narrow("-"),
                            UiText::Own("標準入力が端末なので、資料を読みません"));
       return 1;
@@ -111,7 +111,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   DeckSettings settings;
   settings.switches = switches;
-  settings.canAsk = !readsStdin && system.IsTerminal(STDIN_FILENO);
+  settings.canAsk = !readsStdin && system.IsTerminal(kStandardInput);
   const auto streamed = std::count_if(items.begin(), items.end(), [&](const BatchItem& item) {
     return item.isDeck && (switches.toStdout || item.deck.fromStdin);
   });
@@ -126,13 +126,10 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   const std::size_t decks =
       std::count_if(items.begin(), items.end(), [](const BatchItem& item) { return item.isDeck; });
-  // The archiver libraries keep their state in the process, and a locale
-  // whose character set is not UTF-8 is written through one conversion
-  // handle that threads cannot share: one deck at a time.
-  const unsigned jobs =
-      switches.archiver || !platform::WideToNarrowIsUtf8() ? 1 : JobsFor(switches, items);
-  const DriveSetup setup{terminal, settings, platform::SystemFileSystem(),
-                         system,   jobs,     !switches.quiet && decks > 1};
+  // The archiver libraries keep their state in the process: one deck at a
+  // time.
+  const unsigned jobs = switches.archiver ? 1 : JobsFor(switches, items);
+  const DriveSetup setup{terminal, settings, files, jobs, !switches.quiet && decks > 1};
   BatchTally tally;
   DriveBatch(items, setup, tally);
   terminal.ClearProgress();

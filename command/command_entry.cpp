@@ -2,8 +2,6 @@
 // messages go to standard error, in the user's language. A command line the
 // program cannot read (a faulty switch, no deck at all) is a usage error:
 // exit status 2, and nothing is processed.
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -24,16 +22,16 @@ constexpr int kUsageError = 2;
 // The help or the version on standard output; as coreutils do, a failed
 // write is said on standard error and ends with status 1.
 int Print(const std::string& title, const std::string& text) {
-  const Status written = RealSystem().WriteAll(STDOUT_FILENO, text);
+  const Status written = RealSystem().WriteAll(kStandardOutput, text);
   if (written.ok()) return 0;
   RealSystem().WriteAll(
-      STDERR_FILENO,
+      kStandardError,
       title + ": " + TerminalText(UiText::Own("書き込みエラー: ")) + written.reason() + "\n");
   return 1;
 }
 
 int UsageError(const UiText& text) {
-  RealSystem().WriteAll(STDERR_FILENO, TerminalText(text));
+  RealSystem().WriteAll(kStandardError, TerminalText(text));
   return kUsageError;
 }
 

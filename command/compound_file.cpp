@@ -1,6 +1,7 @@
 #include "command/compound_file.h"
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::size_t kHeaderSize = 512;
 constexpr std::size_t kHeaderFatEntries = 109;
 constexpr std::size_t kDirectoryEntrySize = 128;
 // No deck's directory is longer; a longer chain is a loop or a lie.
@@ -55,16 +55,22 @@ class CompoundReader {
     const std::size_t perSector = sectorSize_ / 4;
     const std::size_t fatIndex = sector / perSector;
     if (fatIndex >= kHeaderFatEntries) return kEndOfChain;
+    // A directory of many sectors asks the same FAT sector again and again.
     const std::uint32_t fatSector = Le32(header_, 0x4C + 4 * fatIndex);
-    const std::string fat = Sector(fatSector);
+    auto cached = fats_.find(fatSector);
+    if (cached == fats_.end()) cached = fats_.emplace(fatSector, Sector(fatSector)).first;
+    const std::string& fat = cached->second;
     if (fat.empty()) return kEndOfChain;
     return Le32(fat, 4 * (sector % perSector));
   }
 
   std::set<std::string> StreamNames() {
     std::set<std::string> names;
+    std::set<std::uint32_t> seen;
     std::uint32_t sector = Le32(header_, 0x30);
     for (std::size_t n = 0; n < kMaxDirectorySectors && sector < kEndOfChain - 5; ++n) {
+      // A chain that comes back to a sector is a loop: nothing new follows.
+      if (!seen.insert(sector).second) break;
       const std::string bytes = Sector(sector);
       if (bytes.empty()) break;
       for (std::size_t at = 0; at + kDirectoryEntrySize <= bytes.size(); at += kDirectoryEntrySize)
@@ -78,15 +84,16 @@ class CompoundReader {
   const ReadAt& read_;
   std::string header_;
   std::size_t sectorSize_;
+  std::map<std::uint32_t, std::string> fats_;
 };
 
 }  // namespace
 
 CompoundKind ClassifyCompoundFile(const ReadAt& read) {
-  std::string header = read(0, kHeaderSize);
+  std::string header = read(0, kCompoundHeaderSize);
   if (header.size() < 8 || std::memcmp(header.data(), kSignature, 8) != 0)
     return CompoundKind::kNotCompound;
-  if (header.size() < kHeaderSize) return CompoundKind::kOther;
+  if (header.size() < kCompoundHeaderSize) return CompoundKind::kOther;
   const unsigned shift = Le16(header, 0x1E);
   if (shift != 9 && shift != 12) return CompoundKind::kOther;
   CompoundReader reader(read, std::move(header), shift);

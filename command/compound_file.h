@@ -18,12 +18,16 @@ enum class CompoundKind {
   kOther,             // another compound file, or one whose directory cannot be read
 };
 
+// The header's size: reading this much first serves the header and the
+// signature from one read.
+inline constexpr std::size_t kCompoundHeaderSize = 512;
+
 // Reads `count` bytes at `offset`; fewer at the end of the file.
 using ReadAt = std::function<std::string(std::uint64_t offset, std::size_t count)>;
 
-// Reads the header and the directory's sectors only, and never follows a
-// chain further than the file could hold, so that a hostile file cannot
-// make it loop.
+// Reads the header, the directory's sectors and each FAT sector they need
+// once, and never follows a chain further than the file could hold, so that
+// a hostile file cannot make it loop.
 CompoundKind ClassifyCompoundFile(const ReadAt& read);
 
 }  // namespace command

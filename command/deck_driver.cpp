@@ -1,20 +1,16 @@
 #include "command/deck_driver.h"
 
-#include <signal.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
+#include <csignal>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "command/in_order.h"
 #include "command/signals.h"
-#include "concurrency/queued_worker.h"
+#include "concurrency/thread.h"
 
 namespace command {
 namespace {
@@ -89,7 +85,7 @@ class Batch {
     DeckVoice voice{ui, [this, index](std::string bytes) { WriteNotes(index, std::move(bytes)); }};
     DeckResult result;
     try {
-      result = RunCommandDeck(item.deck, setup_.settings, voice, setup_.files, setup_.system);
+      result = RunCommandDeck(item.deck, setup_.settings, voice, setup_.files);
     } catch (const std::bad_alloc&) {
       ui.ShowMessage(UiText::Own("メモリが不足しています"));
       result.end = DeckEnd::kFailed;
@@ -145,32 +141,6 @@ class Batch {
   InOrder order_;
 };
 
-// Counts the workers that have ended, for a wait that signals can end too.
-class EndCounter {
- public:
-  EndCounter() : fd_(::eventfd(0, EFD_CLOEXEC)) {}
-  ~EndCounter() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  void Add() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
-  }
-  // Waits until `count` have ended; false when a signal came first.
-  bool WaitFor(std::uint64_t count) {
-    std::uint64_t ended = 0;
-    while (ended < count) {
-      if (!command::WaitFor(fd_, POLLIN)) return false;
-      std::uint64_t value = 0;
-      if (::read(fd_, &value, sizeof value) == sizeof value) ended += value;
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void DriveBatch(const std::vector<BatchItem>& items, const DriveSetup& setup, BatchTally& tally) {
@@ -180,14 +150,13 @@ void DriveBatch(const std::vector<BatchItem>& items, const DriveSetup& setup, Ba
       static_cast<unsigned>(std::min<std::size_t>(std::max(1u, setup.jobs), items.size()));
   EndCounter ended;
   {
-    using Worker = concurrency::QueuedWorker<int>;
-    std::vector<std::unique_ptr<Worker>> workers;
-    for (unsigned i = 0; i < threads; ++i) {
-      workers.push_back(std::make_unique<Worker>([&batch, &ended](int&) {
+    std::vector<concurrency::Thread> workers(threads);
+    for (concurrency::Thread& worker : workers) {
+      const auto work = [&batch, &ended] {
         batch.Work();
         ended.Add();
-      }));
-      workers.back()->Hand(0);
+      };
+      if (!worker.Start(work)) work();  // no thread to be had: here and now
     }
     // Signals are taken here, in the wait; the workers see them at their
     // next file operation or wait, and end there.

@@ -19,7 +19,6 @@ struct DriveSetup {
   const Terminal& terminal;
   const DeckSettings& settings;
   platform::FileSystem& files;
-  System& system;
   unsigned jobs = 1;
   bool showProgress = false;
 };

@@ -23,14 +23,15 @@ UiText Reason(const Status& status) { return UiText::Narrow(status.reason()); }
 
 class Listing {
  public:
-  Listing(const BatchSwitches& switches, System& system) : switches_(switches), system_(system) {}
+  Listing(const BatchSwitches& switches, platform::FileSystem& files)
+      : switches_(switches), files_(files) {}
 
   void Take(const std::string& argument) {
     if (argument == "-") return Add({argument, argument, {}, true});
     const UiText subject = UiText::Narrow(argument);
     // A path that is not there is a deck that failed (as gzip and cp count
     // it), not an argument skipped.
-    const Result<PathFacts> facts = system_.Look(argument);
+    const Result<PathFacts> facts = files_.Look(UserPath(argument));
     if (!facts.ok()) return Report(ArgumentReport::Verdict::kFailed, subject, Reason(facts.status));
     if (facts.value.kind == PathFacts::Kind::kFolder) {
       if (!switches_.recursive)
@@ -54,7 +55,7 @@ class Listing {
  private:
   void TakeFolder(const std::string& folder) {
     const std::string base = platform::WithTrailingSeparator(folder);
-    FolderTree tree = system_.FilesBelow(folder);
+    FolderTree tree = files_.FilesBelow(UserPath(folder));
     // Each folder that could not be read is named where its decks would
     // have come, so that the messages keep the order of the paths.
     std::vector<std::pair<std::string, BatchItem>> found;
@@ -107,7 +108,7 @@ class Listing {
   }
 
   const BatchSwitches& switches_;
-  System& system_;
+  platform::FileSystem& files_;
   std::set<std::string> notesNames_;
   std::vector<BatchItem> items_;
 };
@@ -131,8 +132,8 @@ bool IsJunkName(std::string_view path) {
 }
 
 std::vector<BatchItem> ListDecks(const std::vector<std::string>& arguments,
-                                 const BatchSwitches& switches, System& system) {
-  Listing listing(switches, system);
+                                 const BatchSwitches& switches, platform::FileSystem& files) {
+  Listing listing(switches, files);
   for (const std::string& argument : arguments) listing.Take(argument);
   return std::move(listing.items());
 }

@@ -56,6 +56,6 @@ bool IsJunkName(std::string_view path);
 // file, or under -r each deck below a folder, sorted; reports in the places
 // of the rest.
 std::vector<BatchItem> ListDecks(const std::vector<std::string>& arguments,
-                                 const BatchSwitches& switches, System& system);
+                                 const BatchSwitches& switches, platform::FileSystem& files);
 
 }  // namespace command

@@ -1,7 +1,5 @@
 #include "command/deck_step.h"
 
-#include <cerrno>
-
 #include "archive/in_place_deck.h"
 #include "archive/seven_zip_route.h"
 #include "archive/unpacked_deck.h"
@@ -35,14 +33,19 @@ class ReportNotingUi : public UserInterface {
 // Why the file cannot be a deck, told by its first bytes; empty when the
 // archive reader is to decide. An encrypted deck is a compound file
 // holding the real one; so is a legacy PowerPoint file.
-UiText WhyNoDeck(const std::string& path, System& system) {
-  const Result<std::string> start = system.FirstBytes(path, 8);
+UiText WhyNoDeck(const std::string& path, platform::FileSystem& files) {
+  // One open for every read; the first read takes the whole header, which
+  // the signature and the header then come from.
+  const Result<std::unique_ptr<platform::FileReader>> file = files.OpenReader(UserPath(path));
+  if (!file.ok()) return UiText::Narrow(file.status.reason());
+  const Result<std::string> start = file.value->ReadAt(0, kCompoundHeaderSize);
   if (!start.ok()) return UiText::Narrow(start.status.reason());
   if (start.value.empty()) return UiText::Own("空のファイルです");
   const CompoundKind kind =
       ClassifyCompoundFile([&](std::uint64_t offset, std::size_t count) -> std::string {
-        if (offset == 0 && count <= start.value.size()) return start.value.substr(0, count);
-        return system.BytesAt(path, offset, count);
+        if (offset == 0 && count <= kCompoundHeaderSize) return start.value.substr(0, count);
+        const Result<std::string> bytes = file.value->ReadAt(offset, count);
+        return bytes.ok() ? bytes.value : std::string();
       });
   switch (kind) {
     case CompoundKind::kNotCompound: return {};
@@ -94,8 +97,7 @@ class StoppingParts : public DeckParts {
 // The source: the archive read in place, or unpacked by the library that
 // --archiver names. Raises AppError when the deck cannot be read at all.
 std::unique_ptr<DeckParts> OpenSource(const DeckEntry& deck, const DeckSettings& settings,
-                                      UserInterface& ui, platform::FileSystem& files,
-                                      System& system) {
+                                      UserInterface& ui, platform::FileSystem& files) {
   const UserPath path(deck.path);
   if (!settings.archiver) {
     // The archive reader decides what it can read (a deck behind a
@@ -104,7 +106,7 @@ std::unique_ptr<DeckParts> OpenSource(const DeckEntry& deck, const DeckSettings&
     try {
       return std::make_unique<StoppingParts>(OpenDeckInPlace(path, ui));
     } catch (const AppError&) {
-      if (const UiText why = WhyNoDeck(deck.path, system); !why.empty()) throw AppError(why);
+      if (const UiText why = WhyNoDeck(deck.path, files); !why.empty()) throw AppError(why);
       throw;
     }
   }
@@ -130,13 +132,13 @@ struct NotesTarget {
 // The target, with the folders -o -r mirrors made; nullopt (and the reason
 // shown) when they cannot be.
 std::optional<NotesTarget> ChooseTarget(const DeckEntry& deck, const BatchSwitches& switches,
-                                        UserInterface& ui, System& system) {
+                                        UserInterface& ui, platform::FileSystem& files) {
   if (switches.toStdout || deck.fromStdin) return NotesTarget{true, {}};
   const std::string extension(switches.format->extension);
   if (!switches.outputDir) return NotesTarget{false, UserPath(deck.path + extension)};
   const std::string folder = platform::WithTrailingSeparator(*switches.outputDir) + deck.mirrored;
   if (!deck.mirrored.empty()) {
-    if (const Status made = system.MakeFolders(folder); !made.ok()) {
+    if (const Status made = files.ForceDirectories(UserPath(folder)); !made.ok()) {
       ui.ShowMessage(UiText::Own("次のフォルダを作成できません: ") +
                      UiText::Narrow("'" + folder + "': " + made.reason()));
       return std::nullopt;
@@ -177,9 +179,9 @@ enum class NotesEnd { kWritten, kKept, kNothingRead };
 // the deck's parts then stay open (an unpacked folder stays).
 NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const NotesTarget& target,
                     DeckVoice& voice, UserInterface& ui, platform::FileSystem& files,
-                    System& system, DeckEnd& end) {
+                    DeckEnd& end) {
   const NotesFormat& format = *settings.switches.format;
-  const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files, system);
+  const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files);
   const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown);
   const WalkEnd walked = WalkDeck(*parts, {format.needs, settings.switches.skipHidden}, *writer);
   // Never an existing file replaced by nothing: a deck without slides is
@@ -202,7 +204,7 @@ NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const N
 
 // The outcome as the user is told and the batch counts it.
 void TellOutcome(NotesEnd notes, const NotesTarget& target, const DeckEntry& deck,
-                 const BatchSwitches& switches, UserInterface& ui, System& system,
+                 const BatchSwitches& switches, UserInterface& ui, platform::FileSystem& files,
                  DeckResult& result) {
   switch (notes) {
     case NotesEnd::kWritten:
@@ -211,7 +213,7 @@ void TellOutcome(NotesEnd notes, const NotesTarget& target, const DeckEntry& dec
       break;
     case NotesEnd::kKept: break;
     case NotesEnd::kNothingRead:
-      if (const UiText why = WhyNoDeck(deck.path, system); !why.empty())
+      if (const UiText why = WhyNoDeck(deck.path, files); !why.empty())
         ui.ShowMessage(why);
       else
         ui.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));
@@ -227,11 +229,11 @@ void StopIfSignalled() {
 }
 
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
-                          platform::FileSystem& systemFiles, System& system) {
+                          platform::FileSystem& systemFiles) {
   DeckResult result;
   StoppingFiles files(systemFiles);
   ReportNotingUi ui(voice.ui);
-  const std::optional<NotesTarget> target = ChooseTarget(deck, settings.switches, ui, system);
+  const std::optional<NotesTarget> target = ChooseTarget(deck, settings.switches, ui, files);
   if (!target) {
     result.end = DeckEnd::kFailed;
     return result;
@@ -241,7 +243,7 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
   std::optional<NotesEnd> notes;
   UiText failure;
   try {
-    notes = WriteNotes(deck, settings, *target, voice, ui, files, system, result.end);
+    notes = WriteNotes(deck, settings, *target, voice, ui, files, result.end);
   } catch (const AppError& error) {
     failure = error.text();
   }
@@ -258,7 +260,7 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
     result.end = DeckEnd::kFailed;
     return result;
   }
-  TellOutcome(*notes, *target, deck, settings.switches, ui, system, result);
+  TellOutcome(*notes, *target, deck, settings.switches, ui, files, result);
   return result;
 }
 

@@ -51,7 +51,7 @@ struct DeckVoice {
 
 // Runs `deck`. `files` is the file system its notes are written through.
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
-                          platform::FileSystem& files, System& system);
+                          platform::FileSystem& files);
 
 // Raises RunInterrupted once a signal came.
 void StopIfSignalled();

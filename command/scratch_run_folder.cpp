@@ -60,20 +60,25 @@ void RemoveAbandonedRunFolders(const std::string& home) {
   }
 }
 
-std::unique_ptr<RunFolder> RunFolder::Make(const std::string& home) {
+Result<std::unique_ptr<RunFolder>> RunFolder::Make(const std::string& home) {
+  using Made = Result<std::unique_ptr<RunFolder>>;
   RemoveAbandonedRunFolders(home);
+  int error = EAGAIN;
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::string path = home + kRunFolderPrefix + "XXXXXX";
-    if (::mkdtemp(path.data()) == nullptr) return nullptr;
+    if (::mkdtemp(path.data()) == nullptr) return Made::Error(errno);
     // Until it is locked, another run starting at the same time may take the
     // new folder for an abandoned one and remove it: then another is made.
     const int fd = OpenFolder(path);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
     if (Lock(fd, LOCK_EX) && StillNames(path, fd))
-      return std::unique_ptr<RunFolder>(new RunFolder(std::move(path), fd));
+      return Made::Of(std::unique_ptr<RunFolder>(new RunFolder(std::move(path), fd)));
     ::close(fd);
   }
-  return nullptr;
+  return Made::Error(error);
 }
 
 RunFolder::~RunFolder() {

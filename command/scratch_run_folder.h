@@ -8,13 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "common/status.h"
+
 namespace command {
 
 class RunFolder {
  public:
   // Removes the abandoned run folders in `home` (ending with "/"), then makes
-  // and locks a new one. Null when none can be made there.
-  static std::unique_ptr<RunFolder> Make(const std::string& home);
+  // and locks a new one; the system's reason when none can be made there.
+  static Result<std::unique_ptr<RunFolder>> Make(const std::string& home);
   // Removes the folder with what it holds, then lets the lock go.
   ~RunFolder();
   RunFolder(const RunFolder&) = delete;

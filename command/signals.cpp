@@ -85,4 +85,25 @@ void EndBySignal(int signal) {
   ::_exit(128 + signal);
 }
 
+EndCounter::EndCounter() : fd_(::eventfd(0, EFD_CLOEXEC)) {}
+
+EndCounter::~EndCounter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void EndCounter::Add() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(fd_, &one, sizeof one);
+}
+
+bool EndCounter::WaitFor(std::uint64_t count) {
+  std::uint64_t ended = 0;
+  while (ended < count) {
+    if (!command::WaitFor(fd_, POLLIN)) return false;
+    std::uint64_t value = 0;
+    if (::read(fd_, &value, sizeof value) == sizeof value) ended += value;
+  }
+  return true;
+}
+
 }  // namespace command

@@ -7,6 +7,8 @@
 
 #include <poll.h>
 
+#include <cstdint>
+
 namespace command {
 
 // Blocks the signals in the calling thread and in every thread it starts
@@ -29,6 +31,22 @@ int PendingSignal();
 // Notes `signal` as if it had been taken: a write that failed with EPIPE
 // stands for SIGPIPE. Wakes every thread in WaitReady.
 void NoteSignal(int signal);
+
+// Counts the threads that have ended, for a wait that a signal can end too.
+class EndCounter {
+ public:
+  EndCounter();
+  ~EndCounter();
+  EndCounter(const EndCounter&) = delete;
+  EndCounter& operator=(const EndCounter&) = delete;
+  // One more has ended.
+  void Add();
+  // Waits until `count` have ended; false when a signal came first.
+  bool WaitFor(std::uint64_t count);
+
+ private:
+  int fd_;
+};
 
 // Ends the process as `signal` would have ended it, had it not been caught.
 [[noreturn]] void EndBySignal(int signal);

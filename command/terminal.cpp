@@ -21,21 +21,6 @@ bool IsYes(std::string answer) {
   return answer == "y" || answer == "yes";
 }
 
-// One line of standard input without its line end; false at its end before
-// any byte, or once a signal came.
-bool ReadAnswerLine(std::string& line) {
-  bool any = false;
-  for (;;) {
-    if (!WaitFor(STDIN_FILENO, POLLIN)) return false;
-    char c;
-    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) return any;
-    any = true;
-    if (c == '\n') return true;
-    line += c;
-  }
-}
 
 // Columns a character takes on a terminal: East Asian wide ones two.
 unsigned ColumnsOf(char32_t c) {
@@ -111,7 +96,7 @@ void Terminal::ShowReport(const UiText& subject, const UiText& text, const UiTex
 bool Terminal::Confirm(const UiText& question) const {
   WriteLines(title_ + ": " + EscapeControls(TerminalText(question)));
   std::string answer;
-  if (!ReadAnswerLine(answer)) {
+  if (!system_.ReadLine(answer)) {
     system_.WriteAll(STDERR_FILENO, "\n");
     return false;
   }

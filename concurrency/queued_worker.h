@@ -21,9 +21,9 @@
 #ifndef ORV_NO_THREADS
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #endif
+
+#include "concurrency/thread.h"
 
 namespace concurrency {
 
@@ -53,19 +53,15 @@ class QueuedWorker {
       quit_ = true;
     }
     workerWakes_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    thread_.Join();
   }
   QueuedWorker(const QueuedWorker&) = delete;
   QueuedWorker& operator=(const QueuedWorker&) = delete;
 
   void Hand(Job job, std::size_t weight = 1) {
-    if (!thread_.joinable()) {
-      try {
-        thread_ = std::thread([this] { Work(); });
-      } catch (const std::system_error&) {
-        run_(job);  // no thread to be had: here and now
-        return;
-      }
+    if (!thread_.started() && !thread_.Start([this] { Work(); })) {
+      run_(job);  // no thread to be had: here and now
+      return;
     }
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back({std::move(job), weight});
@@ -144,7 +140,7 @@ class QueuedWorker {
   bool callerWantsAll_ = false;
   std::size_t callerBound_ = 0;
   bool quit_ = false;
-  std::thread thread_;  // last: it starts and ends with everything above in place
+  Thread thread_;  // last: it starts and ends with everything above in place
 };
 
 #else

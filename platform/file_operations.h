@@ -20,8 +20,11 @@ std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path);
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
 void SaveBytes(const UserPath& path, std::string_view bytes);
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserPath& scratchFolder);
-bool DeleteFolder(const UserPath& path);
+Status DeleteFolder(const UserPath& path);
 std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath);
-bool ForceDirectories(const UserPath& path);
+Status ForceDirectories(const UserPath& path);
+Result<PathFacts> Look(const UserPath& path);
+Result<std::unique_ptr<FileReader>> OpenReader(const UserPath& path);
+FolderTree FilesBelow(const UserPath& folder);
 
 }  // namespace platform

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/status.h"
 #include "common/user_interface.h"
 #include "common/user_path.h"
+#include "memory/large_pages.h"
 
 namespace platform {
 
@@ -58,9 +60,8 @@ std::string LowerCase(std::string_view text);
 
 // ---- Memory --------------------------------------------------------------
 
-// Asks the system to back a buffer of tens of megabytes that is about to be
-// filled with large pages where it can: one page fault instead of hundreds.
-void AdviseLargeBuffer(void* data, std::size_t size);
+// The large-page hint for a buffer about to be filled (memory/large_pages.h).
+using memory::AdviseLargeBuffer;
 
 // ---- Files and folders ---------------------------------------------------
 
@@ -94,6 +95,29 @@ class ArchiverInput {
  protected:
   std::string path_;
 };
+// What stands at a path, a link taken as what it points to.
+struct PathFacts {
+  enum class Kind { kFile, kFolder, kPipe, kOther };
+  Kind kind = Kind::kOther;
+  std::uint64_t size = 0;
+};
+// A folder below a walked folder that could not be read, and why.
+struct UnreadableFolder {
+  std::string path;
+  Status status;
+};
+// Every file below a folder, and the folders below it that could not be read.
+struct FolderTree {
+  std::vector<std::string> files;  // sorted by path
+  std::vector<UnreadableFolder> unreadable;
+};
+// A file opened once for any number of reads at given offsets.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Up to `count` bytes at `offset`; fewer only at the end of the file.
+  virtual Result<std::string> ReadAt(std::uint64_t offset, std::size_t count) = 0;
+};
 // An exclusive lock, held while the object lives (see FileSystem::LockExclusively).
 class ProcessLock {
  public:
@@ -125,15 +149,24 @@ class FileSystem {
   virtual std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                          const UserPath& scratchFolder) = 0;
   // Removes a folder with its contents, on the calling thread, one file
-  // after another; a link inside is removed, not followed. False when
-  // anything is left.
-  virtual bool DeleteFolder(const UserPath& path) = 0;
+  // after another; a link inside is removed, not followed. The system's
+  // reason of the first removal that failed when anything is left.
+  virtual Status DeleteFolder(const UserPath& path) = 0;
   // An exclusive lock shared by every process that names the same lock
   // file. Taking it waits for the holder; a holder that dies releases it.
   // Null when the lock file cannot be opened at all.
   virtual std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) = 0;
-  // Creates a folder and every missing parent. False on failure.
-  virtual bool ForceDirectories(const UserPath& path) = 0;
+  // Creates a folder and every missing parent; the system's reason of the
+  // first folder that could not be made.
+  virtual Status ForceDirectories(const UserPath& path) = 0;
+  // One look at what stands at `path`.
+  virtual Result<PathFacts> Look(const UserPath& path) = 0;
+  // Opens a file for reads at offsets, without waiting on a pipe that nobody
+  // writes.
+  virtual Result<std::unique_ptr<FileReader>> OpenReader(const UserPath& path) = 0;
+  // Every file below `folder` (a link to a file counts as a file; links to
+  // folders are not followed), and each folder that could not be read.
+  virtual FolderTree FilesBelow(const UserPath& folder) = 0;
 };
 FileSystem& SystemFileSystem();
 
@@ -162,11 +195,16 @@ class FileSystemWrapper : public FileSystem {
                                                  const UserPath& scratchFolder) override {
     return target_.NameForArchiver(deck, scratchFolder);
   }
-  bool DeleteFolder(const UserPath& path) override { return target_.DeleteFolder(path); }
+  Status DeleteFolder(const UserPath& path) override { return target_.DeleteFolder(path); }
   std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
     return target_.LockExclusively(lockFilePath);
   }
-  bool ForceDirectories(const UserPath& path) override { return target_.ForceDirectories(path); }
+  Status ForceDirectories(const UserPath& path) override { return target_.ForceDirectories(path); }
+  Result<PathFacts> Look(const UserPath& path) override { return target_.Look(path); }
+  Result<std::unique_ptr<FileReader>> OpenReader(const UserPath& path) override {
+    return target_.OpenReader(path);
+  }
+  FolderTree FilesBelow(const UserPath& folder) override { return target_.FilesBelow(folder); }
 
  protected:
   FileSystem& target() { return target_; }

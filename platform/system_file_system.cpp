@@ -24,11 +24,18 @@ class SystemFiles : public FileSystem {
                                                  const UserPath& scratchFolder) override {
     return platform::NameForArchiver(deck, scratchFolder);
   }
-  bool DeleteFolder(const UserPath& path) override { return platform::DeleteFolder(path); }
+  Status DeleteFolder(const UserPath& path) override { return platform::DeleteFolder(path); }
   std::unique_ptr<ProcessLock> LockExclusively(const UserPath& lockFilePath) override {
     return platform::LockExclusively(lockFilePath);
   }
-  bool ForceDirectories(const UserPath& path) override { return platform::ForceDirectories(path); }
+  Status ForceDirectories(const UserPath& path) override {
+    return platform::ForceDirectories(path);
+  }
+  Result<PathFacts> Look(const UserPath& path) override { return platform::Look(path); }
+  Result<std::unique_ptr<FileReader>> OpenReader(const UserPath& path) override {
+    return platform::OpenReader(path);
+  }
+  FolderTree FilesBelow(const UserPath& folder) override { return platform::FilesBelow(folder); }
 };
 
 }  // namespace

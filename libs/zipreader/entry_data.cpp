@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "memory/large_pages.h"
 #include "zipreader/zip_format.h"
 
 namespace zipreader {
@@ -45,7 +46,7 @@ bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& ran
   memory.reserve(static_cast<std::size_t>(ReservableSize(record)));
   // A notes part of tens of megabytes: large pages spare it thousands of
   // page faults as it fills.
-  fs::AdviseLargeBuffer(memory.data(), memory.capacity());
+  ::memory::AdviseLargeBuffer(memory.data(), memory.capacity());
   const bool ok = CopyChecked(record, range, failure);
   memory_ = nullptr;
   return ok;

@@ -45,11 +45,6 @@ bool RemoveFile(const std::string& path);
 // Text for the error of the last failed call on this thread.
 std::string LastErrorText();
 
-// Asks for large pages behind a large buffer before anything touches it,
-// where the system has them: an entry of tens of megabytes read into memory
-// then costs a few page faults rather than thousands. Only a hint.
-void AdviseLargeBuffer(void* data, std::size_t size);
-
 // A file opened for reading at given offsets.
 class InputFile {
  public:

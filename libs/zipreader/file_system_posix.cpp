@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,20 +51,6 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
 std::string LastErrorText() { return std::strerror(errno); }
-
-void AdviseLargeBuffer(void* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-  // Only whole large pages inside the buffer can be advised.
-  constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
-  const auto at = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t begin = (at + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t end = (at + size) & ~(kLargePage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)size;
-#endif
-}
 
 InputFile::~InputFile() {
   if (handle_ >= 0) close(static_cast<int>(handle_));

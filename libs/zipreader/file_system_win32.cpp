@@ -116,8 +116,6 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(Native(path).c_str()) != 0; }
 
-void AdviseLargeBuffer(void*, std::size_t) {}
-
 std::string LastErrorText() {
   DWORD error = GetLastError();
   char text[512];

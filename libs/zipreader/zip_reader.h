@@ -2,10 +2,14 @@
 // descriptors, ZIP64, CRC-32 checked. Memory stays within fixed buffers plus
 // a small record per entry, whatever the size of the entries.
 //
-// Every entry is written under a temporary name in its folder and renamed to
-// its own name only once its size and CRC have been verified, so a damaged
-// entry never leaves a partial file behind. A problem with one entry is
-// reported and the next entry is extracted.
+// An entry whose name is free is created under that name at once (on
+// Linux) and removed again when its size or CRC turns out wrong. In place of
+// an existing file it is written without a name (O_TMPFILE) and linked once
+// verified; where the file system has no unnamed files, and on Windows, it
+// is written under a hidden temporary name in its folder and renamed into
+// place once verified. Either way a damaged entry never leaves a partial
+// file behind. A problem with one entry is reported and the next entry is
+// extracted.
 #pragma once
 
 #include <cstdint>

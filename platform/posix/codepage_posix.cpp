@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -27,8 +28,12 @@ struct CodePage {
   Kind kind = Kind::kUtf8;
   std::array<bool, 256> lead{};
   bool hasLeadBytes = false;
-  iconv_t toNarrow = reinterpret_cast<iconv_t>(-1);  // UTF-16 to `name`; kOther only
+  // Counts the selections, so that each thread's conversion handle knows
+  // when it was opened for an earlier code page.
+  unsigned generation = 0;
 };
+
+const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
 
 // Upper case without separators, so that "Shift_JIS", "SHIFT-JIS" and
 // "shiftjis" compare equal.
@@ -90,16 +95,19 @@ void Select(CodePage& page, const std::string& name, bool fallBackToUtf8) {
   next.name = name;
   if (canonical != "UTF8") {
     next.kind = Kind::kOther;
-    next.toNarrow = iconv_open(name.c_str(), WideName());
-    if (next.toNarrow == reinterpret_cast<iconv_t>(-1)) {
+    // Opened here only to know that iconv has it; each thread opens its own.
+    const iconv_t probe = iconv_open(name.c_str(), WideName());
+    if (probe == kNoHandle) {
       if (!fallBackToUtf8) throw std::invalid_argument("unknown code page: " + name);
       next = CodePage{};
       next.name = "UTF-8";
+    } else {
+      iconv_close(probe);
     }
   }
   FillLeadBytes(Canonical(next.name), next.lead);
   for (bool isLead : next.lead) next.hasLeadBytes = next.hasLeadBytes || isLead;
-  if (page.toNarrow != reinterpret_cast<iconv_t>(-1)) iconv_close(page.toNarrow);
+  next.generation = page.generation + 1;
   page = next;
 }
 
@@ -111,6 +119,29 @@ CodePage& Current() {
   }();
   return page;
 }
+
+// An iconv handle keeps conversion state, so threads cannot share one: each
+// thread converts through its own, opened for the code page in use and
+// closed when the thread ends.
+class ThreadConverter {
+ public:
+  ~ThreadConverter() {
+    if (cd_ != kNoHandle) iconv_close(cd_);
+  }
+  iconv_t For(const CodePage& page) {
+    if (cd_ != kNoHandle && generation_ == page.generation) return cd_;
+    if (cd_ != kNoHandle) iconv_close(cd_);
+    cd_ = iconv_open(page.name.c_str(), WideName());
+    generation_ = page.generation;
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_ = kNoHandle;
+  unsigned generation_ = 0;
+};
+
+thread_local ThreadConverter converter;
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -262,7 +293,10 @@ std::string WideToNarrow(const char16_t* units, std::size_t count) {
   const CodePage& page = Current();
   if (count == 0) return {};
   if (page.kind == Kind::kUtf8) return WideToUtf8(units, count);
-  return WideToOther(page.toNarrow, units, count);
+  const iconv_t cd = converter.For(page);
+  // Only a system out of memory refuses what it opened for the selection.
+  if (cd == kNoHandle) throw std::bad_alloc();
+  return WideToOther(cd, units, count);
 }
 
 bool WideToNarrowIsUtf8() { return Current().kind == Kind::kUtf8; }

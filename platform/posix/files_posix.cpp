@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "common/app_error.h"
@@ -15,6 +14,7 @@
 #include "platform/file_operations.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
+#include "platform/posix/descriptors_posix.h"
 #include "platform/posix/folder_tree_posix.h"
 
 namespace platform {
@@ -51,24 +51,11 @@ class FileDescriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 class DescriptorFile : public output::File {
  public:
   explicit DescriptorFile(int fd) : fd_(fd) {}
   bool Write(const char* data, std::size_t size) override {
-    return WriteAll(fd_.get(), data, size);
+    return posix::WriteAll(fd_.get(), {data, size}).ok();
   }
   bool Close() override { return ::close(fd_.release()) == 0; }
 
@@ -262,24 +249,122 @@ std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserP
   return std::make_unique<ArchiverInput>(deck.bytes());
 }
 
-bool DeleteFolder(const UserPath& folder) {
+Status DeleteFolder(const UserPath& folder) {
   const std::string& path = folder.bytes();
   struct stat info;
-  if (::lstat(path.c_str(), &info) != 0) return false;
-  if (!S_ISDIR(info.st_mode)) return ::unlink(path.c_str()) == 0;
-  std::vector<posix::ListedFolder> tree;
-  if (!posix::ListTree(path, tree)) return false;
+  if (::lstat(path.c_str(), &info) != 0) return Status::Error(errno);
+  if (!S_ISDIR(info.st_mode))
+    return ::unlink(path.c_str()) == 0 ? Status::Ok() : Status::Error(errno);
+  const std::vector<posix::ListedFolder> tree = posix::ListTree(path, false);
   std::vector<const posix::ListedFolder*> all;
-  for (const posix::ListedFolder& f : tree) all.push_back(&f);
-  const bool filesRemoved = posix::RemoveFiles(all);
-  return posix::RemoveFolders(tree) && filesRemoved;
+  for (const posix::ListedFolder& f : tree) {
+    if (!f.status.ok()) return f.status;
+    all.push_back(&f);
+  }
+  const Status files = posix::RemoveFiles(all);
+  const Status folders = posix::RemoveFolders(tree);
+  return files.ok() ? folders : files;
 }
 
-bool ForceDirectories(const UserPath& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path.bytes(), error);
-  return FolderExists(path);
+Status ForceDirectories(const UserPath& path) {
+  const std::string& bytes = path.bytes();
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t slash = bytes.find('/', at + 1);
+    const std::string made = bytes.substr(0, slash);
+    at = slash == std::string::npos ? bytes.size() : slash;
+    if (made.empty() || made.back() == '/') continue;
+    if (::mkdir(made.c_str(), 0777) == 0) continue;
+    const int error = errno;
+    struct stat info;
+    // An existing folder is what was asked for; anything else keeps the
+    // reason mkdir gave.
+    if (error == EEXIST && ::stat(made.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    return Status::Error(error == EEXIST ? ENOTDIR : error);
+  }
+  return Status::Ok();
 }
+
+Result<PathFacts> Look(const UserPath& path) {
+  struct stat info;
+  if (::stat(path.bytes().c_str(), &info) != 0) return Result<PathFacts>::Error(errno);
+  PathFacts facts;
+  facts.size = static_cast<std::uint64_t>(info.st_size);
+  if (S_ISREG(info.st_mode))
+    facts.kind = PathFacts::Kind::kFile;
+  else if (S_ISDIR(info.st_mode))
+    facts.kind = PathFacts::Kind::kFolder;
+  else if (S_ISFIFO(info.st_mode))
+    facts.kind = PathFacts::Kind::kPipe;
+  return Result<PathFacts>::Of(facts);
+}
+
+namespace {
+
+class DescriptorReader : public FileReader {
+ public:
+  explicit DescriptorReader(int fd) : fd_(fd) {}
+  Result<std::string> ReadAt(std::uint64_t offset, std::size_t count) override {
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t n =
+          ::pread(fd_.get(), bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Result<std::string>::Error(errno);
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return Result<std::string>::Of(std::move(bytes));
+  }
+
+ private:
+  FileDescriptor fd_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<FileReader>> OpenReader(const UserPath& path) {
+  // Not held up by a pipe that nobody writes.
+  const int fd = ::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Result<std::unique_ptr<FileReader>>::Error(errno);
+  return Result<std::unique_ptr<FileReader>>::Of(std::make_unique<DescriptorReader>(fd));
+}
+
+FolderTree FilesBelow(const UserPath& folder) {
+  FolderTree tree;
+  for (const posix::ListedFolder& listed : posix::ListTree(folder.bytes(), true)) {
+    if (!listed.status.ok()) tree.unreadable.push_back({listed.path, listed.status});
+    const std::string base = listed.path.ends_with('/') ? listed.path : listed.path + '/';
+    for (const std::string& name : listed.files) tree.files.push_back(base + name);
+    // A link counts as what it points to, but a link to a folder is not
+    // followed: a loop of links would never end.
+    for (const std::string& name : listed.links) {
+      struct stat info;
+      if (::stat((base + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        tree.files.push_back(base + name);
+    }
+  }
+  std::sort(tree.files.begin(), tree.files.end());
+  return tree;
+}
+
+namespace posix {
+
+Status WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Status::Error(errno);
+    if (n == 0) return Status::Error(EIO);
+    done += static_cast<std::size_t>(n);
+  }
+  return Status::Ok();
+}
+
+}  // namespace posix
 
 // Where an installation keeps the archiver libraries. The system folder is
 // the one of the program's own installation, <prefix>/lib/orvindalmquessa

@@ -10,54 +10,72 @@
 
 namespace platform::posix {
 
-bool ListTree(const std::string& path, std::vector<ListedFolder>& tree) {
-  tree.push_back({path, {}});
+std::vector<ListedFolder> ListTree(const std::string& path, bool followTop) {
+  std::vector<ListedFolder> tree;
+  tree.push_back({path, {}, {}, {}, {}});
   for (std::size_t i = 0; i < tree.size(); ++i) {
-    const int fd = ::open(tree[i].path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
+    const int noFollow = i == 0 && followTop ? 0 : O_NOFOLLOW;
+    const int fd = ::open(tree[i].path.c_str(), O_RDONLY | O_DIRECTORY | noFollow | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (dir == nullptr) {
-      ::close(fd);
-      return false;
+      tree[i].status = Status::Error(errno);
+      if (fd >= 0) ::close(fd);
+      continue;
     }
     std::vector<std::string> folders;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir);
+      if (entry == nullptr) {
+        if (errno != 0) tree[i].status = Status::Error(errno);
+        break;
+      }
       const std::string_view name = entry->d_name;
       if (name == "." || name == "..") continue;
-      bool isFolder = entry->d_type == DT_DIR;
-      if (entry->d_type == DT_UNKNOWN) {
+      unsigned char type = entry->d_type;
+      if (type == DT_UNKNOWN) {
         struct stat info;
-        isFolder =
-            ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+          type = S_ISDIR(info.st_mode)   ? DT_DIR
+                 : S_ISREG(info.st_mode) ? DT_REG
+                 : S_ISLNK(info.st_mode) ? DT_LNK
+                                         : DT_UNKNOWN;
       }
-      (isFolder ? folders : tree[i].files).emplace_back(name);
+      if (type == DT_DIR)
+        folders.emplace_back(name);
+      else if (type == DT_REG)
+        tree[i].files.emplace_back(name);
+      else if (type == DT_LNK)
+        tree[i].links.emplace_back(name);
+      else
+        tree[i].other.emplace_back(name);
     }
-    const bool readAll = errno == 0;
     ::closedir(dir);
-    if (!readAll) return false;
-    for (const std::string& name : folders) tree.push_back({tree[i].path + '/' + name, {}});
+    const std::string base = tree[i].path.ends_with('/') ? tree[i].path : tree[i].path + '/';
+    for (const std::string& name : folders) tree.push_back({base + name, {}, {}, {}, {}});
   }
-  return true;
+  return tree;
 }
 
-bool RemoveFiles(const std::vector<const ListedFolder*>& folders) {
-  bool ok = true;
+Status RemoveFiles(const std::vector<const ListedFolder*>& folders) {
+  Status first;
   for (const ListedFolder* folder : folders) {
     const int fd = ::open(folder->path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    for (const std::string& name : folder->files)
-      if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT) ok = false;
+    if (fd < 0) return Status::Error(errno);
+    for (const auto* names : {&folder->files, &folder->links, &folder->other})
+      for (const std::string& name : *names)
+        if (::unlinkat(fd, name.c_str(), 0) != 0 && errno != ENOENT && first.ok())
+          first = Status::Error(errno);
     ::close(fd);
   }
-  return ok;
+  return first;
 }
 
-bool RemoveFolders(const std::vector<ListedFolder>& tree) {
-  bool ok = true;
+Status RemoveFolders(const std::vector<ListedFolder>& tree) {
+  Status first;
   for (auto it = tree.rbegin(); it != tree.rend(); ++it)
-    if (::rmdir(it->path.c_str()) != 0) ok = false;
-  return ok;
+    if (::rmdir(it->path.c_str()) != 0 && first.ok()) first = Status::Error(errno);
+  return first;
 }
 
 }  // namespace platform::posix

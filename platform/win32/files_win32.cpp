@@ -35,6 +35,11 @@ IoErrorKind KindOf(DWORD error) {
 
 UiText IoErrorText(DWORD error) { return ::IoErrorText(KindOf(error), static_cast<long>(error)); }
 
+// A Windows error as a Status: its code, and the program's text for it.
+Status SystemError(DWORD error) {
+  return Status::Error(static_cast<int>(error), IoErrorText(error).JoinedBytes());
+}
+
 using win32::LongForm;
 using win32::WidePath;
 
@@ -285,16 +290,17 @@ bool HoldsLongPath(const std::wstring& folder) {
 
 }  // namespace
 
-bool DeleteFolder(const UserPath& path) { return win32::DeleteFolderOwnedBy(path, nullptr); }
+Status DeleteFolder(const UserPath& path) { return win32::DeleteFolderOwnedBy(path, nullptr); }
 
 namespace win32 {
 
-bool DeleteFolderOwnedBy(const UserPath& path, HWND owner) {
+Status DeleteFolderOwnedBy(const UserPath& path, HWND owner) {
   // The shell cannot remove a part whose path comes near MAX_PATH, and Wine's
   // shell then removes the files of the current folder instead: such a
   // folder is removed through the long form.
   const std::wstring longForm = LongForm(path, 0);
-  if (!LongForm(path).empty() || HoldsLongPath(longForm)) return RemoveTree(longForm);
+  if (!LongForm(path).empty() || HoldsLongPath(longForm))
+    return RemoveTree(longForm) ? Status::Ok() : SystemError(::GetLastError());
   // The shell takes a list of paths, each ended by a NUL, the list by one more.
   std::string from = path.bytes();
   from.push_back('\0');
@@ -304,13 +310,14 @@ bool DeleteFolderOwnedBy(const UserPath& path, HWND owner) {
   operation.pFrom = from.c_str();
   operation.pTo = "";
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
-  return ::SHFileOperationA(&operation) == 0;
+  const int result = ::SHFileOperationA(&operation);
+  return result == 0 ? Status::Ok() : SystemError(static_cast<DWORD>(result));
 }
 
 WindowOwnedFileSystem::WindowOwnedFileSystem(HWND owner)
     : FileSystemWrapper(SystemFileSystem()), owner_(owner) {}
 
-bool WindowOwnedFileSystem::DeleteFolder(const UserPath& path) {
+Status WindowOwnedFileSystem::DeleteFolder(const UserPath& path) {
   return DeleteFolderOwnedBy(path, owner_);
 }
 
@@ -344,7 +351,90 @@ bool ForceFolders(const UserPath& path) {
 
 }  // namespace
 
-bool ForceDirectories(const UserPath& path) { return ForceFolders(path); }
+Status ForceDirectories(const UserPath& path) {
+  if (ForceFolders(path)) return Status::Ok();
+  return SystemError(::GetLastError());
+}
+
+Result<PathFacts> Look(const UserPath& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
+    return Result<PathFacts>::Error(SystemError(::GetLastError()));
+  PathFacts facts;
+  facts.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathFacts::Kind::kFolder
+                                                                  : PathFacts::Kind::kFile;
+  facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return Result<PathFacts>::Of(facts);
+}
+
+namespace {
+
+class HandleReader : public FileReader {
+ public:
+  explicit HandleReader(HANDLE handle) : file_(handle) {}
+  Result<std::string> ReadAt(std::uint64_t offset, std::size_t count) override {
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset + done);
+      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      DWORD got = 0;
+      if (!::ReadFile(file_.get(), bytes.data() + done, chunk, &got, &at)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF) break;
+        return Result<std::string>::Error(SystemError(error));
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    bytes.resize(done);
+    return Result<std::string>::Of(std::move(bytes));
+  }
+
+ private:
+  FileHandle file_;
+};
+
+void ListFilesBelow(const std::wstring& folder, const std::string& shown, FolderTree& tree) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    tree.unreadable.push_back({shown, SystemError(::GetLastError())});
+    return;
+  }
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::string path =
+        shown + '\\' + WideToNarrow(reinterpret_cast<const char16_t*>(name.data()), name.size());
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      tree.files.push_back(path);
+    else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      ListFilesBelow(folder + L'\\' + name, path, tree);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<FileReader>> OpenReader(const UserPath& path) {
+  const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return Result<std::unique_ptr<FileReader>>::Error(SystemError(::GetLastError()));
+  return Result<std::unique_ptr<FileReader>>::Of(std::make_unique<HandleReader>(handle));
+}
+
+FolderTree FilesBelow(const UserPath& folder) {
+  FolderTree tree;
+  std::string shown = folder.bytes();
+  while (!shown.empty() && IsSeparatorByte(shown.back())) shown.pop_back();
+  ListFilesBelow(WidePath(UserPath(shown)), shown, tree);
+  std::sort(tree.files.begin(), tree.files.end());
+  return tree;
+}
 
 namespace {
 

@@ -9,13 +9,13 @@
 namespace platform::win32 {
 
 // Removes a folder with its contents; `owner` may be null.
-bool DeleteFolderOwnedBy(const UserPath& path, HWND owner);
+Status DeleteFolderOwnedBy(const UserPath& path, HWND owner);
 
 // The system's file operations, with folders removed as owned by `owner`.
 class WindowOwnedFileSystem : public FileSystemWrapper {
  public:
   explicit WindowOwnedFileSystem(HWND owner);
-  bool DeleteFolder(const UserPath& path) override;
+  Status DeleteFolder(const UserPath& path) override;
 
  private:
   const HWND owner_;

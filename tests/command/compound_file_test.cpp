@@ -71,4 +71,28 @@ TEST(ClassifyCompoundFile, ADirectoryPointingOutsideTheFileIsAnotherCompoundFile
   EXPECT_EQ(Classify(file), CompoundKind::kOther);
 }
 
+// A hostile header costs a few reads, not thousands: each FAT sector is read
+// once, and a chain that comes back to a sector ends there.
+TEST(ClassifyCompoundFile, ReadsEachSectorOnceHoweverTheChainRuns) {
+  const struct {
+    std::string name;
+    std::string file;
+    std::size_t reads;
+  } cases[] = {
+      {"loop", CompoundFile({"Root Entry", "PowerPoint Document"}, /*loop=*/true), 3},
+      {"end", CompoundFile({"Root Entry", "PowerPoint Document"}), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t reads = 0;
+    const CompoundKind kind =
+        ClassifyCompoundFile([&](std::uint64_t offset, std::size_t count) -> std::string {
+          ++reads;
+          return offset >= c.file.size() ? std::string() : c.file.substr(offset, count);
+        });
+    EXPECT_EQ(kind, CompoundKind::kLegacyPowerPoint);
+    EXPECT_EQ(reads, c.reads);  // header, directory, FAT
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <tuple>
 
 #include "checks.h"
@@ -109,13 +110,20 @@ TEST(LocaleTest, CLocaleWritesUtf8) {
 // becomes one "?", and each deck says once how many it replaced; decks on
 // threads of their own, converting at the same time, count their own and
 // keep their text.
-TEST(LocaleTest, CharactersTheLocaleLacksAreReplacedAndCountedPerDeck) {
-  Sandbox box(Sandbox::Libraries::None);
+// A Latin-1 locale made with localedef in the sandbox, for LOCPATH; empty
+// when none can be made here.
+fs::path MakeLatin1Locale(const Sandbox& box) {
   const fs::path locales = box.root() / "locales";
   fs::create_directories(locales);
   const std::string make = "localedef -c -i en_US -f ISO-8859-1 '" +
                            (locales / "en_US.ISO-8859-1").string() + "' >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no Latin-1 locale can be made here";
+  return std::system(make.c_str()) == 0 ? locales : fs::path();
+}
+
+TEST(LocaleTest, CharactersTheLocaleLacksAreReplacedAndCountedPerDeck) {
+  Sandbox box(Sandbox::Libraries::None);
+  const fs::path locales = MakeLatin1Locale(box);
+  if (locales.empty()) GTEST_SKIP() << "no Latin-1 locale can be made here";
   constexpr int kSlides = 1000;
   const std::vector<std::vector<std::string>> a(kSlides, {"日本語 café", "☺ ok"});
   const std::vector<std::vector<std::string>> b(kSlides, {"한국 déjà"});
@@ -141,6 +149,71 @@ TEST(LocaleTest, CharactersTheLocaleLacksAreReplacedAndCountedPerDeck) {
   EXPECT_TRUE(
       SameBytes(ReadWholeFile(decks / "plain.pptx.txt"), msg::Header(1) + "caf\xE9\r\n\r\n"));
   EXPECT_TRUE(SameBytes(ReadWholeFile(decks / "b.pptx.txt"), bNotes));
+}
+
+// A locale that is not UTF-8 does not hold -j back: each thread converts
+// through a handle of its own, so -j 4 runs on four threads (counted under
+// strace, where there is one) and writes the notes -j 1 writes.
+TEST(LocaleTest, JobsRunOnThreadsUnderALatin1Locale) {
+  Sandbox box(Sandbox::Libraries::None);
+  const fs::path locales = MakeLatin1Locale(box);
+  if (locales.empty()) GTEST_SKIP() << "no Latin-1 locale can be made here";
+  for (int d = 0; d < 8; ++d) {
+    const std::vector<std::vector<std::string>> slides(
+        300, {"déjà vu " + std::to_string(d), "日本語 ☺", "naïve café"});
+    box.Write("decks/d" + std::to_string(d) + ".pptx", BuildZip(MiniDeck(slides)));
+  }
+  fs::create_directories(box.root() / "one");
+  fs::create_directories(box.root() / "four");
+  const std::vector<std::string> environment = {"LC_ALL=en_US.ISO-8859-1",
+                                                "LOCPATH=" + locales.string()};
+  const RunResult one =
+      box.Run({"-j", "1", "-r", "-o", "one", "decks"}, std::nullopt, std::nullopt, environment);
+  ASSERT_FALSE(one.timedOut);
+  EXPECT_EQ(one.exitStatus, 2) << one.errors;  // characters replaced by "?"
+
+  const bool traced = std::system("strace -V >/dev/null 2>&1") == 0;
+  const fs::path log = box.root() / "threads.log";
+  std::vector<std::string> args = {"-j", "4", "-r", "-o", "four", "decks"};
+  RunResult four;
+  if (traced) {
+    // The leak checker cannot work under ptrace.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> traceEnvironment = environment;
+    traceEnvironment.push_back("ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") +
+                               ":detect_leaks=0");
+    std::vector<std::string> command = {"strace",
+                                        "-f",
+                                        "-qq",
+                                        "-o",
+                                        log.string(),
+                                        "-e",
+                                        "trace=clone,clone3",
+                                        (box.programFolder() / "orvindalmquessa").string()};
+    command.insert(command.end(), args.begin(), args.end());
+    four = RunCommand("/usr/bin/env", command, box.root(), traceEnvironment);
+  } else {
+    four = box.Run(args, std::nullopt, std::nullopt, environment);
+  }
+  ASSERT_FALSE(four.timedOut);
+  EXPECT_EQ(four.exitStatus, one.exitStatus);
+  EXPECT_EQ(four.errors, one.errors);
+  for (int d = 0; d < 8; ++d) {
+    const std::string name = "d" + std::to_string(d) + ".pptx.txt";
+    const std::string notes = ReadWholeFile(box.root() / "one" / name);
+    EXPECT_NE(notes.find("d\xE9j\xE0 vu " + std::to_string(d) + "\r\n??? ?\r\nna\xEFve caf\xE9"),
+              std::string::npos)
+        << name;
+    EXPECT_TRUE(SameBytes(ReadWholeFile(box.root() / "four" / name), notes)) << name;
+  }
+  if (traced) {
+    std::istringstream lines(ReadWholeFile(log));
+    int threads = 0;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("CLONE_THREAD") != std::string::npos && line.find("= -1") == std::string::npos)
+        ++threads;
+    EXPECT_EQ(threads, 4) << ReadWholeFile(log);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "common/app_error.h"
@@ -137,17 +140,16 @@ TEST(Files, ReadErrorsCarryTheSystemTexts) {
 TEST(Folders, CreateWithParentsAndDeleteWithContents) {
   TempFolder root;
   const std::string deep = root.path() + "a/b/c";
-  EXPECT_TRUE(platform::SystemFileSystem().ForceDirectories(UserPath(deep)));
+  EXPECT_TRUE(platform::SystemFileSystem().ForceDirectories(UserPath(deep)).ok());
   root.Write("a/b/c/file", "x");
-  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")));
+  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")).ok());
   EXPECT_FALSE(fs::exists(root.path() + "a"));
-  EXPECT_FALSE(
-      platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")));  // nothing to delete
+  // Nothing to delete.
+  EXPECT_EQ(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "a")).code(), ENOENT);
 }
 
-// A deck's scratch folder: folders of hundreds of parts (removed on two
-// threads), nested folders, an empty one, and a link that must go without
-// what it points to.
+// A deck's scratch folder: folders of hundreds of parts, nested folders, an empty one, and a link
+// that must go without what it points to.
 TEST(Folders, DeleteRemovesBigTreesButNotWhatLinksPointTo) {
   TempFolder root;
   for (int i = 0; i < 300; ++i) {
@@ -156,12 +158,68 @@ TEST(Folders, DeleteRemovesBigTreesButNotWhatLinksPointTo) {
   }
   root.Write("s/[Content_Types].xml", "z");
   ASSERT_TRUE(
-      platform::SystemFileSystem().ForceDirectories(UserPath(root.path() + "s/empty/deeper")));
+      platform::SystemFileSystem().ForceDirectories(UserPath(root.path() + "s/empty/deeper")).ok());
   root.Write("kept/notes.txt", "keep me");
   fs::create_directory_symlink(root.path() + "kept", root.path() + "s/ppt/link");
-  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "s")));
+  EXPECT_TRUE(platform::SystemFileSystem().DeleteFolder(UserPath(root.path() + "s")).ok());
   EXPECT_FALSE(fs::exists(fs::symlink_status(root.path() + "s")));
   EXPECT_TRUE(fs::exists(root.path() + "kept/notes.txt"));
+}
+
+// The folder maker answers with the reason of the mkdir that failed.
+TEST(Folders, ForceDirectoriesNamesTheReasonOfTheMkdirThatFailed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+  platform::FileSystem& files = platform::SystemFileSystem();
+  TempFolder temp;
+  const std::string out = temp.path() + "out";
+  ASSERT_EQ(::mkdir(out.c_str(), 0555), 0);
+  EXPECT_EQ(files.ForceDirectories(UserPath(out + "/2023/")).code(), EACCES);
+  EXPECT_TRUE(files.ForceDirectories(UserPath(temp.path() + "a/b/c/")).ok());
+  EXPECT_TRUE(fs::is_directory(temp.path() + "a/b/c"));
+  ::close(::creat((temp.path() + "file").c_str(), 0644));
+  EXPECT_EQ(files.ForceDirectories(UserPath(temp.path() + "file/x")).code(), ENOTDIR);
+}
+
+TEST(Folders, FilesBelowNamesUnreadableFoldersAndSkipsLinksToFolders) {
+  TempFolder temp;
+  const std::string root = temp.path() + "t";
+  fs::create_directories(root + "/b/locked");
+  fs::create_directories(root + "/a");
+  ::close(::creat((root + "/a/x.pptx").c_str(), 0644));
+  ::close(::creat((root + "/b/y.pptx").c_str(), 0644));
+  fs::create_directory_symlink(root + "/a", root + "/link");
+  fs::create_symlink(root + "/a/x.pptx", root + "/b/z.pptx");
+  fs::create_symlink(root + "/nowhere", root + "/b/dangling.pptx");
+  ASSERT_EQ(::chmod((root + "/b/locked").c_str(), 0), 0);
+  const platform::FolderTree tree = platform::SystemFileSystem().FilesBelow(UserPath(root));
+  ::chmod((root + "/b/locked").c_str(), 0755);
+  EXPECT_EQ(tree.files,
+            (std::vector<std::string>{root + "/a/x.pptx", root + "/b/y.pptx", root + "/b/z.pptx"}));
+  if (::geteuid() != 0) {
+    ASSERT_EQ(tree.unreadable.size(), 1u);
+    EXPECT_EQ(tree.unreadable[0].path, root + "/b/locked");
+    EXPECT_EQ(tree.unreadable[0].status.code(), EACCES);
+  }
+  const auto facts = platform::SystemFileSystem().Look(UserPath(root + "/link"));
+  ASSERT_TRUE(facts.ok());
+  EXPECT_EQ(facts.value.kind, platform::PathFacts::Kind::kFolder);
+  EXPECT_EQ(platform::SystemFileSystem().Look(UserPath(root + "/missing")).status.code(), ENOENT);
+}
+
+// One open serves reads at any offset; a short file gives what it has.
+TEST(Files, ReaderReadsAtOffsetsAndNamesWhyItCannotOpen) {
+  TempFolder temp;
+  const std::string file = temp.Write("f", "0123456789");
+  auto reader = platform::SystemFileSystem().OpenReader(UserPath(file));
+  ASSERT_TRUE(reader.ok());
+  EXPECT_EQ(reader.value->ReadAt(3, 4).value, "3456");
+  EXPECT_EQ(reader.value->ReadAt(8, 100).value, "89");
+  EXPECT_EQ(reader.value->ReadAt(100, 4).value, "");
+  EXPECT_EQ(reader.value->ReadAt(0, 2).value, "01");
+  EXPECT_EQ(platform::SystemFileSystem().OpenReader(UserPath(file + "x")).status.code(), ENOENT);
+  auto folder = platform::SystemFileSystem().OpenReader(UserPath(temp.path()));
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(folder.value->ReadAt(0, 8).status.code(), EISDIR);
 }
 
 }  // namespace

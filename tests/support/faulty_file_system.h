@@ -5,6 +5,7 @@
 // had, a file that is not found.
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,10 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
   FaultyFileSystem() : FileSystemWrapper(platform::SystemFileSystem()) {}
 
   // Makes `operation` fail on every path that ends with `pathEnd`. A failed
-  // read or save raises `error`, as the system's would; a failed removal or
-  // folder creation answers false, a failed lock null, as theirs do; a file
-  // that is not found is missing to FileExists.
+  // read or save raises `error`, as the system's would; a failed removal
+  // answers EBUSY, a failed folder creation EACCES with `error` as its
+  // reason, a failed lock null, as theirs do; a file that is not found is
+  // missing to FileExists.
   void Fail(Operation operation, std::string pathEnd, std::string error = "") {
     faults_.push_back({operation, std::move(pathEnd), std::move(error)});
   }
@@ -47,15 +49,18 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
     RaiseIfFailing(Operation::kSave, path);
     target().SaveBytes(path, bytes);
   }
-  bool DeleteFolder(const UserPath& path) override {
-    return !Failing(Operation::kDeleteFolder, path) && target().DeleteFolder(path);
+  Status DeleteFolder(const UserPath& path) override {
+    if (Failing(Operation::kDeleteFolder, path)) return Status::Error(EBUSY);
+    return target().DeleteFolder(path);
   }
   std::unique_ptr<platform::ProcessLock> LockExclusively(const UserPath& path) override {
     if (Failing(Operation::kLock, path)) return nullptr;
     return target().LockExclusively(path);
   }
-  bool ForceDirectories(const UserPath& path) override {
-    return !Failing(Operation::kCreateFolder, path) && target().ForceDirectories(path);
+  Status ForceDirectories(const UserPath& path) override {
+    if (const Fault* fault = Failing(Operation::kCreateFolder, path))
+      return fault->error.empty() ? Status::Error(EACCES) : Status::Error(EACCES, fault->error);
+    return target().ForceDirectories(path);
   }
 
  private:
