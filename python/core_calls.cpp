@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "common/app_error.h"
 #include "notes/deck_run.h"
 #include "platform/platform.h"
+#include "platform/posix/codepage_posix.h"
 
 namespace orvpy {
 namespace {
@@ -176,19 +178,29 @@ DeckResult Run(const DeckSource& deck, bool skipHidden, bool asData) {
   return result;
 }
 
+// The conversion into a code page other than UTF-8 goes through one handle
+// for the process: there, one deck at a time runs.
+DeckResult RunAlone(const DeckSource& deck, bool skipHidden, bool asData) {
+  if (platform::WideToNarrowIsUtf8()) return Run(deck, skipHidden, asData);
+  static std::mutex conversion;
+  const std::lock_guard<std::mutex> lock(conversion);
+  return Run(deck, skipHidden, asData);
+}
+
 }  // namespace
 
 DeckResult ReadRecords(const DeckSource& deck, bool skipHidden) {
-  return Run(deck, skipHidden, true);
+  return RunAlone(deck, skipHidden, true);
 }
 
-DeckResult ReadText(const DeckSource& deck) {
-  // The conversion into a code page other than UTF-8 goes through one
-  // handle for the process: one deck at a time converts there.
-  if (platform::WideToNarrowIsUtf8()) return Run(deck, false, false);
-  static std::mutex conversion;
-  const std::lock_guard<std::mutex> lock(conversion);
-  return Run(deck, false, false);
+DeckResult ReadText(const DeckSource& deck) { return RunAlone(deck, false, false); }
+
+std::string TextCodePage() {
+  const char* current = std::setlocale(LC_ALL, nullptr);
+  const std::string host = current != nullptr ? current : "C";
+  std::string name = platform::posix::CurrentCodePage();
+  std::setlocale(LC_ALL, host.c_str());
+  return name;
 }
 
 }  // namespace orvpy

@@ -51,4 +51,11 @@ DeckResult ReadRecords(const DeckSource& deck, bool skipHidden);
 // The notes file's bytes, as the command writes them with -c.
 DeckResult ReadText(const DeckSource& deck);
 
+// The code page, an iconv name, of every text above but the slides': the
+// locale's character set, or UTF-8 under a locale that knows only ASCII.
+// The core settles it on its first call, which sets the process's locale
+// from the environment as the command does; the host process's locale is
+// put back as it was. Call it once before anything else, on one thread.
+std::string TextCodePage();
+
 }  // namespace orvpy

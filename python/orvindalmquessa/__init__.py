@@ -29,6 +29,7 @@ a linked notes part that is missing from the archive) is on the deck's
 
 from __future__ import annotations
 
+import codecs
 import dataclasses
 import locale
 import os
@@ -66,6 +67,10 @@ class Error(ValueError):
         super().__init__(reason if filename is None else f"{filename}: {reason}")
         self.reason = reason
         self.filename = filename
+
+    def __reduce__(self):
+        # Whole across processes (a cluster's workers send it back pickled).
+        return (type(self), (self.reason, self.filename))
 
 
 class NotADeckError(Error):
@@ -122,9 +127,20 @@ _FAILURES = {
 }
 
 
+def _text_encoding() -> str:
+    # The core writes its texts in the locale's code page, as the command
+    # does; under a locale that knows only ASCII, in UTF-8.
+    try:
+        return codecs.lookup(_core.code_page).name
+    except LookupError:
+        return locale.getencoding()
+
+
+_ENCODING = _text_encoding()
+
+
 def _decode(raw: bytes) -> str:
-    # The core writes its texts in the locale's code page, as the command does.
-    return raw.decode(locale.getencoding(), "replace")
+    return raw.decode(_ENCODING, "replace")
 
 
 def _call(source: Source, on_path, on_bytes):

@@ -4,9 +4,12 @@ same failures, from every kind of source."""
 import concurrent.futures
 import errno
 import io
+import json
 import os
 import pathlib
+import pickle
 import subprocess
+import sys
 import warnings
 import zipfile
 
@@ -128,6 +131,9 @@ def test_a_file_that_is_no_deck_raises_its_kind_with_the_commands_reason(tmp_pat
             assert type(raised.value) is kind
             assert isinstance(raised.value, ValueError)
             assert raised.value.reason == told
+            again = pickle.loads(pickle.dumps(raised.value))
+            assert (type(again), again.reason, again.filename, str(again)) == \
+                (kind, told, raised.value.filename, str(raised.value))
 
 
 def test_files_that_cannot_be_read_raise_oserror_with_errno(tmp_path):
@@ -175,3 +181,38 @@ def test_the_package_describes_itself():
     for name in orvindalmquessa.__all__:
         if name != "__version__":
             assert getattr(orvindalmquessa, name).__doc__, name
+
+
+def available(name):
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    return name.lower().replace("-", "") in (l.lower().replace("-", "") for l in listed)
+
+
+# Each in an interpreter of its own, started under it as a user's would be:
+# the plain C locale (no coercion to UTF-8 under LC_ALL), UTF-8, Japanese.
+LOCALES = [{"LC_ALL": "C"}, {"LC_ALL": "C.UTF-8"}, {"LC_ALL": "ja_JP.UTF-8"}]
+
+
+@pytest.mark.parametrize("env", LOCALES, ids=[e["LC_ALL"] for e in LOCALES])
+def test_texts_are_the_commands_under_each_locale(tmp_path, env):
+    if not available(env["LC_ALL"]):
+        pytest.skip(f"no {env['LC_ALL']} locale here")
+    deck = FIXTURES / "sections-hidden.pptx"
+    bad = tmp_path / "bad.pptx"
+    bad.write_bytes(b"not a deck at all")
+    env = {**os.environ, **env, "LANG": "", "LC_MESSAGES": ""}
+    out = tmp_path / "out.json"
+    script = f"""if True:
+        import json, orvindalmquessa as o
+        try:
+            o.read({str(bad)!r})
+        except o.NotADeckError as e:
+            reason = e.reason
+        json.dump([o.text({str(deck)!r}), reason], open({str(out)!r}, "w"))
+    """
+    subprocess.run([sys.executable, "-c", script], env=env, check=True)
+    text, reason = json.loads(out.read_text())
+    notes = subprocess.run([command_path(), "-c", "--", str(deck)], env=env, capture_output=True).stdout
+    told = subprocess.run([command_path(), "-c", "--", str(bad)], env=env, capture_output=True).stderr
+    assert text == notes.decode("utf-8") and "日本語" in text
+    assert reason == told.decode("utf-8").strip().removeprefix(f"orvindalmquessa: {bad}: ")
