@@ -39,7 +39,9 @@ struct DeckResult {
   Failure failure = Failure::kNone;
   int error = 0;
   // The texts the command prints, in the system code page: why the deck
-  // failed, and the reports about a deck that still gave notes.
+  // failed, and the reports about a deck that still gave notes, followed
+  // for the records by a line for each slide whose linked notes part could
+  // not be had ("slide N: " and the notes file's marker).
   std::string reason;
   std::vector<std::string> problems;
   std::vector<Slide> slides;  // ReadRecords

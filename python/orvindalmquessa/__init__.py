@@ -110,9 +110,13 @@ class Slide:
     notes: Optional[str]
 
 
-@dataclasses.dataclass(frozen=True)
+@dataclasses.dataclass
 class Deck:
-    """A deck's slides in order, and the reports about it (each a line of text)."""
+    """A deck's slides in order, and the problems told about it, each a line
+    of text: the archive reader's reports, as the command shows them after
+    the deck's name, and for ``read`` a line for each slide whose linked
+    notes part could not be had (its ``notes`` is None).
+    """
 
     slides: List[Slide]
     problems: List[str]

@@ -25,7 +25,7 @@ class Slide:
     hidden: bool
     notes: Optional[str]
 
-@dataclass(frozen=True)
+@dataclass
 class Deck:
     slides: List[Slide]
     problems: List[str]
