@@ -1,7 +1,6 @@
 """Shared pieces of the package's tests: the command to compare with, the
 fixture decks, and decks made for a case (damaged or not decks at all)."""
 
-import io
 import json
 import os
 import pathlib
