@@ -2,7 +2,7 @@
 """Reads every deck below the folders given through the Python package, as a
 user's script would: `read` on each path (or on its bytes, with --bytes), in
 one thread or in a pool of --threads."""
-import argparse, concurrent.futures, os, sys, warnings
+import argparse, concurrent.futures, os, warnings
 
 import orvindalmquessa
 

@@ -2,7 +2,6 @@
 processes, gives the command's JSON Lines."""
 
 import json
-import os
 import pathlib
 import subprocess
 import sys
