@@ -211,6 +211,15 @@ std::unique_ptr<ArchiveParts> ArchiveParts::Open(const std::string& archivePath,
   return std::unique_ptr<ArchiveParts>(new ArchiveParts(std::move(state)));
 }
 
+std::unique_ptr<ArchiveParts> ArchiveParts::OpenMemory(const void* data, std::uint64_t size,
+                                                       const std::string& name,
+                                                       Listener& listener) {
+  auto state = std::make_unique<State>(listener);
+  state->archive.OpenMemory(data, size);
+  if (!state->Index(name)) return nullptr;
+  return std::unique_ptr<ArchiveParts>(new ArchiveParts(std::move(state)));
+}
+
 bool ArchiveParts::Read(std::string_view name, std::string& content) {
   content.clear();
   State& s = *state_;

@@ -34,6 +34,11 @@ class ArchiveParts {
   // break are still read), are told as well. `listener` must outlive the
   // object: Read tells it too.
   static std::unique_ptr<ArchiveParts> Open(const std::string& archivePath, Listener& listener);
+  // Open for an archive held in memory, `size` bytes at `data`, read in
+  // place: they stay alive and unchanged as long as the object. `name`
+  // stands for the archive's path in what the listener is told.
+  static std::unique_ptr<ArchiveParts> OpenMemory(const void* data, std::uint64_t size,
+                                                  const std::string& name, Listener& listener);
   ~ArchiveParts();
   ArchiveParts(const ArchiveParts&) = delete;
   ArchiveParts& operator=(const ArchiveParts&) = delete;

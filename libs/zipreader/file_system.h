@@ -54,14 +54,24 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool Open(const std::string& path);
+  // Reads `size` bytes at `data` as the file's content, in place: no copy
+  // is made and the caller keeps them alive and unchanged while this reads.
+  void OpenMemory(const void* data, std::uint64_t size) {
+    memory_ = static_cast<const unsigned char*>(data);
+    size_ = size;
+  }
   std::uint64_t Size() const { return size_; }
   // Reads up to `count` bytes at `offset`; the number read, -1 on failure.
   // Fewer bytes only at the end of the file.
   std::int64_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
 
  private:
+  // ReadAt of a file opened from memory.
+  std::int64_t ReadMemoryAt(std::uint64_t offset, void* buffer, std::size_t count) const;
+
   std::intptr_t handle_ = -1;
   std::uint64_t size_ = 0;
+  const unsigned char* memory_ = nullptr;  // set by OpenMemory
 };
 
 // A new file in a given folder: unnamed until Commit where the file system

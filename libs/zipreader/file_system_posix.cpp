@@ -78,6 +78,7 @@ bool InputFile::Open(const std::string& path) {
 }
 
 std::int64_t InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+  if (memory_ != nullptr) return ReadMemoryAt(offset, buffer, count);
   std::size_t done = 0;
   auto* out = static_cast<char*>(buffer);
   while (done < count) {

@@ -180,6 +180,16 @@ TEST(ArchivePartsTest, ReadsWhatTheExtractionWritesUnderThatName) {
     EXPECT_EQ(parts->Read(row.asked, content), read);
     EXPECT_EQ(told.text, row.told);
 
+    // The same archive held in memory reads and tells the same.
+    Told toldInMemory;
+    const std::unique_ptr<zipreader::ArchiveParts> inMemory = zipreader::ArchiveParts::OpenMemory(
+        row.archive.data(), row.archive.size(), archive, toldInMemory);
+    ASSERT_NE(inMemory, nullptr);
+    std::string fromMemory;
+    EXPECT_EQ(inMemory->Read(row.asked, fromMemory) ? std::optional(fromMemory) : std::nullopt,
+              row.content);
+    EXPECT_EQ(toldInMemory.text, row.told);
+
     Quiet quiet;
     zipreader::Extract(archive, scratch.path() + "out", {}, quiet);
     const std::string written = scratch.path() + "out/" + row.asked;
@@ -210,6 +220,13 @@ TEST(ArchivePartsTest, AnArchiveWithoutADirectoryIsNotOpened) {
     Told told;
     EXPECT_EQ(zipreader::ArchiveParts::Open(archive, told), nullptr);
     EXPECT_EQ(told.text, "error: " + archive + ": " + c.told + "\n");
+    if (c.bytes) {
+      Told toldInMemory;
+      EXPECT_EQ(zipreader::ArchiveParts::OpenMemory(c.bytes->data(), c.bytes->size(), "mem",
+                                                    toldInMemory),
+                nullptr);
+      EXPECT_EQ(toldInMemory.text, "error: mem: " + c.told + "\n");
+    }
   }
 }
 

@@ -1,0 +1,63 @@
+// Every call the Python module makes into the core, behind one small
+// interface, so that the module's bindings know nothing of the core's types.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvpy {
+
+// A deck given by its path (system code page) or by its bytes in memory,
+// which are read in place and must outlive the call.
+struct DeckSource {
+  std::string path;
+  std::optional<std::string_view> bytes;
+};
+
+// Why a deck gave no notes.
+enum class Failure {
+  kNone,
+  kSystem,     // `error` holds the system's error number
+  kNotADeck,   // no ZIP archive, truncated, no slides, another compound file
+  kEncrypted,  // a password-protected deck
+  kLegacy,     // a PowerPoint 97-2003 file
+  kDamaged,    // a ZIP archive too damaged to read
+  kOther,      // any other reason the command gives
+};
+
+struct Slide {
+  int number = 0;
+  std::optional<std::string> title;    // UTF-8
+  std::optional<std::string> section;  // UTF-8
+  bool hidden = false;
+  std::optional<std::string> notes;  // UTF-8; null where the linked notes part is missing
+};
+
+struct DeckResult {
+  Failure failure = Failure::kNone;
+  int error = 0;
+  // The texts the command prints, in the system code page: why the deck
+  // failed, and the reports about a deck that still gave notes, followed
+  // for the records by a line for each slide whose linked notes part could
+  // not be had ("slide N: " and the notes file's marker).
+  std::string reason;
+  std::vector<std::string> problems;
+  std::vector<Slide> slides;  // ReadRecords
+  std::string text;           // ReadText: the notes file's bytes, system code page
+};
+
+// The records the command writes with --format=jsonl (--skip-hidden).
+DeckResult ReadRecords(const DeckSource& deck, bool skipHidden);
+// The notes file's bytes, as the command writes them with -c.
+DeckResult ReadText(const DeckSource& deck);
+
+// The code page, an iconv name, of every text above but the slides': the
+// locale's character set, or UTF-8 under a locale that knows only ASCII.
+// The core settles it on its first call, which sets the process's locale
+// from the environment as the command does; the host process's locale is
+// put back as it was. Call it once before anything else, on one thread.
+std::string TextCodePage();
+
+}  // namespace orvpy

@@ -1,0 +1,209 @@
+"""Speaker notes out of PowerPoint 2007+ decks (.pptx), from Python.
+
+The same reader as the ``orvindalmquessa`` command, called in process:
+
+    >>> import orvindalmquessa
+    >>> deck = orvindalmquessa.read("talk.pptx")
+    >>> for slide in deck.slides:
+    ...     print(slide.number, slide.title, slide.notes)
+
+``read`` gives the records the command writes with ``--format=jsonl`` and
+``text`` the notes file it writes by default. Both take a path, the deck's
+bytes (``bytes``, ``bytearray``, ``memoryview``: read in place, nothing is
+written to disk) or a binary file object, so they map over decks held in
+memory or fetched from object storage as well as over files.
+
+While a deck is read the interpreter lock is released:
+``concurrent.futures.ThreadPoolExecutor(4).map(read, paths)`` reads four
+decks at once.
+
+Failures raise ``OSError`` (``FileNotFoundError``, ``PermissionError``,
+``IsADirectoryError``, ...) for a file that cannot be read, and ``Error``
+(a ``ValueError``) or one of its subclasses for a file that is no deck
+(``NotADeckError``, ``EncryptedDeckError``, ``LegacyPowerPointError``,
+``DamagedArchiveError``), with the reason the command prints.  What the
+archive reader reports about a deck that still gave notes (a damaged part,
+a linked notes part that is missing from the archive) is on the deck's
+``problems`` and is issued as an ``OrvindalmquessaWarning`` too.
+"""
+
+from __future__ import annotations
+
+import codecs
+import dataclasses
+import locale
+import os
+import warnings
+from typing import BinaryIO, List, Optional, Union
+
+from . import _core
+
+__version__: str = _core.version
+
+__all__ = [
+    "read",
+    "text",
+    "Deck",
+    "Slide",
+    "Error",
+    "NotADeckError",
+    "EncryptedDeckError",
+    "LegacyPowerPointError",
+    "DamagedArchiveError",
+    "OrvindalmquessaWarning",
+    "__version__",
+]
+
+Source = Union[str, "os.PathLike[str]", "os.PathLike[bytes]", bytes, bytearray, memoryview, BinaryIO]
+
+
+class Error(ValueError):
+    """A file that gives no notes though it could be read.
+
+    ``reason`` is the reason the command prints for it.
+    """
+
+    def __init__(self, reason: str, filename: Optional[str] = None) -> None:
+        super().__init__(reason if filename is None else f"{filename}: {reason}")
+        self.reason = reason
+        self.filename = filename
+
+    def __reduce__(self):
+        # Whole across processes (a cluster's workers send it back pickled).
+        return (type(self), (self.reason, self.filename))
+
+
+class NotADeckError(Error):
+    """Not a ZIP archive, truncated, or a ZIP archive without slides."""
+
+
+class EncryptedDeckError(Error):
+    """A password-protected deck."""
+
+
+class LegacyPowerPointError(Error):
+    """A PowerPoint 97-2003 file (.ppt), not a .pptx."""
+
+
+class DamagedArchiveError(Error):
+    """A ZIP archive too damaged to be read."""
+
+
+class OrvindalmquessaWarning(UserWarning):
+    """A problem the archive reader reported about a deck that still gave notes."""
+
+
+@dataclasses.dataclass(frozen=True)
+class Slide:
+    """One slide, as a line of the command's ``--format=jsonl``.
+
+    ``number`` is the slide's number in the notes file (hidden slides that
+    were skipped keep theirs); ``title`` and ``section`` are None where the
+    slide has none; ``notes`` is None where the slide links a notes part the
+    archive does not hold, "" where it has no notes.
+    """
+
+    number: int
+    title: Optional[str]
+    section: Optional[str]
+    hidden: bool
+    notes: Optional[str]
+
+
+@dataclasses.dataclass
+class Deck:
+    """A deck's slides in order, and the problems told about it, each a line
+    of text: the archive reader's reports, as the command shows them after
+    the deck's name, and for ``read`` a line for each slide whose linked
+    notes part could not be had (its ``notes`` is None).
+    """
+
+    slides: List[Slide]
+    problems: List[str]
+
+
+_FAILURES = {
+    2: NotADeckError,
+    3: EncryptedDeckError,
+    4: LegacyPowerPointError,
+    5: DamagedArchiveError,
+    6: Error,
+}
+
+
+def _text_encoding() -> str:
+    # The core writes its texts in the locale's code page, as the command
+    # does; under a locale that knows only ASCII, in UTF-8.
+    try:
+        return codecs.lookup(_core.code_page).name
+    except LookupError:
+        return locale.getencoding()
+
+
+_ENCODING = _text_encoding()
+
+
+def _decode(raw: bytes) -> str:
+    return raw.decode(_ENCODING, "replace")
+
+
+def _call(source: Source, on_path, on_bytes):
+    if isinstance(source, (bytes, bytearray, memoryview)):
+        return on_bytes(source), None
+    if isinstance(source, (str, os.PathLike)):
+        path = os.fspath(source)
+        return on_path(os.fsencode(path)), os.fsdecode(path)
+    if hasattr(source, "read"):
+        data = source.read()
+        if not isinstance(data, (bytes, bytearray, memoryview)):
+            raise TypeError("the file object must be opened in binary mode")
+        return on_bytes(data), getattr(source, "name", None)
+    raise TypeError(
+        "source must be a path, bytes, bytearray, memoryview or a binary file object, "
+        f"not {type(source).__name__}"
+    )
+
+
+def _outcome(source: Source, on_path, on_bytes):
+    (failure, errno, reason, problems, payload), name = _call(source, on_path, on_bytes)
+    if failure == 1:
+        raise OSError(errno, os.strerror(errno), name)
+    if failure:
+        if isinstance(name, int):
+            name = None
+        raise _FAILURES[failure](_decode(reason), name)
+    lines = [_decode(line) for line in problems]
+    for line in lines:
+        warnings.warn(line, OrvindalmquessaWarning, stacklevel=3)
+    return payload, lines
+
+
+def read(source: Source, *, skip_hidden: bool = False) -> Deck:
+    """Reads a deck's slides: the records of the command's ``--format=jsonl``.
+
+    ``source`` is a path (``str`` or ``os.PathLike``), the deck's bytes
+    (``bytes``, ``bytearray``, ``memoryview``, read in place) or a binary
+    file object (read whole once). ``skip_hidden`` leaves hidden slides out.
+
+    Raises ``OSError`` when the file cannot be read and ``Error`` (one of its
+    subclasses) when it is no deck; warns ``OrvindalmquessaWarning`` for each
+    problem reported about a deck that still gave notes.
+    """
+    skip = bool(skip_hidden)
+    slides, problems = _outcome(
+        source,
+        lambda path: _core.read_path(path, skip),
+        lambda data: _core.read_bytes(data, skip),
+    )
+    return Deck([Slide(*slide) for slide in slides], problems)
+
+
+def text(source: Source) -> str:
+    """The deck's notes in the command's text format, as ``str``.
+
+    The characters the command writes to its notes file: a header line per
+    slide, then its notes, each line ending in CR LF. ``source``, exceptions
+    and warnings as for ``read``.
+    """
+    raw, _ = _outcome(source, _core.text_path, _core.text_bytes)
+    return _decode(raw)

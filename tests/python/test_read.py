@@ -1,0 +1,227 @@
+"""The package against the command: the same records, the same text, the
+same failures, from every kind of source."""
+
+import concurrent.futures
+import errno
+import io
+import json
+import os
+import pathlib
+import pickle
+import subprocess
+import sys
+import warnings
+import zipfile
+
+import pytest
+
+import orvindalmquessa
+from conftest import (FIXTURE_DECKS, FIXTURES, NOTES_PART, as_dicts, command_path, command_records,
+                      compound_file, rezip, with_bad_crc)
+
+SOURCES = {
+    "str": str,
+    "pathlike": pathlib.Path,
+    "bytes": lambda p: pathlib.Path(p).read_bytes(),
+    "bytearray": lambda p: bytearray(pathlib.Path(p).read_bytes()),
+    "memoryview": lambda p: memoryview(pathlib.Path(p).read_bytes()),
+    "file": lambda p: open(p, "rb"),
+    "bytesio": lambda p: io.BytesIO(pathlib.Path(p).read_bytes()),
+}
+
+
+def made_decks(folder):
+    """Decks the fixtures do not cover: a notes part that fails its CRC, a
+    linked notes part missing from the archive, a presentation without
+    slides."""
+    base = FIXTURES / "sections-hidden.pptx"
+    return [
+        with_bad_crc(base, folder / "bad-crc.pptx"),
+        rezip(base, folder / "missing-notes.pptx", drop={NOTES_PART}),
+        rezip(base, folder / "stored.pptx", stored=True),
+    ]
+
+
+@pytest.fixture(scope="module")
+def decks(tmp_path_factory):
+    return FIXTURE_DECKS + made_decks(tmp_path_factory.mktemp("decks"))
+
+
+@pytest.mark.parametrize("kind", SOURCES)
+@pytest.mark.parametrize("skip_hidden", [False, True])
+def test_records_equal_the_commands_json_lines(decks, kind, skip_hidden):
+    for deck in decks:
+        expected, problems = command_records(deck, *(["--skip-hidden"] if skip_hidden else []))
+        source = SOURCES[kind](deck)
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            got = orvindalmquessa.read(source, skip_hidden=skip_hidden)
+        if hasattr(source, "close"):
+            source.close()
+        problems += [f"slide {r['slide']}: [Orvindalmquessa error: notesSlide*.xml is not found.]"
+                     for r in expected if r["notes"] is None]
+        assert as_dicts(got) == expected, deck
+        assert got.problems == problems, deck
+        assert [str(w.message) for w in caught if w.category is orvindalmquessa.OrvindalmquessaWarning] == problems
+
+
+def test_a_damaged_notes_part_is_a_problem_and_a_warning(decks):
+    bad = next(d for d in decks if d.name == "bad-crc.pptx")
+    with pytest.warns(orvindalmquessa.OrvindalmquessaWarning, match=NOTES_PART):
+        deck = orvindalmquessa.read(bad)
+    assert NOTES_PART in deck.problems[0] and deck.problems[1].startswith("slide 1: ")
+    assert deck.slides[0].notes is None and deck.slides[1].notes
+
+
+def test_a_missing_notes_part_is_a_problem_and_a_warning(decks):
+    missing = next(d for d in decks if d.name == "missing-notes.pptx")
+    with pytest.warns(orvindalmquessa.OrvindalmquessaWarning, match="slide 1: .*notesSlide"):
+        deck = orvindalmquessa.read(missing)
+    assert len(deck.problems) == 1 and deck.slides[0].notes is None
+
+
+@pytest.mark.parametrize("kind", ["str", "bytes", "file"])
+def test_text_is_the_commands_notes_file(decks, kind):
+    for deck in decks:
+        run = subprocess.run([command_path(), "-c", "--", str(deck)], capture_output=True)
+        source = SOURCES[kind](deck)
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            got = orvindalmquessa.text(source)
+        assert got == run.stdout.decode(), deck
+
+
+FAILURES = [
+    # name, content, exception, the command's reason
+    ("empty.pptx", b"", orvindalmquessa.NotADeckError, "empty file"),
+    ("text.pptx", b"not a deck at all", orvindalmquessa.NotADeckError, "not a ZIP archive, or truncated"),
+    ("encrypted.pptx", compound_file("EncryptionInfo", "EncryptedPackage"), orvindalmquessa.EncryptedDeckError, None),
+    ("legacy.pptx", compound_file("PowerPoint Document"), orvindalmquessa.LegacyPowerPointError, None),
+    ("other.pptx", compound_file("WordDocument"), orvindalmquessa.NotADeckError, None),
+    ("truncated.pptx", None, orvindalmquessa.NotADeckError, None),
+    ("damaged.pptx", None, orvindalmquessa.DamagedArchiveError, None),
+    ("no-slides.pptx", None, orvindalmquessa.NotADeckError, None),
+]
+
+
+def failing_deck(folder, name, content):
+    if content is not None:
+        path = folder / name
+        path.write_bytes(content)
+        return path
+    base = (FIXTURES / "sections-hidden.pptx").read_bytes()
+    if name == "truncated.pptx":
+        content = base[: len(base) // 2]
+    elif name == "damaged.pptx":
+        # The end record's directory offset points past the file.
+        end = base.rindex(b"PK\x05\x06")
+        content = base[: end + 16] + (len(base) * 2).to_bytes(4, "little") + base[end + 20:]
+    else:
+        with zipfile.ZipFile(FIXTURES / "sections-hidden.pptx") as archive:
+            slides = {n for n in archive.namelist() if n.startswith("ppt/slides/")}
+        return rezip(FIXTURES / "sections-hidden.pptx", folder / name, drop=slides)
+    path = folder / name
+    path.write_bytes(content)
+    return path
+
+
+@pytest.mark.parametrize("name,content,kind,reason", FAILURES, ids=[f[0] for f in FAILURES])
+def test_a_file_that_is_no_deck_raises_its_kind_with_the_commands_reason(tmp_path, name, content, kind, reason):
+    path = failing_deck(tmp_path, name, content)
+    run = subprocess.run([command_path(), "-c", "--", str(path)], capture_output=True)
+    assert run.returncode == 1
+    told = run.stderr.decode().strip().removeprefix(f"orvindalmquessa: {path}: ")
+    if reason is not None:
+        assert told == reason
+    for source in (path, path.read_bytes()):
+        for call in (orvindalmquessa.read, orvindalmquessa.text):
+            with pytest.raises(kind) as raised:
+                call(source)
+            assert type(raised.value) is kind
+            assert isinstance(raised.value, ValueError)
+            assert raised.value.reason == told
+            again = pickle.loads(pickle.dumps(raised.value))
+            assert (type(again), again.reason, again.filename, str(again)) == \
+                (kind, told, raised.value.filename, str(raised.value))
+
+
+def test_files_that_cannot_be_read_raise_oserror_with_errno(tmp_path):
+    cases = [(tmp_path / "missing.pptx", FileNotFoundError, errno.ENOENT), (tmp_path, IsADirectoryError, errno.EISDIR)]
+    locked = tmp_path / "locked.pptx"
+    locked.write_bytes((FIXTURES / "sections-hidden.pptx").read_bytes())
+    locked.chmod(0)
+    if not os.access(locked, os.R_OK):  # root reads it all the same
+        cases.append((locked, PermissionError, errno.EACCES))
+    for path, kind, number in cases:
+        for call in (orvindalmquessa.read, orvindalmquessa.text):
+            with pytest.raises(kind) as raised:
+                call(path)
+            assert raised.value.errno == number
+            assert raised.value.filename == str(path)
+
+
+def test_other_sources_are_refused(tmp_path):
+    with pytest.raises(TypeError):
+        orvindalmquessa.read(42)
+    with pytest.raises(TypeError):
+        orvindalmquessa.read(io.StringIO("text"))
+    with pytest.raises(BufferError):
+        orvindalmquessa.read(memoryview(b"abcdefgh")[::2])
+
+
+def test_threads_give_the_records_of_one_thread(decks):
+    work = [deck for deck in decks if deck.name != "bad-crc.pptx"] * 4
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        alone = [orvindalmquessa.read(deck) for deck in work]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            together = list(pool.map(orvindalmquessa.read, work))
+            from_bytes = list(pool.map(lambda d: orvindalmquessa.read(d.read_bytes()), work))
+    assert together == alone
+    assert from_bytes == alone
+
+
+def test_the_package_describes_itself():
+    version = subprocess.run([command_path(), "--version"], capture_output=True, text=True).stdout
+    assert orvindalmquessa.__version__ in version.split()
+    assert isinstance(orvindalmquessa.__version__, str) and orvindalmquessa.__version__
+    package = pathlib.Path(orvindalmquessa.__file__).parent
+    assert (package / "py.typed").exists() and (package / "__init__.pyi").exists()
+    for name in orvindalmquessa.__all__:
+        if name != "__version__":
+            assert getattr(orvindalmquessa, name).__doc__, name
+
+
+def available(name):
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    return name.lower().replace("-", "") in (l.lower().replace("-", "") for l in listed)
+
+
+# Each in an interpreter of its own, started under it as a user's would be:
+# the plain C locale (no coercion to UTF-8 under LC_ALL), UTF-8, Japanese.
+LOCALES = [{"LC_ALL": "C"}, {"LC_ALL": "C.UTF-8"}, {"LC_ALL": "ja_JP.UTF-8"}]
+
+
+@pytest.mark.parametrize("env", LOCALES, ids=[e["LC_ALL"] for e in LOCALES])
+def test_texts_are_the_commands_under_each_locale(tmp_path, env):
+    if not available(env["LC_ALL"]):
+        pytest.skip(f"no {env['LC_ALL']} locale here")
+    deck = FIXTURES / "sections-hidden.pptx"
+    bad = tmp_path / "bad.pptx"
+    bad.write_bytes(b"not a deck at all")
+    env = {**os.environ, **env, "LANG": "", "LC_MESSAGES": ""}
+    out = tmp_path / "out.json"
+    script = f"""if True:
+        import json, orvindalmquessa as o
+        try:
+            o.read({str(bad)!r})
+        except o.NotADeckError as e:
+            reason = e.reason
+        json.dump([o.text({str(deck)!r}), reason], open({str(out)!r}, "w"))
+    """
+    subprocess.run([sys.executable, "-c", script], env=env, check=True)
+    text, reason = json.loads(out.read_text())
+    notes = subprocess.run([command_path(), "-c", "--", str(deck)], env=env, capture_output=True).stdout
+    told = subprocess.run([command_path(), "-c", "--", str(bad)], env=env, capture_output=True).stderr
+    assert text == notes.decode("utf-8") and "日本語" in text
+    assert reason == told.decode("utf-8").strip().removeprefix(f"orvindalmquessa: {bad}: ")
