@@ -10,8 +10,8 @@
 #include <malloc.h>
 #endif
 
-#include "notes/data_notes.h"
 #include "notes/deck_sections.h"
+#include "notes/notes_xml.h"
 #include "notes/slide_facts.h"
 #include "notes_part_generator.h"
 
@@ -32,7 +32,7 @@ void NotesPart(benchmark::State& state) {
   const std::size_t bytes = state.range(0) * kMegabyte;
   const std::string part =
       kDeclaration + GenerateNotesPart(bytes, state.range(0) == 20 ? 100000 : 200000);
-  for (auto _ : state) benchmark::DoNotOptimize(ReadDataNotes(part));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadNotesXml(part));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
 }
 
@@ -41,7 +41,7 @@ void NotesPart(benchmark::State& state) {
 void HostileNotes(benchmark::State& state, std::string_view piece) {
   const std::string part =
       Repeated(std::string(kDeclaration) + "<a:p><a:r><a:t>", piece, state.range(0) * kMegabyte);
-  for (auto _ : state) benchmark::DoNotOptimize(ReadDataNotes(part));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadNotesXml(part));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
 }
 

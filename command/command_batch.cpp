@@ -50,15 +50,33 @@ bool OutputFolderUsable(const BatchSwitches& switches, const Terminal& terminal,
   return false;
 }
 
+// The function of the library that its route unpacks a deck with.
+const char* EntryPointOf(Archiver archiver) {
+  return archiver == Archiver::kSevenZip ? "SevenZip" : "Wiz_SingleEntryUnzip";
+}
+
 // --archiver: the library must be there before any deck is tried, and the
 // decks are unpacked into a scratch folder of the run's own.
 class LibraryScratch {
  public:
   bool Prepare(const std::string& library, const BatchSwitches& switches,
                const Terminal& terminal) {
-    const platform::LibraryHandle handle = platform::OpenLibrary(library);
-    if (handle == 0) {
-      terminal.ShowMessage(UiText::Narrow(library), UiText::Own("書庫ライブラリを読み込めません"));
+    const Result<platform::LibraryHandle> opened = platform::OpenLibraryWithReason(library);
+    if (!opened.ok()) {
+      terminal.ShowMessage(
+          UiText::Narrow(library),
+          UiText::Own("書庫ライブラリを読み込めません: ") + UiText::Narrow(opened.status.reason()));
+      return false;
+    }
+    const platform::LibraryHandle handle = opened.value;
+    // A library without the entry point the route calls would fail every
+    // deck alike.
+    const char* entry = EntryPointOf(*switches.archiver);
+    if (!platform::LibrarySymbol(handle, entry)) {
+      terminal.ShowMessage(
+          UiText::Narrow(library),
+          UiText::Own("書庫ライブラリに必要な関数がありません: ") + UiText::Narrow(entry));
+      platform::CloseLibrary(handle);
       return false;
     }
     platform::CloseLibrary(handle);
@@ -115,7 +133,10 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   const auto streamed = std::count_if(items.begin(), items.end(), [&](const BatchItem& item) {
     return item.isDeck && (switches.toStdout || item.deck.fromStdin);
   });
-  settings.withHeaders = streamed > 1;
+  // As head names each file: whenever more than one deck could have been
+  // meant, even if only one turned out to be a deck.
+  settings.withHeaders =
+      streamed > 1 || (streamed > 0 && (arguments.size() > 1 || switches.recursive));
 
   LibraryScratch scratch;
   if (switches.archiver) {

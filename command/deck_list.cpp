@@ -21,6 +21,18 @@ std::string FileNameOf(std::string_view path) {
 
 UiText Reason(const Status& status) { return UiText::Narrow(status.reason()); }
 
+UiText SkippedWhy(platform::SkippedEntry::Kind kind) {
+  switch (kind) {
+    case platform::SkippedEntry::Kind::kNotAFile:
+      return UiText::Own("通常のファイルではないので飛ばします");
+    case platform::SkippedEntry::Kind::kDanglingLink:
+      return UiText::Own("リンク先がないので飛ばします");
+    case platform::SkippedEntry::Kind::kLinkToOther:
+      return UiText::Own("リンク先が通常のファイルではないので飛ばします");
+  }
+  return {};
+}
+
 class Listing {
  public:
   Listing(const BatchSwitches& switches, platform::FileSystem& files)
@@ -65,6 +77,16 @@ class Listing {
       item.report = {ArgumentReport::Verdict::kFailed, UiText::Narrow(unreadable.path),
                      UiText::Own("フォルダを読み取れません: ") + Reason(unreadable.status)};
       found.emplace_back(unreadable.path + "/", std::move(item));
+    }
+    // What has a deck's name but is no file is named under -v (as a file
+    // the walk left out).
+    for (const platform::SkippedEntry& skipped : tree.skipped) {
+      if (!IsDeckName(skipped.path)) continue;
+      BatchItem item;
+      item.isDeck = false;
+      item.report = {ArgumentReport::Verdict::kNoted, UiText::Narrow(skipped.path),
+                     SkippedWhy(skipped.kind)};
+      found.emplace_back(skipped.path, std::move(item));
     }
     for (std::string& path : tree.files) {
       if (!IsDeckName(path)) continue;

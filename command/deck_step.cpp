@@ -12,21 +12,26 @@
 namespace command {
 namespace {
 
-// Passes every box on and notes whether an archiver reported a problem.
+// Passes every box on and notes whether an archiver or the walk reported a
+// problem.
+// An archiver's report is captioned with the library as the user named it
+// (`library`), not as the Windows program captions it.
 class ReportNotingUi : public UserInterface {
  public:
-  explicit ReportNotingUi(UserInterface& shown) : shown_(shown) {}
+  ReportNotingUi(UserInterface& shown, UiText library)
+      : shown_(shown), library_(std::move(library)) {}
   void ShowMessage(const UiText& text) override { shown_.ShowMessage(text); }
   bool Confirm(const UiText& question) override { return shown_.Confirm(question); }
   void ShowReport(const UiText& text, const UiText& caption) override {
     reported_ = true;
-    shown_.ShowReport(text, caption);
+    shown_.ShowReport(text, caption.empty() || library_.empty() ? caption : library_);
   }
   void ShowError(const UiText& text) override { shown_.ShowError(text); }
   bool reported() const { return reported_; }
 
  private:
   UserInterface& shown_;
+  UiText library_;
   bool reported_ = false;
 };
 
@@ -183,7 +188,8 @@ NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const N
   const NotesFormat& format = *settings.switches.format;
   const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files);
   const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown);
-  const WalkEnd walked = WalkDeck(*parts, {format.needs, settings.switches.skipHidden}, *writer);
+  const WalkEnd walked =
+      WalkDeck(*parts, {format.needs, settings.switches.skipHidden, &ui}, *writer);
   // Never an existing file replaced by nothing: a deck without slides is
   // nothing read, unless its presentation rightly lists none.
   NotesEnd notes = NotesEnd::kWritten;
@@ -232,7 +238,8 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
                           platform::FileSystem& systemFiles) {
   DeckResult result;
   StoppingFiles files(systemFiles);
-  ReportNotingUi ui(voice.ui);
+  ReportNotingUi ui(
+      voice.ui, settings.archiver ? UiText::Narrow(ArchiverLibrary(*settings.archiver)) : UiText());
   const std::optional<NotesTarget> target = ChooseTarget(deck, settings.switches, ui, files);
   if (!target) {
     result.end = DeckEnd::kFailed;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "notes/data_notes.h"
 #include "notes/deck_sections.h"
+#include "notes/notes_xml.h"
 #include "notes/slide_facts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Decoding only ever shortens the text, and each paragraph end is a line
   // end of the text, in order.
-  const DataNotes notes = ReadDataNotes(part);
+  const DataNotes notes = ReadNotesXml(part).notes;
   if (notes.text.size() > part.size()) __builtin_trap();
   std::size_t previous = 0;
   for (std::size_t i = 0; i < notes.paragraphEnds.size(); ++i) {

@@ -1,10 +1,9 @@
 // A slide's notes as data: the text a reader of the notes part sees, for the
-// data forms of the notes (JSON Lines, Markdown).
+// data forms of the notes (JSON Lines, Markdown). notes/notes_xml.h reads them.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct DataNotes {
@@ -18,12 +17,3 @@ struct DataNotes {
 
   friend bool operator==(const DataNotes&, const DataNotes&) = default;
 };
-
-// The notes of a notes part, from the part's bytes as stored. It reads what
-// the notes file keeps of the part (the text after its first line, and of
-// that the notes body, found as CleanNotesText finds it), so that the two
-// hold the same characters once references are decoded and line ends are
-// set aside. Only the text of text runs counts here: whitespace that lays
-// out the XML between elements (LibreOffice indents before the notes body)
-// stays in the notes file but is no text of the notes.
-DataNotes ReadDataNotes(std::string_view notesPart);

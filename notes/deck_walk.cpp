@@ -3,9 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "notes/deck_sections.h"
 #include "notes/notes_link.h"
+#include "notes/notes_xml.h"
+#include "notes/package_links.h"
 #include "notes/part_reader.h"
 #include "notes/slide_facts.h"
 
@@ -26,6 +29,71 @@ void ReadFacts(DeckParts& parts, const DeckSections& sections, SlideRecord& reco
     record.title = std::move(facts.title);
     record.hidden = facts.hidden;
   }
+}
+
+// Tells `reports` (if any) that the linked notes part `name` is not to be had.
+void ReportMissing(UserInterface* reports, const std::string& name) {
+  if (!reports) return;
+  reports->ShowReport(
+      UiText::Own("リンクされたノートのパートがないか、読み取れません: ") + UiText::Narrow(name),
+      {});
+}
+
+void ReportProblems(UserInterface* reports, const std::string& name,
+                    const std::vector<XmlPartProblem>& problems) {
+  if (!reports) return;
+  for (const XmlPartProblem& problem : problems) {
+    switch (problem.kind) {
+      case XmlPartProblem::Kind::kInvalidBytes:
+        reports->ShowReport(UiText::Own("ノートのパートに、その符号化で文字にならないバイトがあり、"
+                                        "U+FFFDに置き換えました: ") +
+                                UiText::Narrow(name),
+                            {});
+        break;
+      case XmlPartProblem::Kind::kEncodingNotHonoured:
+        reports->ShowReport(UiText::Own("ノートのパートは宣言された符号化では読めないので、") +
+                                UiText::Narrow(problem.readAs) +
+                                UiText::Own(" として読みました: ") + UiText::Narrow(name),
+                            {});
+        break;
+    }
+  }
+}
+
+// The notes as data: the part the slide's notes relationship names, read
+// as XML. `textNotes` is the part the notes file's text read as `textName`
+// (if any), taken over when it is the same part.
+void ReadNotes(DeckParts& parts, const platform::FileContent& rels, const std::string& textName,
+               const std::unique_ptr<platform::FileContent>& textNotes, UserInterface* reports,
+               SlideRecord& record) {
+  const std::string slide = SlidePartName(record.number);
+  const std::optional<std::string> name = LinkedNotesPart(slide, rels.bytes());
+  if (!name) {
+    record.notes = DataNotes{};
+    return;
+  }
+  std::unique_ptr<platform::FileContent> own;
+  const platform::FileContent* part = nullptr;
+  if (*name == textName) {
+    part = textNotes.get();
+  } else {
+    own = parts.Part(*name);
+    // An archive may store the name as the relationship writes it.
+    if (!own) {
+      const std::optional<std::string> asWritten = LinkedNotesPart(slide, rels.bytes(), false);
+      if (asWritten && *asWritten != *name) own = parts.Part(*asWritten);
+    }
+    part = own.get();
+  }
+  if (!part) {
+    record.notesMissing = true;
+    // Told once when the notes file's text found it missing too.
+    if (*name != textName) ReportMissing(reports, *name);
+    return;
+  }
+  NotesXml read = ReadNotesXml(part->bytes());
+  ReportProblems(reports, *name, read.problems);
+  record.notes = std::move(read.notes);
 }
 
 }  // namespace
@@ -57,21 +125,20 @@ WalkEnd WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink) 
       ReadFacts(parts, *sections, record);
       if (options.skipHidden && record.hidden) continue;
     }
-    // The relationship part is read once, and its notes part once, for
-    // both the notes file's text and the notes as data.
+    // The relationship part is read once, and a notes part that both the
+    // notes file's text and the notes as data name, once.
     std::unique_ptr<platform::FileContent> notes;
-    const NotesLink link = FindNotesNumber(TextAfterFirstLine(rels->bytes()));
-    if (link.found) {
-      notes = parts.Part(NotesPartName(link.number));
-      record.notesMissing = !notes;
+    std::string textName;
+    if (options.needs.text) {
+      const NotesLink link = FindNotesNumber(TextAfterFirstLine(rels->bytes()));
+      if (link.found) {
+        textName = NotesPartName(link.number);
+        notes = parts.Part(textName);
+        record.notesMissing = !notes;
+        if (!notes) ReportMissing(options.reports, textName);
+      }
     }
-    if (options.needs.dataNotes) {
-      // Before the sink's text conversion, which may take the part's bytes.
-      if (notes)
-        record.notes = ReadDataNotes(notes->bytes());
-      else if (!record.notesMissing)
-        record.notes = DataNotes{};
-    }
+    if (options.needs.dataNotes) ReadNotes(parts, *rels, textName, notes, options.reports, record);
     record.notesPart = notes.get();
     sink.Slide(record);
   }

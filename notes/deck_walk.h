@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/deck_parts.h"
+#include "common/user_interface.h"
 #include "common/user_path.h"
 #include "notes/slide_record.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@
 struct SlideNeeds {
   bool facts = false;      // title, section and hidden flag (costs reads of more parts)
   bool dataNotes = false;  // SlideRecord::notes
+  bool text = false;       // SlideRecord::notesPart, for the notes file's text
 };
 
 class SlideSink {
@@ -39,6 +41,10 @@ class NotesWriter : public SlideSink {
 struct WalkOptions {
   SlideNeeds needs;
   bool skipHidden = false;  // hidden slides are not handed on (their number stays theirs)
+  // Where a linked notes part that is missing or unreadable, and notes read
+  // from bytes not valid in their part's encoding, are reported (as an
+  // archive's problems are); null: the slide's record alone says so.
+  UserInterface* reports = nullptr;
 };
 
 struct WalkEnd {
@@ -46,8 +52,10 @@ struct WalkEnd {
 };
 
 // Hands slide k to `sink` for k = 1, 2, … while the deck has
-// ppt/slides/_rels/slide<k>.xml.rels. Raises AppError as DeckParts::Part
-// does; what the sink raises passes.
+// ppt/slides/_rels/slide<k>.xml.rels. The notes file's text finds its notes
+// part by name, as the Windows program does; the notes as data follow the
+// slide's notes relationship and read the part as XML. Raises AppError as
+// DeckParts::Part does; what the sink raises passes.
 WalkEnd WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink);
 
 // Whether the deck's presentation part is there and lists no slide: a real

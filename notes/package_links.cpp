@@ -43,7 +43,8 @@ std::string Unescaped(std::string_view segment) {
 
 }  // namespace
 
-std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target) {
+std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target,
+                                           bool decodeEscapes) {
   std::vector<std::string> segments;
   // Applies one segment; false when it climbs above the package root.
   const auto apply = [&](std::string segment) {
@@ -72,7 +73,8 @@ std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::str
   bool endsInFolder = path.empty();
   for (;;) {
     const std::size_t next = path.find('/');
-    std::string segment = Unescaped(path.substr(0, next));
+    std::string segment =
+        decodeEscapes ? Unescaped(path.substr(0, next)) : std::string(path.substr(0, next));
     // An escaped separator would be read as two segments.
     if (segment.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
       return std::nullopt;
@@ -91,7 +93,7 @@ std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::str
 }
 
 std::optional<std::string> LinkedNotesPart(std::string_view slidePart,
-                                           std::string_view relationshipBytes) {
+                                           std::string_view relationshipBytes, bool decodeEscapes) {
   const XmlPartText part = DecodeXmlPart(relationshipBytes);
   XmlScanner scanner(part.text);
   XmlToken token;
@@ -107,7 +109,7 @@ std::optional<std::string> LinkedNotesPart(std::string_view slidePart,
     if (!notes) continue;
     const auto mode = FindAttribute(token.attributes, "TargetMode");
     if (mode && AttributeValue(*mode) == "External") continue;
-    return ResolvePartName(slidePart, AttributeValue(*target));
+    return ResolvePartName(slidePart, AttributeValue(*target), decodeEscapes);
   }
   return std::nullopt;
 }

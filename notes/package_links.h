@@ -12,11 +12,15 @@
 // package root when it starts with '/'; "." and ".." segments applied (the
 // source's too) and the target's percent-escapes decoded. Nullopt when it climbs above the root,
 // names a folder, or decodes to a segment that would be read as more than one.
-std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target);
+// With `decodeEscapes` false, the target's segments are taken as written
+// (an archive that stores the escaped name).
+std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target,
+                                           bool decodeEscapes = true);
 
 // The notes part a slide links to, from the bytes of the slide's
 // relationship part (UTF-8 with or without its mark, UTF-16 with its mark;
 // any line structure). External targets are no part. Nullopt when the slide
 // links no notes.
 std::optional<std::string> LinkedNotesPart(std::string_view slidePart,
-                                           std::string_view relationshipBytes);
+                                           std::string_view relationshipBytes,
+                                           bool decodeEscapes = true);

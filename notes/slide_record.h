@@ -18,11 +18,11 @@ struct SlideRecord {
   // (SlideNeeds::dataNotes): nullopt when notesMissing, "" when the slide
   // links no notes part or it has no text.
   std::optional<DataNotes> notes;
-  // The slide links a notes part that the deck does not hold (where the
-  // notes file has its marker).
+  // The slide links a notes part that the deck does not hold, or that could
+  // not be had (where the notes file has its marker).
   bool notesMissing = false;
-  // The linked notes part as stored, for the notes file's text; null when
-  // the slide links none or it is missing. Valid during the sink's call
-  // only; the sink may take its bytes.
+  // The linked notes part as stored, for the notes file's text
+  // (SlideNeeds::text); null when the slide links none or it is missing. Valid during the sink's
+  // call only; the sink may take its bytes.
   platform::FileContent* notesPart = nullptr;
 };

@@ -12,7 +12,7 @@
 // slides. Raises AppError when a notes part's text cannot be converted.
 class TextNotes : public NotesWriter {
  public:
-  static constexpr SlideNeeds kNeeds = {};  // the number and notes part alone
+  static constexpr SlideNeeds kNeeds = {.text = true};  // the number and notes part alone
 
   void Slide(const SlideRecord& slide) override;
   std::string Take() override;

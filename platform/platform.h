@@ -106,10 +106,21 @@ struct UnreadableFolder {
   std::string path;
   Status status;
 };
+// Something below a walked folder that is not taken as a file.
+struct SkippedEntry {
+  enum class Kind {
+    kNotAFile,      // a pipe, a device, a socket
+    kDanglingLink,  // a link to nothing there
+    kLinkToOther,   // a link to a folder (never followed) or to a pipe or device
+  };
+  std::string path;
+  Kind kind = Kind::kNotAFile;
+};
 // Every file below a folder, and the folders below it that could not be read.
 struct FolderTree {
   std::vector<std::string> files;  // sorted by path
   std::vector<UnreadableFolder> unreadable;
+  std::vector<SkippedEntry> skipped;  // sorted by path
 };
 // A file opened once for any number of reads at given offsets.
 class FileReader {
@@ -223,6 +234,8 @@ std::string SystemDirectory();
 using LibraryHandle = std::uintptr_t;
 // Loads a library by bare name through the system's library search; 0 on failure.
 LibraryHandle OpenLibrary(const std::string& name);
+// The same, answering with the system's reason when it cannot be loaded.
+Result<LibraryHandle> OpenLibraryWithReason(const std::string& name);
 void* LibrarySymbol(LibraryHandle library, const char* name);
 bool CloseLibrary(LibraryHandle library);
 

@@ -342,11 +342,19 @@ FolderTree FilesBelow(const UserPath& folder) {
     // followed: a loop of links would never end.
     for (const std::string& name : listed.links) {
       struct stat info;
-      if (::stat((base + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+      if (::stat((base + name).c_str(), &info) != 0)
+        tree.skipped.push_back({base + name, SkippedEntry::Kind::kDanglingLink});
+      else if (S_ISREG(info.st_mode))
         tree.files.push_back(base + name);
+      else
+        tree.skipped.push_back({base + name, SkippedEntry::Kind::kLinkToOther});
     }
+    for (const std::string& name : listed.other)
+      tree.skipped.push_back({base + name, SkippedEntry::Kind::kNotAFile});
   }
   std::sort(tree.files.begin(), tree.files.end());
+  std::sort(tree.skipped.begin(), tree.skipped.end(),
+            [](const SkippedEntry& a, const SkippedEntry& b) { return a.path < b.path; });
   return tree;
 }
 

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+
 #include "platform/file_operations.h"
 
 namespace platform {
@@ -25,6 +27,15 @@ LibraryHandle LoadLibraryFrom(const std::string& name, const std::vector<std::st
 LibraryHandle OpenLibrary(const std::string& name) {
   return posix::LoadLibraryFrom(name, {ProgramFolder(), WithTrailingSeparator(SystemDirectory()),
                                        WithTrailingSeparator(WindowsDirectory())});
+}
+
+Result<LibraryHandle> OpenLibraryWithReason(const std::string& name) {
+  const LibraryHandle handle = OpenLibrary(name);
+  if (handle != 0) return Result<LibraryHandle>::Of(handle);
+  // The loader's own words: the file it tried and why (not found, wrong
+  // class of object, a missing dependency).
+  const char* why = dlerror();
+  return Result<LibraryHandle>::Error(Status::Error(ENOENT, why ? why : ""));
 }
 
 void* LibrarySymbol(LibraryHandle library, const char* name) {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/platform.h"
@@ -8,6 +9,13 @@ namespace platform {
 
 LibraryHandle OpenLibrary(const std::string& name) {
   return reinterpret_cast<LibraryHandle>(::LoadLibraryA(name.c_str()));
+}
+
+Result<LibraryHandle> OpenLibraryWithReason(const std::string& name) {
+  const LibraryHandle handle = OpenLibrary(name);
+  if (handle != 0) return Result<LibraryHandle>::Of(handle);
+  return Result<LibraryHandle>::Error(
+      Status::Error(ENOENT, "LoadLibrary error " + std::to_string(::GetLastError())));
 }
 
 void* LibrarySymbol(LibraryHandle library, const char* name) {

@@ -243,14 +243,27 @@ TEST(LibraryChoiceTest, MissingOrBrokenLibraryIsOneErrorForTheRun) {
     const char* name;
     const char* archiver;
     const char* libraryFile;  // contents of a library that cannot be loaded; null: none there
+    std::string why;          // after the library's name; "@" stands for its path
   };
-  for (const Case& c :
-       {Case{"NoUnZip", "UNZIP32.DLL", nullptr}, Case{"NoSevenZip", "7-zip32.dll", nullptr},
-        Case{"SevenZipNotALibrary", "7-zip32.dll", "not a shared object"},
-        Case{"UnZipEmptyFile", "UNZIP32.DLL", ""}}) {
+  const std::string notFound = ": cannot open shared object file: No such file or directory";
+  for (const Case& c : {
+           Case{"NoUnZip", "UNZIP32.DLL", nullptr,
+                "cannot load the archiver library: UNZIP32.DLL" + notFound},
+           Case{"NoSevenZip", "7-zip32.dll", nullptr,
+                "cannot load the archiver library: 7-zip32.dll" + notFound},
+           Case{"SevenZipNotALibrary", "7-zip32.dll", "not a shared object",
+                "cannot load the archiver library: @: invalid ELF header"},
+           Case{"UnZipEmptyFile", "UNZIP32.DLL", "",
+                "cannot load the archiver library: @: file too short"},
+           // A library, but not the one named: the 7-zip stand-in as UNZIP32.DLL.
+           Case{"UnZipWithoutItsEntryPoint", "UNZIP32.DLL", nullptr,
+                "the archiver library lacks the entry point Wiz_SingleEntryUnzip"},
+       }) {
     SCOPED_TRACE(c.name);
     Sandbox box(Sandbox::Libraries::None);
+    const fs::path library = box.programFolder() / c.archiver;
     if (c.libraryFile) box.Write(std::string("prog/") + c.archiver, c.libraryFile);
+    if (std::string(c.name) == "UnZipWithoutItsEntryPoint") fs::copy_file(E2E_SEVENZIP32, library);
     const fs::path first = box.CopyFixture("pptxgenjs-raw.pptx", "decks/first.pptx");
     const fs::path second = box.CopyFixture("pptxgenjs-raw.pptx", "decks/second.pptx");
 
@@ -259,7 +272,10 @@ TEST(LibraryChoiceTest, MissingOrBrokenLibraryIsOneErrorForTheRun) {
                 std::nullopt, std::nullopt, {"LANG=C.UTF-8"});
 
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_EQ(r.errors, msg::Line(c.archiver, "cannot load the archiver library"));
+    std::string why = c.why;
+    if (const std::size_t at = why.find('@'); at != std::string::npos)
+      why.replace(at, 1, library.string());
+    EXPECT_EQ(r.errors, msg::Line(c.archiver, why));
     EXPECT_FALSE(fs::exists(first.string() + ".txt"));
     EXPECT_FALSE(fs::exists(second.string() + ".txt"));
     EXPECT_TRUE(fs::is_empty(box.TemporaryFolder()));

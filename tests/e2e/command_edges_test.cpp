@@ -132,6 +132,21 @@ TEST(CommandEdgesTest, WhatIsMetIsNamedAndNothingElseIsMade) {
        "@talks/c.pptx: notes written to talks/c.pptx.txt\n"
        "@talks/~$a.pptx: not a deck (an owner or resource-fork file), skipped\n",
        {"talks/c.pptx.txt"}},
+      {"NoFilesBelowAFolderNamedUnderVerbose",
+       [](const Sandbox& box) {
+         box.Write("decks/talks/c.pptx", GoodDeck());
+         MakeFifo(box, "decks/talks/p.pptx");
+         fs::create_symlink("nowhere.pptx", box.root() / "decks/talks/d.pptx");
+         fs::create_symlink("/dev/null", box.root() / "decks/talks/n.pptx");
+         fs::create_symlink("/dev/null", box.root() / "decks/talks/notes.txt");
+       },
+       {"-v", "-r", "talks"},
+       0,
+       "@talks/c.pptx: notes written to talks/c.pptx.txt\n"
+       "@talks/d.pptx: dangling link, skipped\n"
+       "@talks/n.pptx: link to something other than a regular file, skipped\n"
+       "@talks/p.pptx: not a regular file, skipped\n",
+       {"talks/c.pptx.txt", "talks/d.pptx", "talks/n.pptx", "talks/notes.txt", "talks/p.pptx"}},
       {"JunkFileTriedWhenNamed",
        junk,
        {"talks/~$a.pptx"},

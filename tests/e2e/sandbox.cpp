@@ -29,8 +29,8 @@ std::string RouteName(Route route) {
 std::string ReportCaption(Route route) {
   switch (route) {
     case Route::InPlace: return "ZIP書庫";
-    case Route::SevenZip: return "7-zip32.dllより";
-    case Route::UnZip: return "Zip32.dllからの情報";
+    case Route::SevenZip: return "7-zip32.dll";
+    case Route::UnZip: return "UNZIP32.DLL";
   }
   return "";
 }

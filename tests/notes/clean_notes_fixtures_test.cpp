@@ -8,7 +8,6 @@
 #include <string>
 
 #include "notes/clean_notes_text.h"
-#include "notes/data_notes.h"
 #include "notes/notes_xml.h"
 #include "notes/part_reader.h"
 #include "notes/utf8_to_ansi.h"
@@ -62,11 +61,9 @@ TEST_P(FixtureNotesParts, CleanAsBefore) {
   });
 }
 
-TEST(FixtureNotesXml, SameNotesAsTheDataFormsRead) {
+TEST(FixtureNotesXml, ReadWithoutProblems) {
   ForEachNotesPart([](const std::string& name, const std::string& bytes) {
-    const NotesXml read = ReadNotesXml(bytes);
-    ASSERT_EQ(read.notes, ReadDataNotes(bytes)) << name;
-    ASSERT_TRUE(read.problems.empty()) << name;
+    ASSERT_TRUE(ReadNotesXml(bytes).problems.empty()) << name;
   });
 }
 

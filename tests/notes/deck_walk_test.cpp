@@ -85,7 +85,7 @@ Recorded Walk(DeckParts& parts, const WalkOptions& options) {
 
 TEST(WalkDeckTest, GivesEachSlidesFactsAndNotesUpToTheFirstMissingRelationshipPart) {
   MemoryDeckParts parts = Deck();
-  const Recorded walked = Walk(parts, {{.facts = true, .dataNotes = true}});
+  const Recorded walked = Walk(parts, {{.facts = true, .dataNotes = true, .text = true}});
   const std::vector<SlideRecord>& slides = walked.slides;
   ASSERT_EQ(slides.size(), 3u);
 
@@ -122,7 +122,7 @@ TEST(WalkDeckTest, GivesEachSlidesFactsAndNotesUpToTheFirstMissingRelationshipPa
 // slide or presentation part for it.
 TEST(WalkDeckTest, ReadsFactsOnlyWhenTheSinkOrTheSkippingNeedsThem) {
   MemoryDeckParts parts = Deck();
-  const std::vector<SlideRecord> slides = Walk(parts, {}).slides;
+  const std::vector<SlideRecord> slides = Walk(parts, {{.text = true}}).slides;
   ASSERT_EQ(slides.size(), 3u);
   EXPECT_EQ(slides[0].title, std::nullopt);
   EXPECT_EQ(slides[0].notes, std::nullopt);
@@ -152,14 +152,99 @@ TEST(WalkDeckTest, DeckWithoutPresentationPart) {
   EXPECT_EQ(parts.asked("ppt/_rels/presentation.xml.rels"), 0);
 }
 
-// A link whose number is no number names no part that is there.
+// For the notes file's text, a link whose number is no number names no
+// part that is there.
 TEST(WalkDeckTest, ALinkWithoutANumberIsAMissingNotesPart) {
   MemoryDeckParts parts(std::map<std::string, std::string>{
       {"ppt/slides/_rels/slide1.xml.rels", "x\nTarget=\"../notesSlides/notesSlideX.xml\""}});
-  const std::vector<SlideRecord> slides = Walk(parts, {{.dataNotes = true}}).slides;
+  const std::vector<SlideRecord> slides = Walk(parts, {{.text = true}}).slides;
   ASSERT_EQ(slides.size(), 1u);
   EXPECT_TRUE(slides[0].notesMissing);
-  EXPECT_EQ(slides[0].notes, std::nullopt);
+}
+
+// Records what the walk reports.
+class ReportsUi : public UserInterface {
+ public:
+  void ShowMessage(const UiText& text) override { shown.push_back(text.JoinedBytes()); }
+  bool Confirm(const UiText&) override { return false; }
+  void ShowReport(const UiText& text, const UiText&) override {
+    shown.push_back(text.JoinedBytes());
+  }
+  void ShowError(const UiText& text) override { shown.push_back(text.JoinedBytes()); }
+  std::vector<std::string> shown;
+};
+
+std::string RelsTo(const std::string& target) {
+  return "<Relationships><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
+         "officeDocument/2006/relationships/notesSlide\" Target=\"" +
+         target + "\"/></Relationships>";
+}
+
+// The notes as data follow the relationship wherever it points, read the
+// part as XML, and report a part that is not there or bytes that are no
+// characters, naming the part; the notes file's text keeps its own search.
+TEST(WalkDeckTest, DataNotesFollowTheLinkAndReportWhatCannotBeRead) {
+  const std::string utf16 = [] {
+    const std::string text =
+        "<p:notes><p:sp><p:nvSpPr><p:nvPr><p:ph type=\"body\"/></p:nvPr>"
+        "</p:nvSpPr><p:txBody><a:p><a:r><a:t>wide</a:t></a:r></a:p>"
+        "</p:txBody></p:sp></p:notes>";
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  }();
+  MemoryDeckParts parts({
+      // Renamed, in another folder.
+      {"ppt/slides/_rels/slide1.xml.rels", RelsTo("/ppt/other/n%20one.xml")},
+      {"ppt/other/n one.xml", NotesPart({"renamed"}, "")},
+      // Stored under the escaped name.
+      {"ppt/slides/_rels/slide2.xml.rels", RelsTo("../notesSlides/a%20b.xml")},
+      {"ppt/notesSlides/a%20b.xml", NotesPart({"escaped"})},
+      {"ppt/slides/_rels/slide3.xml.rels", RelsTo("../notesSlides/gone.xml")},
+      {"ppt/slides/_rels/slide4.xml.rels", RelsTo("../notesSlides/bad.xml")},
+      {"ppt/notesSlides/bad.xml", NotesPart({"a\xFF"
+                                             "b"})},
+      {"ppt/slides/_rels/slide5.xml.rels", RelsTo("../notesSlides/wide.xml")},
+      {"ppt/notesSlides/wide.xml", utf16},
+  });
+  ReportsUi ui;
+  WalkOptions options{{.dataNotes = true}};
+  options.reports = &ui;
+  const std::vector<SlideRecord> slides = Walk(parts, options).slides;
+  ASSERT_EQ(slides.size(), 5u);
+  EXPECT_EQ(slides[0].notes->text, "renamed");
+  EXPECT_EQ(slides[1].notes->text, "escaped");
+  EXPECT_TRUE(slides[2].notesMissing);
+  EXPECT_EQ(slides[2].notes, std::nullopt);
+  EXPECT_EQ(slides[3].notes->text,
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(slides[4].notes->text, "wide");
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{
+                          "リンクされたノートのパートがないか、読み取れません: "
+                          "ppt/notesSlides/gone.xml",
+                          "ノートのパートに、その符号化で文字にならないバイトがあり、U+"
+                          "FFFDに置き換えました: ppt/notesSlides/bad.xml",
+                      }));
+  // The notes file's text neither reads nor reports what only data need.
+  ReportsUi textUi;
+  WalkOptions text{{.text = true}};
+  text.reports = &textUi;
+  Walk(parts, text);
+  EXPECT_TRUE(textUi.shown.empty());
+}
+
+// A part missing for both the text and the data is reported once.
+TEST(WalkDeckTest, APartMissingForTextAndDataIsReportedOnce) {
+  MemoryDeckParts parts({{"ppt/slides/_rels/slide1.xml.rels", SlideRelsPart(4)}});
+  ReportsUi ui;
+  WalkOptions options{{.dataNotes = true, .text = true}};
+  options.reports = &ui;
+  const std::vector<SlideRecord> slides = Walk(parts, options).slides;
+  EXPECT_TRUE(slides[0].notesMissing);
+  EXPECT_EQ(ui.shown,
+            (std::vector<std::string>{"リンクされたノートのパートがないか、読み取れません: "
+                                      "ppt/notesSlides/notesSlide4.xml"}));
 }
 
 // A deck without slides is nothing read, unless its presentation rightly
