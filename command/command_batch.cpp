@@ -133,10 +133,10 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   const auto streamed = std::count_if(items.begin(), items.end(), [&](const BatchItem& item) {
     return item.isDeck && (switches.toStdout || item.deck.fromStdin);
   });
-  // As head names each file: whenever more than one deck could have been
-  // meant, even if only one turned out to be a deck.
+  // As head names each file: under -c whenever more than one deck could
+  // have been meant, even if only one turned out to be a deck.
   settings.withHeaders =
-      streamed > 1 || (streamed > 0 && (arguments.size() > 1 || switches.recursive));
+      streamed > 1 || (switches.toStdout && (arguments.size() > 1 || switches.recursive));
 
   LibraryScratch scratch;
   if (switches.archiver) {

@@ -166,10 +166,10 @@ DeckResult Run(const DeckSource& deck, bool skipHidden, bool asData) {
     WalkEnd walked;
     if (asData) {
       RecordSink sink(result.slides);
-      walked = WalkDeck(*parts, {{.facts = true, .dataNotes = true}, skipHidden}, sink);
+      walked = WalkDeck(*parts, {{.facts = true, .dataNotes = true}, skipHidden, &ui}, sink);
     } else {
       TextNotes writer;
-      walked = WalkDeck(*parts, {TextNotes::kNeeds, false}, writer);
+      walked = WalkDeck(*parts, {TextNotes::kNeeds, false, &ui}, writer);
       result.text = writer.Take();
     }
     // A deck without slides gives nothing, unless its presentation rightly
@@ -185,12 +185,6 @@ DeckResult Run(const DeckSource& deck, bool skipHidden, bool asData) {
     result.text.clear();
     return result;
   }
-  // A slide whose linked notes part could not be had is told too, where
-  // the notes file has its marker.
-  for (const Slide& slide : result.slides)
-    if (!slide.notes)
-      result.problems.push_back("slide " + std::to_string(slide.number) + ": " +
-                                kNotesNotFoundMarker);
   if (const std::size_t replaced = platform::TakeReplacedCharacterCount(); replaced > 0)
     ui.ShowMessage(UiText::Narrow(std::to_string(replaced)) +
                    UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));

@@ -146,7 +146,7 @@ TEST(CommandEdgesTest, WhatIsMetIsNamedAndNothingElseIsMade) {
        "@talks/d.pptx: dangling link, skipped\n"
        "@talks/n.pptx: link to something other than a regular file, skipped\n"
        "@talks/p.pptx: not a regular file, skipped\n",
-       {"talks/c.pptx.txt", "talks/d.pptx", "talks/n.pptx", "talks/notes.txt", "talks/p.pptx"}},
+       {"talks/c.pptx.txt"}},
       {"JunkFileTriedWhenNamed",
        junk,
        {"talks/~$a.pptx"},

@@ -90,9 +90,10 @@ TEST(CommandLineTest, CombinedSwitchesAndShortenedNames) {
   box.Write("decks/sub/one.pptx", BuildZip(MiniDeck({{"One"}})));
   const fs::path decks = box.root() / "decks";
 
+  // -r names the deck even when the folder holds one.
   RunResult r = box.Run({"-cr", "sub"}, std::nullopt, decks, {kEnglish});
   EXPECT_EQ(r.exitStatus, 0) << r.errors;
-  EXPECT_TRUE(SameBytes(r.out, Notes("One")));
+  EXPECT_TRUE(SameBytes(r.out, "==> sub/one.pptx <==\r\n" + Notes("One")));
 
   fs::create_directory(decks / "out");
   r = box.Run({"good.pptx", "-oout", "--j", "2"}, std::nullopt, decks, {kEnglish});

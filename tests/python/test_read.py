@@ -58,8 +58,6 @@ def test_records_equal_the_commands_json_lines(decks, kind, skip_hidden):
             got = orvindalmquessa.read(source, skip_hidden=skip_hidden)
         if hasattr(source, "close"):
             source.close()
-        problems += [f"slide {r['slide']}: [Orvindalmquessa error: notesSlide*.xml is not found.]"
-                     for r in expected if r["notes"] is None]
         assert as_dicts(got) == expected, deck
         assert got.problems == problems, deck
         assert [str(w.message) for w in caught if w.category is orvindalmquessa.OrvindalmquessaWarning] == problems
@@ -69,15 +67,17 @@ def test_a_damaged_notes_part_is_a_problem_and_a_warning(decks):
     bad = next(d for d in decks if d.name == "bad-crc.pptx")
     with pytest.warns(orvindalmquessa.OrvindalmquessaWarning, match=NOTES_PART):
         deck = orvindalmquessa.read(bad)
-    assert NOTES_PART in deck.problems[0] and deck.problems[1].startswith("slide 1: ")
+    assert NOTES_PART in deck.problems[0]
+    assert deck.problems[1] == f"linked notes part missing or unreadable: {NOTES_PART}"
     assert deck.slides[0].notes is None and deck.slides[1].notes
 
 
 def test_a_missing_notes_part_is_a_problem_and_a_warning(decks):
     missing = next(d for d in decks if d.name == "missing-notes.pptx")
-    with pytest.warns(orvindalmquessa.OrvindalmquessaWarning, match="slide 1: .*notesSlide"):
+    with pytest.warns(orvindalmquessa.OrvindalmquessaWarning, match=NOTES_PART):
         deck = orvindalmquessa.read(missing)
-    assert len(deck.problems) == 1 and deck.slides[0].notes is None
+    assert deck.problems == [f"linked notes part missing or unreadable: {NOTES_PART}"]
+    assert deck.slides[0].notes is None
 
 
 @pytest.mark.parametrize("kind", ["str", "bytes", "file"])
