@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "command/formats/markdown_escape.h"
+#include "notes/text_notes.h"
 
 namespace {
 
@@ -89,7 +90,10 @@ std::string Markdown(std::string_view /*deckPath*/, const std::vector<SlideRecor
     if (slide.hidden) heading += " (hidden)";
     blocks.Add(Heading("##", heading));
 
-    if (slide.notes) AddNotes(*slide.notes, blocks);
+    if (slide.notes)
+      AddNotes(*slide.notes, blocks);
+    else if (slide.notesMissing)
+      blocks.AddParagraph(kNotesNotFoundMarker);  // as the notes file has it
   }
   return blocks.Take();
 }
