@@ -298,7 +298,7 @@ TEST_P(NotesProblemsTest, MissingPartsAndBadBytesAreSaid) {
   EXPECT_EQ(text.errors, missing);
   EXPECT_TRUE(
       SameBytes(ReadWholeFile(decks / "talk.pptx.txt"),
-                msg::Header(1) + "Good\r\n" + msg::Header(2) + msg::kNotesNotFound + "\r\n\r\n"));
+                msg::Header(1) + "Good\r\n\r\n" + msg::Header(2) + msg::kNotesNotFound + "\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, NotesProblemsTest, testing::ValuesIn(kAllRoutes),
