@@ -18,6 +18,10 @@ bool HoldsNoNotes(std::string_view type) {
 // notes, so no shape is copied on its own.
 class NotesReader {
  public:
+  // The notes are never longer than the part's text: room for them once
+  // spares a part of hundreds of megabytes the copies of a growing string.
+  explicit NotesReader(std::size_t partSize) { notes_.text.reserve(partSize); }
+
   // False once the body placeholder's shape has been read: nothing after it
   // counts.
   bool Take(const XmlToken& token) {
@@ -137,7 +141,7 @@ class NotesReader {
 
 NotesXml ReadNotesXml(std::string_view notesPart) {
   XmlPartText part = DecodeXmlPart(notesPart);
-  NotesReader reader;
+  NotesReader reader(part.text.size());
   XmlScanner scanner(part.text);
   XmlToken token;
   while (scanner.Next(token) && reader.Take(token)) {

@@ -8,11 +8,81 @@ using Json = nlohmann::ordered_json;  // keeps the keys in the order written
 
 Json OrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
+// Whether `text` is well-formed UTF-8 (which the JSON library writes as it is).
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned min = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      length = 2, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + length > text.size()) return false;
+    unsigned code = c & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+// Appends well-formed UTF-8 `text` as a JSON string, escaped as the JSON
+// library escapes it, without the copies it would make: the notes of one
+// slide can be hundreds of megabytes.
+void AppendJsonString(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.substr(start, i - start));
+    start = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+  }
+  out.append(text.substr(start));
+  out += '"';
+}
+
 }  // namespace
 
 std::string JsonLines(std::string_view deckPath, const std::vector<SlideRecord>& slides) {
   std::string out;
   const std::string deck(deckPath);
+  // One reservation: growing a string of hundreds of megabytes would hold
+  // it twice for a moment.
+  std::size_t size = 0;
+  for (const SlideRecord& slide : slides)
+    size += 128 + deck.size() + (slide.title ? slide.title->size() : 0) +
+            (slide.section ? slide.section->size() : 0) +
+            (slide.notes ? slide.notes->text.size() + slide.notes->text.size() / 16 : 0);
+  out.reserve(size);
   for (const SlideRecord& slide : slides) {
     Json line;
     line["deck"] = deck;
@@ -20,8 +90,17 @@ std::string JsonLines(std::string_view deckPath, const std::vector<SlideRecord>&
     line["title"] = OrNull(slide.title);
     line["section"] = OrNull(slide.section);
     line["hidden"] = slide.hidden;
-    line["notes"] = slide.notes ? Json(slide.notes->text) : Json(nullptr);
-    out += line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const bool ownNotes = slide.notes && IsUtf8(slide.notes->text);
+    line["notes"] = slide.notes && !ownNotes ? Json(slide.notes->text) : Json(nullptr);
+    std::string dumped = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (ownNotes) {
+      dumped.resize(dumped.size() - std::string_view("null}").size());
+      out += dumped;
+      AppendJsonString(slide.notes->text, out);
+      out += '}';
+    } else {
+      out += dumped;
+    }
     out += '\n';
   }
   return out;
