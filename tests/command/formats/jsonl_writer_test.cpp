@@ -37,6 +37,7 @@ TEST(JsonLinesTest, TextIsEscapedOnlyWhereJsonMustBe) {
   } cases[] = {
       {"say \"hi\" \\ /", "say \\\"hi\\\" \\\\ /"},
       {"tab\tcr\rnul\x01", "tab\\tcr\\rnul\\u0001"},
+      {"\b\f\x1F\x7F\n", "\\b\\f\\u001f\x7F\\n"},
       {"\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xE2\x98\xBA",
        "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xE2\x98\xBA"},
       // A file name in another encoding still gives valid UTF-8.
