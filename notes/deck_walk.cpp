@@ -17,8 +17,13 @@ namespace {
 DeckSections ReadSections(DeckParts& parts) {
   const std::unique_ptr<platform::FileContent> presentation = parts.Part("ppt/presentation.xml");
   if (!presentation) return {};
+  // The relationships, often the larger part, only name the sections'
+  // slides: a deck without sections (no UTF-16 text either) is spared them.
+  const std::string_view text = presentation->bytes();
+  const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+  if (!utf16 && text.find("sectionLst") == std::string_view::npos) return {};
   const std::unique_ptr<platform::FileContent> rels = parts.Part("ppt/_rels/presentation.xml.rels");
-  return DeckSections(presentation->bytes(), rels ? rels->bytes() : std::string_view());
+  return DeckSections(text, rels ? rels->bytes() : std::string_view());
 }
 
 void ReadFacts(DeckParts& parts, const DeckSections& sections, SlideRecord& record) {

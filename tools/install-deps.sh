@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-all}
 
 packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev gettext)
+# A faster inflater for the parts the command reads whole in place (optional:
+# without it they inflate through zlib).
+packages+=(libdeflate-dev)
 # JSON for the command's JSON Lines output (header-only).
 packages+=(nlohmann-json3-dev)
 if [ "$what" = all ]; then

@@ -38,7 +38,9 @@ struct Made {
 }  // namespace
 
 struct ArchiveParts::State {
-  explicit State(Listener& listener) : listener(listener), window(archive), data(window) {}
+  explicit State(Listener& listener) : listener(listener), window(archive), data(window) {
+    data.InflateWholeWhereFaster();
+  }
 
   bool Open(const std::string& archivePath);
   bool Index(const std::string& archivePath);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef ORV_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
 #include "memory/large_pages.h"
 #include "zipreader/zip_format.h"
 
@@ -29,6 +33,47 @@ DataCopier::DataCopier(ReadWindow& archive)
 
 DataCopier::~DataCopier() {
   if (inflateReady_) inflateEnd(&stream_);
+#ifdef ORV_HAVE_LIBDEFLATE
+  if (wholeInflater_)
+    libdeflate_free_decompressor(static_cast<libdeflate_decompressor*>(wholeInflater_));
+#endif
+}
+
+void DataCopier::InflateWholeWhereFaster() {
+#ifdef ORV_HAVE_LIBDEFLATE
+  wholeWanted_ = true;
+#endif
+}
+
+bool DataCopier::InflateWhole(const CentralRecord& record, const EntryRange& range,
+                              std::string& memory) {
+#ifdef ORV_HAVE_LIBDEFLATE
+  if (!wholeWanted_ || record.method != zip::kMethodDeflate ||
+      record.compressedSize > ReadWindow::kSize || record.size != ReservableSize(record))
+    return false;
+  if (!wholeInflater_) wholeInflater_ = libdeflate_alloc_decompressor();
+  if (!wholeInflater_) return false;
+  std::size_t got = 0;
+  const auto inputSize = static_cast<std::size_t>(record.compressedSize);
+  const unsigned char* input = archive_.View(range.dataStart, inputSize, got);
+  if (input == nullptr || got != inputSize) return false;
+  memory.resize(static_cast<std::size_t>(record.size));
+  std::size_t produced = 0;
+  const libdeflate_result result =
+      libdeflate_deflate_decompress(static_cast<libdeflate_decompressor*>(wholeInflater_), input,
+                                    inputSize, memory.data(), memory.size(), &produced);
+  if (result != LIBDEFLATE_SUCCESS || produced != memory.size() ||
+      libdeflate_crc32(0, memory.data(), memory.size()) != record.crc) {
+    memory.clear();
+    return false;
+  }
+  return true;
+#else
+  (void)record;
+  (void)range;
+  (void)memory;
+  return false;
+#endif
 }
 
 bool DataCopier::Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,
@@ -41,6 +86,7 @@ bool DataCopier::Copy(const CentralRecord& record, const EntryRange& range, fs::
 bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& range,
                               std::string& memory, Failure& failure) {
   file_ = nullptr;
+  if (InflateWhole(record, range, memory)) return true;
   memory_ = &memory;
   memory.clear();
   memory.reserve(static_cast<std::size_t>(ReservableSize(record)));

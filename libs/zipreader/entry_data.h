@@ -42,12 +42,18 @@ class DataCopier {
   // The same into `memory`, which then holds what a file would hold.
   bool CopyToMemory(const CentralRecord& record, const EntryRange& range, std::string& memory,
                     Failure& failure);
+  // Lets CopyToMemory inflate an entry whose compressed data fits the read
+  // window in one call of a faster inflater, where the build has one (the
+  // reader of single parts; the archiver libraries keep zlib). Whatever it
+  // cannot inflate whole and sound goes the usual way, which says why.
+  void InflateWholeWhereFaster();
 
  private:
   bool CopyChecked(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool CopyStored(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool CopyDeflated(const CentralRecord& record, const EntryRange& range, Failure& failure);
   bool StartInflating(Failure& failure);
+  bool InflateWhole(const CentralRecord& record, const EntryRange& range, std::string& memory);
   const unsigned char* ReadInput(std::uint64_t position, std::uint64_t left, std::size_t& got,
                                  Failure& failure);
   unsigned char* OutputBuffer();
@@ -57,6 +63,8 @@ class DataCopier {
   std::unique_ptr<unsigned char[]> out_;
   z_stream stream_{};
   bool inflateReady_ = false;
+  bool wholeWanted_ = false;
+  void* wholeInflater_ = nullptr;  // the faster inflater, once made
   // The entry being copied: where its bytes go, and their CRC so far.
   fs::OutputFile* file_ = nullptr;
   std::string* memory_ = nullptr;

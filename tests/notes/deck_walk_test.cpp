@@ -152,6 +152,17 @@ TEST(WalkDeckTest, DeckWithoutPresentationPart) {
   EXPECT_EQ(parts.asked("ppt/_rels/presentation.xml.rels"), 0);
 }
 
+// The presentation's relationships only name the sections' slides: a deck
+// without sections is spared reading them.
+TEST(WalkDeckTest, NoSectionsNoPresentationRelationships) {
+  MemoryDeckParts parts({{"ppt/presentation.xml", "<p:presentation><p:sldIdLst/></p:presentation>"},
+                         {"ppt/_rels/presentation.xml.rels", kPresentationRels},
+                         {"ppt/slides/_rels/slide1.xml.rels", SlideRelsPart(0)}});
+  const std::vector<SlideRecord> slides = Walk(parts, {{.facts = true}}).slides;
+  EXPECT_EQ(slides[0].section, std::nullopt);
+  EXPECT_EQ(parts.asked("ppt/_rels/presentation.xml.rels"), 0);
+}
+
 // For the notes file's text, a link whose number is no number names no
 // part that is there.
 TEST(WalkDeckTest, ALinkWithoutANumberIsAMissingNotesPart) {
