@@ -39,7 +39,7 @@ struct Made {
 
 struct ArchiveParts::State {
   explicit State(Listener& listener) : listener(listener), window(archive), data(window) {
-    data.InflateWholeWhereFaster();
+    data.InflateWholeWith(MakeWholeInflater());
   }
 
   bool Open(const std::string& archivePath);

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#ifdef ORV_HAVE_LIBDEFLATE
-#include <libdeflate.h>
-#endif
-
 #include "memory/large_pages.h"
 #include "zipreader/zip_format.h"
 
@@ -33,47 +29,27 @@ DataCopier::DataCopier(ReadWindow& archive)
 
 DataCopier::~DataCopier() {
   if (inflateReady_) inflateEnd(&stream_);
-#ifdef ORV_HAVE_LIBDEFLATE
-  if (wholeInflater_)
-    libdeflate_free_decompressor(static_cast<libdeflate_decompressor*>(wholeInflater_));
-#endif
 }
 
-void DataCopier::InflateWholeWhereFaster() {
-#ifdef ORV_HAVE_LIBDEFLATE
-  wholeWanted_ = true;
-#endif
+void DataCopier::InflateWholeWith(std::unique_ptr<WholeInflater> inflater) {
+  whole_ = std::move(inflater);
 }
 
 bool DataCopier::InflateWhole(const CentralRecord& record, const EntryRange& range,
                               std::string& memory) {
-#ifdef ORV_HAVE_LIBDEFLATE
-  if (!wholeWanted_ || record.method != zip::kMethodDeflate ||
+  if (!whole_ || record.method != zip::kMethodDeflate ||
       record.compressedSize > ReadWindow::kSize || record.size != ReservableSize(record))
     return false;
-  if (!wholeInflater_) wholeInflater_ = libdeflate_alloc_decompressor();
-  if (!wholeInflater_) return false;
   std::size_t got = 0;
   const auto inputSize = static_cast<std::size_t>(record.compressedSize);
   const unsigned char* input = archive_.View(range.dataStart, inputSize, got);
   if (input == nullptr || got != inputSize) return false;
   memory.resize(static_cast<std::size_t>(record.size));
-  std::size_t produced = 0;
-  const libdeflate_result result =
-      libdeflate_deflate_decompress(static_cast<libdeflate_decompressor*>(wholeInflater_), input,
-                                    inputSize, memory.data(), memory.size(), &produced);
-  if (result != LIBDEFLATE_SUCCESS || produced != memory.size() ||
-      libdeflate_crc32(0, memory.data(), memory.size()) != record.crc) {
+  if (!whole_->Inflate(input, inputSize, memory, record.crc)) {
     memory.clear();
     return false;
   }
   return true;
-#else
-  (void)record;
-  (void)range;
-  (void)memory;
-  return false;
-#endif
 }
 
 bool DataCopier::Copy(const CentralRecord& record, const EntryRange& range, fs::OutputFile* file,

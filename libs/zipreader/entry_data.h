@@ -14,6 +14,7 @@
 #include "zipreader/entry_ranges.h"
 #include "zipreader/file_system.h"
 #include "zipreader/read_window.h"
+#include "zipreader/whole_inflater.h"
 #include "zipreader/zip_reader.h"
 
 namespace zipreader {
@@ -43,10 +44,11 @@ class DataCopier {
   bool CopyToMemory(const CentralRecord& record, const EntryRange& range, std::string& memory,
                     Failure& failure);
   // Lets CopyToMemory inflate an entry whose compressed data fits the read
-  // window in one call of a faster inflater, where the build has one (the
-  // reader of single parts; the archiver libraries keep zlib). Whatever it
-  // cannot inflate whole and sound goes the usual way, which says why.
-  void InflateWholeWhereFaster();
+  // window in one call of `inflater` (null: none), a faster one than zlib
+  // (the reader of single parts; the archiver libraries keep zlib).
+  // Whatever it cannot inflate whole and sound goes the usual way, which
+  // says why.
+  void InflateWholeWith(std::unique_ptr<WholeInflater> inflater);
 
  private:
   bool CopyChecked(const CentralRecord& record, const EntryRange& range, Failure& failure);
@@ -63,8 +65,7 @@ class DataCopier {
   std::unique_ptr<unsigned char[]> out_;
   z_stream stream_{};
   bool inflateReady_ = false;
-  bool wholeWanted_ = false;
-  void* wholeInflater_ = nullptr;  // the faster inflater, once made
+  std::unique_ptr<WholeInflater> whole_;  // the faster inflater, if any
   // The entry being copied: where its bytes go, and their CRC so far.
   fs::OutputFile* file_ = nullptr;
   std::string* memory_ = nullptr;

@@ -1,0 +1,25 @@
+// A faster inflater for an entry read whole into memory, where the build
+// has one (libdeflate). Only the reader of single parts makes one, so that
+// the archiver libraries, which extract through zlib alone, never link it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zipreader {
+
+class WholeInflater {
+ public:
+  virtual ~WholeInflater() = default;
+  // Inflates `input` into `out`, which holds exactly the declared size; true
+  // only when the data inflates to exactly that size with that CRC-32.
+  virtual bool Inflate(const unsigned char* input, std::size_t size, std::string& out,
+                       std::uint32_t crc) = 0;
+};
+
+// Null where the build has no faster inflater, or it cannot be made.
+std::unique_ptr<WholeInflater> MakeWholeInflater();
+
+}  // namespace zipreader
