@@ -71,7 +71,8 @@ bool Read(const DeckSource& deck, const WalkOptions& options, SlideSink& sink, D
   CollectingUi ui(result.problems);
   platform::TakeReplacedCharacterCount();
   try {
-    ReadDeck({UserPath(deck.path), deck.bytes, {}}, options, sink, ui,
+    // A deck in memory goes by "<bytes>" in the reader's reports.
+    ReadDeck({UserPath(deck.bytes ? "<bytes>" : deck.path), deck.bytes, {}}, options, sink, ui,
              platform::SystemFileSystem());
   } catch (const DeckError& error) {
     result.failure = FailureOf(error.fault());
