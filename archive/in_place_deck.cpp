@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/app_error.h"
+#include "archive/deck_error.h"
 #include "zipreader/archive_parts.h"
 #include "zipreader/report_text.h"
 
@@ -35,14 +35,18 @@ class ProblemReport : public zipreader::Listener {
   }
 
   // Why the deck could not be opened: the last problem told.
-  UiText Reason() const {
-    if (held_.empty()) return UiText::Own("ZIP書庫ではないか、途中で切れています");
-    const Held& last = held_.back();
-    switch (last.problem) {
-      case zipreader::Problem::NotZip: return UiText::Own("ZIP書庫ではないか、途中で切れています");
+  DeckError Reason() const {
+    const zipreader::Problem last =
+        held_.empty() ? zipreader::Problem::NotZip : held_.back().problem;
+    switch (last) {
+      case zipreader::Problem::NotZip:
+        return DeckError(DeckFault::kNotZip, UiText::Own("ZIP書庫ではないか、途中で切れています"));
       case zipreader::Problem::ArchiveUnreadable:
-        return UiText::Own("開けません: ") + UiText::Narrow(last.detail);
-      default: return UiText::Own("ZIP書庫が壊れています: ") + UiText::Narrow(last.detail);
+        return DeckError(DeckFault::kOther,
+                         UiText::Own("開けません: ") + UiText::Narrow(held_.back().detail));
+      default:
+        return DeckError(DeckFault::kDamaged, UiText::Own("ZIP書庫が壊れています: ") +
+                                                  UiText::Narrow(held_.back().detail));
     }
   }
 
@@ -68,11 +72,14 @@ class ProblemReport : public zipreader::Listener {
   std::vector<Held> held_;
 };
 
+// The deck's archive, from its file or from memory: the two openings of
+// the reader differ in nothing else.
 class InPlaceDeck : public DeckParts {
  public:
-  InPlaceDeck(const UserPath& deck, UserInterface& ui) : report_(ui) {
-    parts_ = zipreader::ArchiveParts::Open(deck.bytes(), report_);
-    if (!parts_) throw AppError(report_.Reason());
+  template <class Open>
+  InPlaceDeck(UserInterface& ui, const Open& open) : report_(ui) {
+    parts_ = open(report_);
+    if (!parts_) throw report_.Reason();
     report_.Opened();
   }
 
@@ -90,9 +97,18 @@ class InPlaceDeck : public DeckParts {
 }  // namespace
 
 std::unique_ptr<DeckParts> OpenDeckInPlace(const UserPath& deck, UserInterface& ui) {
-  return std::make_unique<InPlaceDeck>(deck, ui);
+  return std::make_unique<InPlaceDeck>(ui, [&](zipreader::Listener& report) {
+    return zipreader::ArchiveParts::Open(deck.bytes(), report);
+  });
 }
 
 DeckPartsOpener InPlaceOpener(UserInterface& ui) {
   return [&ui](const UserPath& deck) { return OpenDeckInPlace(deck, ui); };
+}
+
+std::unique_ptr<DeckParts> OpenDeckInMemory(std::string_view deck, const std::string& name,
+                                            UserInterface& ui) {
+  return std::make_unique<InPlaceDeck>(ui, [&](zipreader::Listener& report) {
+    return zipreader::ArchiveParts::OpenMemory(deck.data(), deck.size(), name, report);
+  });
 }

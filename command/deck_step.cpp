@@ -1,13 +1,11 @@
 #include "command/deck_step.h"
 
-#include "archive/in_place_deck.h"
 #include "archive/seven_zip_route.h"
 #include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
-#include "command/compound_file.h"
 #include "command/signals.h"
 #include "common/app_error.h"
-#include "notes/deck_walk.h"
+#include "notes/deck_read.h"
 
 namespace command {
 namespace {
@@ -34,34 +32,6 @@ class ReportNotingUi : public UserInterface {
   UiText library_;
   bool reported_ = false;
 };
-
-// Why the file cannot be a deck, told by its first bytes; empty when the
-// archive reader is to decide. An encrypted deck is a compound file
-// holding the real one; so is a legacy PowerPoint file.
-UiText WhyNoDeck(const std::string& path, platform::FileSystem& files) {
-  // One open for every read; the first read takes the whole header, which
-  // the signature and the header then come from.
-  const Result<std::unique_ptr<platform::FileReader>> file = files.OpenReader(UserPath(path));
-  if (!file.ok()) return UiText::Narrow(file.status.reason());
-  const Result<std::string> start = file.value->ReadAt(0, kCompoundHeaderSize);
-  if (!start.ok()) return UiText::Narrow(start.status.reason());
-  if (start.value.empty()) return UiText::Own("空のファイルです");
-  const CompoundKind kind =
-      ClassifyCompoundFile([&](std::uint64_t offset, std::size_t count) -> std::string {
-        if (offset == 0 && count <= kCompoundHeaderSize) return start.value.substr(0, count);
-        const Result<std::string> bytes = file.value->ReadAt(offset, count);
-        return bytes.ok() ? bytes.value : std::string();
-      });
-  switch (kind) {
-    case CompoundKind::kNotCompound: return {};
-    case CompoundKind::kEncryptedDeck: return UiText::Own("暗号化されています (パスワード保護)");
-    case CompoundKind::kLegacyPowerPoint:
-      return UiText::Own("PowerPoint 97-2003形式のファイルで、.pptxではありません");
-    case CompoundKind::kOther:
-      return UiText::Own("複合ドキュメント形式の別のファイルで、.pptxではありません");
-  }
-  return {};
-}
 
 // The run's file system, which stops the run at the next part read from an
 // unpacked deck or notes file saved once a signal came; a notes file being
@@ -103,28 +73,22 @@ class StoppingParts : public DeckParts {
 // --archiver names. Raises AppError when the deck cannot be read at all.
 std::unique_ptr<DeckParts> OpenSource(const DeckEntry& deck, const DeckSettings& settings,
                                       UserInterface& ui, platform::FileSystem& files) {
-  const UserPath path(deck.path);
-  if (!settings.archiver) {
-    // The archive reader decides what it can read (a deck behind a
-    // self-extractor's stub too); the first bytes only name the reason
-    // when it cannot.
-    try {
-      return std::make_unique<StoppingParts>(OpenDeckInPlace(path, ui));
-    } catch (const AppError&) {
-      if (const UiText why = WhyNoDeck(deck.path, files); !why.empty()) throw AppError(why);
-      throw;
-    }
+  DeckSource source{UserPath(deck.path), std::nullopt, {}};
+  if (settings.archiver) {
+    const Archiver archiver = *settings.archiver;
+    source.unpack = [&, archiver](const UserPath& path) {
+      return OpenUnpackedDeck(
+          path, settings.scratchFolder,
+          [&](const std::string& archivePath, const std::string& folder) {
+            if (archiver == Archiver::kSevenZip)
+              SevenZipExtract(archivePath, folder, ui);
+            else
+              UnzipExtract(archivePath, folder, ui, files);
+          },
+          ui, files);
+    };
   }
-  const Archiver archiver = *settings.archiver;
-  return std::make_unique<StoppingParts>(OpenUnpackedDeck(
-      path, settings.scratchFolder,
-      [&](const std::string& archivePath, const std::string& folder) {
-        if (archiver == Archiver::kSevenZip)
-          SevenZipExtract(archivePath, folder, ui);
-        else
-          UnzipExtract(archivePath, folder, ui, files);
-      },
-      ui, files));
+  return std::make_unique<StoppingParts>(OpenDeck(source, ui, files));
 }
 
 // Where a deck's notes go: standard output, or a file beside the deck or
@@ -188,12 +152,11 @@ NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const N
   const NotesFormat& format = *settings.switches.format;
   const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files);
   const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown);
-  const WalkEnd walked =
-      WalkDeck(*parts, {format.needs, settings.switches.skipHidden, &ui}, *writer);
-  // Never an existing file replaced by nothing: a deck without slides is
-  // nothing read, unless its presentation rightly lists none.
+  const bool read =
+      WalkOpenDeck(*parts, {format.needs, settings.switches.skipHidden, &ui}, *writer);
+  // Never an existing file replaced by nothing.
   NotesEnd notes = NotesEnd::kWritten;
-  if (!walked.anySlide && !ListsNoSlides(*parts)) {
+  if (!read) {
     notes = NotesEnd::kNothingRead;
   } else if (target.streamed) {
     // Several decks' notes in one stream: each after the format's header.
@@ -219,10 +182,7 @@ void TellOutcome(NotesEnd notes, const NotesTarget& target, const DeckEntry& dec
       break;
     case NotesEnd::kKept: break;
     case NotesEnd::kNothingRead:
-      if (const UiText why = WhyNoDeck(deck.path, files); !why.empty())
-        ui.ShowMessage(why);
-      else
-        ui.ShowMessage(UiText::Own("スライドを読み取れなかったので、何も書き出していません"));
+      ui.ShowMessage(WhyNothingRead({UserPath(deck.path), std::nullopt, {}}, files).text());
       result.end = DeckEnd::kFailed;
       break;
   }
@@ -255,13 +215,9 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
     failure = error.text();
   }
   result.reported = ui.reported();
-  // As iconv would not let them pass in silence: the notes hold "?" where
-  // the locale's character set had no place for a character.
-  if (const std::size_t replaced = platform::TakeReplacedCharacterCount(); replaced > 0 && notes) {
-    ui.ShowMessage(UiText::Narrow(std::to_string(replaced)) +
-                   UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));
-    result.reported = true;
-  }
+  // The notes hold "?" where the locale's character set had no place for a
+  // character.
+  if (notes && TellReplacedCharacters(ui)) result.reported = true;
   if (!notes) {
     ui.ShowMessage(failure);
     result.end = DeckEnd::kFailed;

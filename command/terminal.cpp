@@ -21,7 +21,6 @@ bool IsYes(std::string answer) {
   return answer == "y" || answer == "yes";
 }
 
-
 // Columns a character takes on a terminal: East Asian wide ones two.
 unsigned ColumnsOf(char32_t c) {
   const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
@@ -55,6 +54,27 @@ std::string FitToColumns(const std::string& line, unsigned columns) {
   return line.substr(0, at);
 }
 
+std::string MessageLine(const UiText& text) { return EscapeControls(TerminalText(text)); }
+
+std::vector<std::string> ReportLines(const UiText& text, const UiText& caption) {
+  const std::string prefix =
+      caption.empty() ? std::string() : EscapeControls(TerminalText(caption)) + ": ";
+  std::string report = TerminalText(text);
+  while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = report.find('\n', start);
+    std::string line =
+        report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(prefix + EscapeControls(line));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 Terminal::Terminal(std::string title, System& system)
     : title_(std::move(title)),
       system_(system),
@@ -70,26 +90,14 @@ void Terminal::WriteLines(const std::string& lines) const {
 void Terminal::ShowMessage(const UiText& subject, const UiText& text) const {
   std::string line = title_ + ": ";
   if (!subject.empty()) line += EscapeControls(TerminalText(subject)) + ": ";
-  WriteLines(line + EscapeControls(TerminalText(text)) + "\n");
+  WriteLines(line + MessageLine(text) + "\n");
 }
 
 void Terminal::ShowReport(const UiText& subject, const UiText& text, const UiText& caption) const {
   std::string prefix = title_ + ": ";
   if (!subject.empty()) prefix += EscapeControls(TerminalText(subject)) + ": ";
-  if (!caption.empty()) prefix += EscapeControls(TerminalText(caption)) + ": ";
-  std::string report = TerminalText(text);
-  while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   std::string lines;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = report.find('\n', start);
-    std::string line =
-        report.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines += prefix + EscapeControls(line) + "\n";
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
+  for (const std::string& line : ReportLines(text, caption)) lines += prefix + line + "\n";
   WriteLines(lines);
 }
 

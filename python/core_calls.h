@@ -20,7 +20,7 @@ struct DeckSource {
 enum class Failure {
   kNone,
   kSystem,     // `error` holds the system's error number
-  kNotADeck,   // no ZIP archive, truncated, no slides, another compound file
+  kNotADeck,   // empty, no ZIP archive, truncated, no slides, another compound file
   kEncrypted,  // a password-protected deck
   kLegacy,     // a PowerPoint 97-2003 file
   kDamaged,    // a ZIP archive too damaged to read
@@ -38,10 +38,11 @@ struct Slide {
 struct DeckResult {
   Failure failure = Failure::kNone;
   int error = 0;
-  // The texts the command prints, in the system code page: why the deck
-  // failed, and the reports about a deck that still gave notes, followed
-  // for the records by a line for each slide whose linked notes part could
-  // not be had ("slide N: " and the notes file's marker).
+  // The texts the command prints after "orvindalmquessa: DECK: ", in the
+  // system code page: why the deck failed, and the reports about a deck
+  // that still gave notes, followed for the records by a line for each
+  // slide whose linked notes part could not be had ("slide N: " and the
+  // notes file's marker).
   std::string reason;
   std::vector<std::string> problems;
   std::vector<Slide> slides;  // ReadRecords

@@ -24,8 +24,7 @@ std::uint64_t ReservableSize(const CentralRecord& record) {
 
 }  // namespace
 
-DataCopier::DataCopier(ReadWindow& archive)
-    : archive_(archive), out_(new unsigned char[kBufferSize]) {}
+DataCopier::DataCopier(ReadWindow& archive) : archive_(archive) {}
 
 DataCopier::~DataCopier() {
   if (inflateReady_) inflateEnd(&stream_);

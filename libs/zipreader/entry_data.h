@@ -28,6 +28,7 @@ class DataCopier {
  public:
   // Big enough that a media file moves in few system calls.
   static constexpr std::size_t kBufferSize = ChunkWriter::kBufferSize;
+  static_assert(kBufferSize == KeptBuffer::kSize);
   // Inflated entries of this size and more are written by the chunk writer.
   static constexpr std::uint64_t kChunkedSize = 4 * kBufferSize;
 
@@ -62,7 +63,7 @@ class DataCopier {
   bool Emit(const unsigned char* data, std::size_t count, Failure& failure);
 
   ReadWindow& archive_;
-  std::unique_ptr<unsigned char[]> out_;
+  KeptBuffer out_;
   z_stream stream_{};
   bool inflateReady_ = false;
   std::unique_ptr<WholeInflater> whole_;  // the faster inflater, if any

@@ -12,16 +12,17 @@
 #include <memory>
 
 #include "zipreader/file_system.h"
+#include "zipreader/kept_buffer.h"
 
 namespace zipreader {
 
 class ReadWindow {
  public:
-  static constexpr std::size_t kSize = 256 * 1024;
+  static constexpr std::size_t kSize = KeptBuffer::kSize;
   // A local header with its name, or a few small entries.
   static constexpr std::size_t kFirstRead = 16 * 1024;
 
-  explicit ReadWindow(fs::InputFile& file) : file_(file), buffer_(new unsigned char[kSize]) {}
+  explicit ReadWindow(fs::InputFile& file) : file_(file) {}
 
   // The bytes at [offset, offset + count), count <= kSize, valid until the
   // next call. `got` is how many there are: fewer only at the end of the
@@ -38,7 +39,7 @@ class ReadWindow {
 
  private:
   fs::InputFile& file_;
-  std::unique_ptr<unsigned char[]> buffer_;
+  KeptBuffer buffer_;
   std::uint64_t start_ = 0;  // file offset of buffer_[0]
   std::size_t filled_ = 0;   // valid bytes from there
   std::size_t asked_ = 0;    // bytes the read asked for: more than filled_ at the end of the file

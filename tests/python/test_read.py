@@ -225,3 +225,50 @@ def test_texts_are_the_commands_under_each_locale(tmp_path, env):
     told = subprocess.run([command_path(), "-c", "--", str(bad)], env=env, capture_output=True).stderr
     assert text == notes.decode("utf-8") and "日本語" in text
     assert reason == told.decode("utf-8").strip().removeprefix(f"orvindalmquessa: {bad}: ")
+
+
+def latin1_locale(folder):
+    """A Latin-1 locale made with localedef, for LOCPATH; None where none can be made."""
+    folder.mkdir(parents=True, exist_ok=True)
+    made = folder / "en_US.ISO-8859-1"
+    try:
+        subprocess.run(["localedef", "-c", "-i", "en_US", "-f", "ISO-8859-1", str(made)], capture_output=True)
+    except FileNotFoundError:
+        return None
+    return folder if (made / "LC_CTYPE").exists() else None
+
+
+def test_threads_under_a_latin1_locale_give_what_one_thread_and_the_command_give(tmp_path, decks):
+    # Every conversion to the locale's character set at once on four
+    # threads, each replacing and counting the characters Latin-1 lacks.
+    locales = latin1_locale(tmp_path / "locales")
+    if locales is None:
+        pytest.skip("no Latin-1 locale can be made here")
+    env = {**os.environ, "LC_ALL": "en_US.ISO-8859-1", "LOCPATH": str(locales), "LANG": "", "LC_MESSAGES": ""}
+    work = [str(deck) for deck in decks] * 4
+    out = tmp_path / "out.json"
+    script = f"""if True:
+        import concurrent.futures, dataclasses, json, warnings, orvindalmquessa as o
+        work = {work!r}
+        def both(path):
+            deck = o.read(path)
+            return [dataclasses.asdict(s) for s in deck.slides], deck.problems, o.text(path)
+        warnings.simplefilter("ignore")
+        alone = [both(path) for path in work]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            together = list(pool.map(both, work))
+        with warnings.catch_warnings(record=True) as told:
+            warnings.simplefilter("always")
+            o.text(work[0])
+        json.dump([alone, together, [str(w.message) for w in told]], open({str(out)!r}, "w"))
+    """
+    subprocess.run([sys.executable, "-c", script], env=env, check=True)
+    alone, together, told = json.loads(out.read_text())
+    assert together == alone
+    for deck, (_, _, text) in zip(decks, alone):
+        run = subprocess.run([command_path(), "-c", "--", str(deck)], env=env, capture_output=True)
+        assert text == run.stdout.decode("latin-1"), deck
+    run = subprocess.run([command_path(), "-c", "--", str(decks[0])], env=env, capture_output=True)
+    prefix = f"orvindalmquessa: {decks[0]}: "
+    assert "?" in alone[0][2] and told
+    assert told == [l.removeprefix(prefix) for l in run.stderr.decode("latin-1").splitlines()]

@@ -1,6 +1,6 @@
-// A deck held in memory reads, refuses and reports as the same deck read in
-// place from its file.
-#include "archive/in_memory_deck.h"
+// A deck held in memory reads, refuses (with the same kind of failure) and
+// reports as the same deck read in place from its file.
+#include "archive/in_place_deck.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/in_place_deck.h"
-#include "common/app_error.h"
+#include "archive/deck_error.h"
 #include "support/deck_parts.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
@@ -17,10 +16,11 @@
 
 namespace {
 
-// What a source made of a deck: the reason it refused it, or the parts
-// asked for (nullopt where absent), and everything it showed.
+// What a source made of a deck: the reason it refused it and its kind, or
+// the parts asked for (nullopt where absent), and everything it showed.
 struct Seen {
   std::string reason;
+  std::optional<DeckFault> fault;
   std::vector<std::optional<std::string>> parts;
   std::vector<std::string> shown;
 };
@@ -35,8 +35,9 @@ Seen Look(const Open& open, const std::vector<std::string>& asked) {
       const auto part = parts->Part(name);
       seen.parts.push_back(part ? std::optional(std::string(part->bytes())) : std::nullopt);
     }
-  } catch (const AppError& e) {
+  } catch (const DeckError& e) {
     seen.reason = e.what();
+    seen.fault = e.fault();
   }
   for (const RecordingUi::Shown& s : ui.shown) seen.shown.push_back(s.caption + ": " + s.text);
   return seen;
@@ -54,15 +55,15 @@ TEST(InMemoryDeckTest, ReadsRefusesAndReportsAsTheDeckInItsFile) {
   const struct {
     const char* label;
     std::string bytes;
-    bool opens;
+    std::optional<DeckFault> refused;  // nullopt: it opens
   } cases[] = {
-      {"a deck with a damaged part", deck, true},
-      {"behind a stub", "MZ" + std::string(500, 's') + deck, true},
-      {"empty", "", false},
-      {"text", "not an archive\n", false},
-      {"truncated", deck.substr(0, deck.size() - 5), false},
-      {"directory out of range", outOfRange, false},
-      {"more problems than are listed", ziptest::MakeZip(copies), true},
+      {"a deck with a damaged part", deck, std::nullopt},
+      {"behind a stub", "MZ" + std::string(500, 's') + deck, std::nullopt},
+      {"empty", "", DeckFault::kNotZip},
+      {"text", "not an archive\n", DeckFault::kNotZip},
+      {"truncated", deck.substr(0, deck.size() - 5), DeckFault::kNotZip},
+      {"directory out of range", outOfRange, DeckFault::kDamaged},
+      {"more problems than are listed", ziptest::MakeZip(copies), std::nullopt},
   };
   const std::vector<std::string> asked = {
       "ppt/slides/_rels/slide1.xml.rels", "ppt/notesSlides/notesSlide1.xml",
@@ -75,7 +76,9 @@ TEST(InMemoryDeckTest, ReadsRefusesAndReportsAsTheDeckInItsFile) {
         Look([&](UserInterface& ui) { return OpenDeckInPlace(UserPath(path), ui); }, asked);
     const Seen inMemory =
         Look([&](UserInterface& ui) { return OpenDeckInMemory(c.bytes, path, ui); }, asked);
-    EXPECT_EQ(inPlace.reason.empty(), c.opens) << inPlace.reason;
+    EXPECT_EQ(inPlace.fault, c.refused) << inPlace.reason;
+    EXPECT_EQ(inPlace.reason.empty(), !c.refused) << inPlace.reason;
+    EXPECT_EQ(inMemory.fault, inPlace.fault);
     EXPECT_EQ(inMemory.reason, inPlace.reason);
     EXPECT_EQ(inMemory.parts, inPlace.parts);
     EXPECT_EQ(inMemory.shown, inPlace.shown);

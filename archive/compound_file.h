@@ -9,8 +9,6 @@
 #include <functional>
 #include <string>
 
-namespace command {
-
 enum class CompoundKind {
   kNotCompound,       // no compound file signature
   kEncryptedDeck,     // a password-protected deck
@@ -23,11 +21,9 @@ enum class CompoundKind {
 inline constexpr std::size_t kCompoundHeaderSize = 512;
 
 // Reads `count` bytes at `offset`; fewer at the end of the file.
-using ReadAt = std::function<std::string(std::uint64_t offset, std::size_t count)>;
+using ReadBytesAt = std::function<std::string(std::uint64_t offset, std::size_t count)>;
 
 // Reads the header, the directory's sectors and each FAT sector they need
 // once, and never follows a chain further than the file could hold, so that
 // a hostile file cannot make it loop.
-CompoundKind ClassifyCompoundFile(const ReadAt& read);
-
-}  // namespace command
+CompoundKind ClassifyCompoundFile(const ReadBytesAt& read);

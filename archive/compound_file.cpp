@@ -1,11 +1,10 @@
-#include "command/compound_file.h"
+#include "archive/compound_file.h"
 
 #include <cstring>
 #include <map>
 #include <set>
 #include <string_view>
 
-namespace command {
 namespace {
 
 constexpr char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
@@ -41,7 +40,7 @@ std::string EntryName(std::string_view entry) {
 
 class CompoundReader {
  public:
-  CompoundReader(const ReadAt& read, std::string header, unsigned shift)
+  CompoundReader(const ReadBytesAt& read, std::string header, unsigned shift)
       : read_(read), header_(std::move(header)), sectorSize_(std::size_t{1} << shift) {}
 
   std::string Sector(std::uint32_t sector) {
@@ -81,7 +80,7 @@ class CompoundReader {
   }
 
  private:
-  const ReadAt& read_;
+  const ReadBytesAt& read_;
   std::string header_;
   std::size_t sectorSize_;
   std::map<std::uint32_t, std::string> fats_;
@@ -89,7 +88,7 @@ class CompoundReader {
 
 }  // namespace
 
-CompoundKind ClassifyCompoundFile(const ReadAt& read) {
+CompoundKind ClassifyCompoundFile(const ReadBytesAt& read) {
   std::string header = read(0, kCompoundHeaderSize);
   if (header.size() < 8 || std::memcmp(header.data(), kSignature, 8) != 0)
     return CompoundKind::kNotCompound;
@@ -103,5 +102,3 @@ CompoundKind ClassifyCompoundFile(const ReadAt& read) {
   if (names.count("PowerPoint Document") != 0) return CompoundKind::kLegacyPowerPoint;
   return CompoundKind::kOther;
 }
-
-}  // namespace command

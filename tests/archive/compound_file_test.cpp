@@ -1,17 +1,20 @@
 // Compound files told apart by their streams' names, and hostile ones that
-// must neither loop nor read out of bounds.
-#include "command/compound_file.h"
+// must neither loop nor read out of bounds; why a file is no deck, named
+// alike from its file and from memory.
+#include "archive/compound_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace {
+#include "archive/why_no_deck.h"
+#include "support/temp_folder.h"
 
-using command::ClassifyCompoundFile;
-using command::CompoundKind;
+namespace {
 
 void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -92,6 +95,56 @@ TEST(ClassifyCompoundFile, ReadsEachSectorOnceHoweverTheChainRuns) {
         });
     EXPECT_EQ(kind, CompoundKind::kLegacyPowerPoint);
     EXPECT_EQ(reads, c.reads);  // header, directory, FAT
+  }
+}
+
+// The kind and the reason, from the file through one opening and from the
+// same bytes in memory; nothing where the archive reader's reason stands.
+TEST(WhyNoDeck, NamesTheKindAlikeFromTheFileAndFromMemory) {
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::optional<DeckFault> fault;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", DeckFault::kEmpty, "空のファイルです"},
+      {"encrypted", CompoundFile({"Root Entry", "EncryptionInfo", "EncryptedPackage"}),
+       DeckFault::kEncrypted, "暗号化されています (パスワード保護)"},
+      {"legacy", CompoundFile({"Root Entry", "PowerPoint Document"}), DeckFault::kLegacyPowerPoint,
+       "PowerPoint 97-2003形式のファイルで、.pptxではありません"},
+      {"other compound", CompoundFile({"Root Entry", "WordDocument"}), DeckFault::kOtherCompound,
+       "複合ドキュメント形式の別のファイルで、.pptxではありません"},
+      {"header cut", CompoundFile({"Root Entry"}).substr(0, 100), DeckFault::kOtherCompound,
+       "複合ドキュメント形式の別のファイルで、.pptxではありません"},
+      {"a ZIP archive", "PK\x03\x04 a zip", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempFolder folder;
+    const std::string path = folder.Write("deck.pptx", c.bytes);
+    const std::optional<DeckError> fromFile =
+        WhyNoDeck(UserPath(path), platform::SystemFileSystem());
+    const std::optional<DeckError> fromMemory = WhyNoDeck(c.bytes);
+    ASSERT_EQ(fromFile.has_value(), c.fault.has_value());
+    ASSERT_EQ(fromMemory.has_value(), c.fault.has_value());
+    if (!c.fault) continue;
+    EXPECT_EQ(fromFile->fault(), *c.fault);
+    EXPECT_EQ(fromMemory->fault(), *c.fault);
+    EXPECT_STREQ(fromFile->what(), c.reason);
+    EXPECT_STREQ(fromMemory->what(), c.reason);
+  }
+}
+
+TEST(WhyNoDeck, AFileTheSystemRefusesIsUnreadableWithItsErrno) {
+  TempFolder folder;
+  for (const auto& [path, code] :
+       {std::pair{folder.path() + "missing.pptx", ENOENT}, std::pair{folder.path(), EISDIR}}) {
+    SCOPED_TRACE(path);
+    const std::optional<DeckError> why = WhyNoDeck(UserPath(path), platform::SystemFileSystem());
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->fault(), DeckFault::kUnreadable);
+    EXPECT_EQ(why->code(), code);
+    EXPECT_STREQ(why->what(), Status::Error(code).reason().c_str());
   }
 }
 
