@@ -8,6 +8,8 @@
 #include "archive/unpacked_deck.h"
 #include "common/app_error.h"
 #include "notes/text_notes.h"
+#include "pipeline/deck_pipeline.h"
+#include "pipeline/unpacked_source.h"
 #include "platform/platform.h"
 
 void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
@@ -43,25 +45,29 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
                   platform::FileSystem& files) {
-  const std::unique_ptr<DeckParts> parts = open(deckPath);
+  const std::unique_ptr<DeckSource> source = UnpackedSource(deckPath, open, files);
   TextNotes text;
-  const WalkEnd walked = WalkDeck(*parts, {TextNotes::kNeeds}, text);
-  // When nothing came out of the deck (the archiver has said why), notes
-  // written earlier are worth more than an empty file.
-  const UserPath notesPath = deckPath + ".txt";
-  const bool exists = files.FileExists(notesPath);
-  if (!(exists && !walked.anySlide) &&
-      (!exists ||
-       ui.Confirm(deckPath.Shown() + UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
-    text.SaveAs(notesPath, files);
-  parts->Close();
+  const DeckOutcome outcome =
+      ReadDeck(*source, {TextNotes::kNeeds}, text, [&](const DeckOutcome& walked) {
+        // When nothing came out of the deck (the archiver has said why),
+        // notes written earlier are worth more than an empty file.
+        const UserPath notesPath = deckPath + ".txt";
+        const bool exists = files.FileExists(notesPath);
+        if (!(exists && !walked.anySlide) &&
+            (!exists || ui.Confirm(deckPath.Shown() +
+                                   UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
+          text.SaveAs(notesPath, files);
+        return Status::Ok();
+      });
+  // The batch ends at the first deck that fails.
+  if (outcome.end == DeckOutcome::End::kFailed) throw AppError(outcome.status.text());
 }
 
 DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files) {
   DeckPartsOpener open = UnpackingOpener(
       ScratchFolderIn(platform::ProgramFolder()),
       [&ui, &files](const std::string& archivePath, const std::string& folder) {
-        ExtractArchive(archivePath, folder, ui, files);
+        return ExtractArchive(archivePath, folder, ui, files);
       },
       ui, files);
   return [open = std::move(open), &ui, &files](const UserPath& deckPath) {

@@ -26,10 +26,11 @@ void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDec
 // after an error.
 bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck, UserInterface& ui);
 
-// One deck as the program runs it: its parts from `open`, the notes file's
-// text written beside it (deck path + ".txt"). An existing file is replaced
-// only after the user's OK, and never by nothing (a deck without slides).
-// Raises AppError on the first failure; an unpacked folder then stays.
+// One deck as the program runs it, through the deck pipeline: its parts
+// from `open`, the notes file's text written beside it (deck path +
+// ".txt"). An existing file is replaced only after the user's OK, and never
+// by nothing (a deck without slides). Raises AppError with the reason on
+// the first failure, as the batch ends there; an unpacked folder then stays.
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
                   platform::FileSystem& files);
 

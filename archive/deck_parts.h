@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/status.h"
 #include "common/user_path.h"
 #include "platform/platform.h"
 
@@ -17,12 +18,15 @@ class DeckParts {
   // The part named as in the package, "/" between its folders
   // ("ppt/slides/_rels/slide1.xml.rels"); null when the deck has no such
   // part, or holds it but it could not be had (the source has reported why).
-  // Raises AppError when a part that is there cannot be read at all.
-  virtual std::unique_ptr<platform::FileContent> Part(std::string_view name) = 0;
+  // A failure when a part that is there cannot be read at all.
+  virtual platform::FileContentResult Part(std::string_view name) = 0;
   // Called once the notes are written (or kept), never after a failure:
   // whatever the source made for the deck goes (an unpacked folder).
   virtual void Close() {}
 };
 
-// Opens one deck's parts. Raises AppError when the deck cannot be read at all.
-using DeckPartsOpener = std::function<std::unique_ptr<DeckParts>(const UserPath& deckPath)>;
+// A deck's parts, or why the deck cannot be read at all.
+using OpenedDeck = Result<std::unique_ptr<DeckParts>>;
+
+// Opens one deck's parts.
+using DeckPartsOpener = std::function<OpenedDeck(const UserPath& deckPath)>;

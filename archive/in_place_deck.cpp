@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "archive/deck_error.h"
 #include "zipreader/archive_parts.h"
 #include "zipreader/report_text.h"
 
@@ -35,18 +34,19 @@ class ProblemReport : public zipreader::Listener {
   }
 
   // Why the deck could not be opened: the last problem told.
-  DeckError Reason() const {
+  Status Reason() const {
     const zipreader::Problem last =
         held_.empty() ? zipreader::Problem::NotZip : held_.back().problem;
     switch (last) {
       case zipreader::Problem::NotZip:
-        return DeckError(DeckFault::kNotZip, UiText::Own("ZIP書庫ではないか、途中で切れています"));
+        return Status::Failure(Fault::kNotZip,
+                               UiText::Own("ZIP書庫ではないか、途中で切れています"));
       case zipreader::Problem::ArchiveUnreadable:
-        return DeckError(DeckFault::kOther,
-                         UiText::Own("開けません: ") + UiText::Narrow(held_.back().detail));
+        return Status::Failure(Fault::kOther,
+                               UiText::Own("開けません: ") + UiText::Narrow(held_.back().detail));
       default:
-        return DeckError(DeckFault::kDamaged, UiText::Own("ZIP書庫が壊れています: ") +
-                                                  UiText::Narrow(held_.back().detail));
+        return Status::Failure(Fault::kDamaged, UiText::Own("ZIP書庫が壊れています: ") +
+                                                    UiText::Narrow(held_.back().detail));
     }
   }
 
@@ -76,17 +76,22 @@ class ProblemReport : public zipreader::Listener {
 // the reader differ in nothing else.
 class InPlaceDeck : public DeckParts {
  public:
+  explicit InPlaceDeck(UserInterface& ui) : report_(ui) {}
+
   template <class Open>
-  InPlaceDeck(UserInterface& ui, const Open& open) : report_(ui) {
-    parts_ = open(report_);
-    if (!parts_) throw report_.Reason();
-    report_.Opened();
+  static OpenedDeck Opened(UserInterface& ui, const Open& open) {
+    auto deck = std::make_unique<InPlaceDeck>(ui);
+    deck->parts_ = open(deck->report_);
+    if (!deck->parts_) return OpenedDeck::Error(deck->report_.Reason());
+    deck->report_.Opened();
+    return OpenedDeck::Of(std::move(deck));
   }
 
-  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+  platform::FileContentResult Part(std::string_view name) override {
     std::string content;
-    if (!parts_->Read(name, content)) return nullptr;
-    return std::make_unique<platform::ReadFileContent>(std::move(content));
+    if (!parts_->Read(name, content)) return platform::FileContentResult::Of(nullptr);
+    return platform::FileContentResult::Of(
+        std::make_unique<platform::ReadFileContent>(std::move(content)));
   }
 
  private:
@@ -96,8 +101,8 @@ class InPlaceDeck : public DeckParts {
 
 }  // namespace
 
-std::unique_ptr<DeckParts> OpenDeckInPlace(const UserPath& deck, UserInterface& ui) {
-  return std::make_unique<InPlaceDeck>(ui, [&](zipreader::Listener& report) {
+OpenedDeck OpenDeckInPlace(const UserPath& deck, UserInterface& ui) {
+  return InPlaceDeck::Opened(ui, [&](zipreader::Listener& report) {
     return zipreader::ArchiveParts::Open(deck.bytes(), report);
   });
 }
@@ -106,9 +111,8 @@ DeckPartsOpener InPlaceOpener(UserInterface& ui) {
   return [&ui](const UserPath& deck) { return OpenDeckInPlace(deck, ui); };
 }
 
-std::unique_ptr<DeckParts> OpenDeckInMemory(std::string_view deck, const std::string& name,
-                                            UserInterface& ui) {
-  return std::make_unique<InPlaceDeck>(ui, [&](zipreader::Listener& report) {
+OpenedDeck OpenDeckInMemory(std::string_view deck, const std::string& name, UserInterface& ui) {
+  return InPlaceDeck::Opened(ui, [&](zipreader::Listener& report) {
     return zipreader::ArchiveParts::OpenMemory(deck.data(), deck.size(), name, report);
   });
 }

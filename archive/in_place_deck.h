@@ -15,14 +15,14 @@
 #include "common/user_interface.h"
 #include "common/user_path.h"
 
-// Opens `deck`. Raises DeckError with the reason when it cannot be read or
-// is not a ZIP archive (kNotZip), or its directory is damaged (kDamaged). A
+// Opens `deck`. Fails with the reason when it cannot be read or is not a ZIP
+// archive (kNotZip), or its directory is damaged (kDamaged). A
 // problem with a part that is asked for (refused, damaged, a CRC that does
 // not match, ...) is shown through `ui.ShowReport` as "error: PART: reason"
 // under the caption "ZIP書庫", and the part is then absent; so is a
 // directory that breaks off early, whose entries before the break are
 // still read. `ui` must outlive the parts.
-std::unique_ptr<DeckParts> OpenDeckInPlace(const UserPath& deck, UserInterface& ui);
+OpenedDeck OpenDeckInPlace(const UserPath& deck, UserInterface& ui);
 
 // OpenDeckInPlace as the opener of every deck of a run.
 DeckPartsOpener InPlaceOpener(UserInterface& ui);
@@ -30,5 +30,4 @@ DeckPartsOpener InPlaceOpener(UserInterface& ui);
 // Opens the deck whose bytes are `deck`, as OpenDeckInPlace opens a file,
 // with the same reasons and reports; the bytes must stay alive and
 // unchanged as long as the parts. `name` stands for the deck in reports.
-std::unique_ptr<DeckParts> OpenDeckInMemory(std::string_view deck, const std::string& name,
-                                            UserInterface& ui);
+OpenedDeck OpenDeckInMemory(std::string_view deck, const std::string& name, UserInterface& ui);

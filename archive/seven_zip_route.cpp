@@ -4,7 +4,6 @@
 
 #include "abi/archiver_abi.h"
 #include "archive/archiver_library.h"
-#include "common/app_error.h"
 
 namespace {
 // Set by LoadSevenZip, released after each unpacking.
@@ -30,13 +29,15 @@ void FreeSevenZip() { sevenZipLibrary.Free(); }
 
 // Whatever failed, the report so far says the most about it. The library
 // stays loaded: the error ends the batch.
-AppError SevenZipFailure(const std::string& output) {
+Status SevenZipFailure(const std::string& output) {
   sevenZipLibrary.StayLoaded();
-  return AppError(UiText::Own("7-zip32.dll エラー:") + UiText::Narrow(output.c_str()));
+  return Status::Failure(Fault::kOther,
+                         UiText::Own("7-zip32.dll エラー:") + UiText::Narrow(output.c_str()));
 }
 
-void RunSevenZip(const std::string& command, UserInterface& ui) {
-  if (!LoadSevenZip()) throw AppError(UiText::Own("7-zip32.dllが見つかりません。"));
+Status RunSevenZip(const std::string& command, UserInterface& ui) {
+  if (!LoadSevenZip())
+    return Status::Failure(Fault::kOther, UiText::Own("7-zip32.dllが見つかりません。"));
   std::string output;
   try {
     output.assign(kOutputBufferSize, '\0');
@@ -47,10 +48,12 @@ void RunSevenZip(const std::string& command, UserInterface& ui) {
         ui.ShowReport(UiText::Narrow(output), UiText::Own("7-zip32.dllより"));
     }
   } catch (...) {
-    throw SevenZipFailure(output);
+    // The report may have been shown already; whatever broke, it ends here.
+    return SevenZipFailure(output);
   }
-  if (!sevenZip) throw SevenZipFailure(output);
+  if (!sevenZip) return SevenZipFailure(output);
   FreeSevenZip();
+  return Status::Ok();
 }
 
 }  // namespace
@@ -59,8 +62,9 @@ std::string SevenZipCommand(const std::string& archivePath, const std::string& f
   return "x \"" + archivePath + "\" -o\"" + folder + "\"";
 }
 
-void SevenZipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui) {
-  RunSevenZip(SevenZipCommand(archivePath, folder), ui);
+Status SevenZipExtract(const std::string& archivePath, const std::string& folder,
+                       UserInterface& ui) {
+  return RunSevenZip(SevenZipCommand(archivePath, folder), ui);
 }
 
 bool ReportMentionsError(const std::string& report) {

@@ -2,13 +2,10 @@
 
 #include <string_view>
 
-#include "archive/seven_zip_route.h"
-#include "archive/unzip_route.h"
+#include "archive/archivers.h"
 #include "platform/platform.h"
 
 namespace {
-
-constexpr const char* kSevenZipName = "7-zip32.dll";
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
@@ -18,13 +15,11 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-void ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui,
-                    platform::FileSystem& files) {
-  if (Trimmed(archivePath).empty() || Trimmed(folder).empty()) return;
-  if (SevenZipPresent(files))
-    SevenZipExtract(archivePath, folder, ui);
-  else
-    UnzipExtract(archivePath, folder, ui, files);
+Status ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui,
+                      platform::FileSystem& files) {
+  if (Trimmed(archivePath).empty() || Trimmed(folder).empty()) return Status::Ok();
+  const Archiver& archiver = SevenZipPresent(files) ? SevenZipArchiver() : UnzipArchiver();
+  return archiver.extract(archivePath, folder, ui, files);
 }
 
 bool SevenZipPresent(platform::FileSystem& files) {
@@ -33,9 +28,10 @@ bool SevenZipPresent(platform::FileSystem& files) {
 
 bool SevenZipPresentIn(const std::string& programFolder, const std::string& windowsFolder,
                        const std::string& systemFolder, platform::FileSystem& files) {
-  return files.FileExists(UserPath(programFolder + kSevenZipName)) ||
-         files.FileExists(UserPath(windowsFolder + kSevenZipName)) ||
-         files.FileExists(UserPath(systemFolder + kSevenZipName));
+  const std::string name(SevenZipArchiver().name);
+  return files.FileExists(UserPath(programFolder + name)) ||
+         files.FileExists(UserPath(windowsFolder + name)) ||
+         files.FileExists(UserPath(systemFolder + name));
 }
 
 std::string WindowsFolder() {

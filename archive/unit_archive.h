@@ -10,9 +10,10 @@
 // one of the search folders, otherwise through UNZIP32.DLL. Does nothing
 // when either path is empty once trimmed of bytes up to the space.
 // Archiver reports that mention an error are shown through `ui`; every
-// look at the file system goes through `files`.
-void ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui,
-                    platform::FileSystem& files);
+// look at the file system goes through `files`. Fails as the library's route
+// fails.
+Status ExtractArchive(const std::string& archivePath, const std::string& folder, UserInterface& ui,
+                      platform::FileSystem& files);
 
 // True when a file named 7-zip32.dll lies in the program, Windows or system folder.
 bool SevenZipPresent(platform::FileSystem& files);

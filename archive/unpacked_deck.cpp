@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "archive/scratch_folder.h"
-#include "common/app_error.h"
 
 namespace {
 
 class UnpackedDeck : public DeckParts {
  public:
-  UnpackedDeck(const UserPath& deckPath, const std::string& scratchFolder,
-               const ArchiveExtractor& extract, UserInterface& ui, platform::FileSystem& files)
-      : scratch_(scratchFolder), ui_(ui), files_(files) {
+  UnpackedDeck(const std::string& scratchFolder, UserInterface& ui, platform::FileSystem& files)
+      : scratch_(scratchFolder), ui_(ui), files_(files) {}
+
+  Status Unpack(const UserPath& deckPath, const ArchiveExtractor& extract) {
     // Another run of the program uses the same folder: it waits until this
     // deck is done with it. Without a lock file (a folder nobody may write)
     // there is nothing to share either.
@@ -19,12 +19,12 @@ class UnpackedDeck : public DeckParts {
     // Parts left behind by an earlier deck or run must not be read as this
     // deck's own.
     if (files_.FolderExists(scratch_) && !files_.DeleteFolder(scratch_).ok())
-      throw AppError(FolderNotRemovedText());
+      return Status::Failure(Fault::kOther, FolderNotRemovedText());
     input_ = files_.NameForArchiver(deckPath, scratch_);
-    extract(input_->path(), scratch_.bytes());
+    return extract(input_->path(), scratch_.bytes());
   }
 
-  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+  platform::FileContentResult Part(std::string_view name) override {
     std::string path = scratch_.bytes();
     path += platform::PathSeparator();
     for (char c : name) path += c == '/' ? platform::PathSeparator() : c;
@@ -47,11 +47,13 @@ class UnpackedDeck : public DeckParts {
 
 }  // namespace
 
-std::unique_ptr<DeckParts> OpenUnpackedDeck(const UserPath& deckPath,
-                                            const std::string& scratchFolder,
-                                            const ArchiveExtractor& extract, UserInterface& ui,
-                                            platform::FileSystem& files) {
-  return std::make_unique<UnpackedDeck>(deckPath, scratchFolder, extract, ui, files);
+OpenedDeck OpenUnpackedDeck(const UserPath& deckPath, const std::string& scratchFolder,
+                            const ArchiveExtractor& extract, UserInterface& ui,
+                            platform::FileSystem& files) {
+  auto deck = std::make_unique<UnpackedDeck>(scratchFolder, ui, files);
+  if (const Status unpacked = deck->Unpack(deckPath, extract); !unpacked.ok())
+    return OpenedDeck::Error(unpacked);
+  return OpenedDeck::Of(std::move(deck));
 }
 
 DeckPartsOpener UnpackingOpener(std::string scratchFolder, ArchiveExtractor extract,

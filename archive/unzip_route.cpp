@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "archive/UnZip32.h"
-#include "common/app_error.h"
 #include "platform/platform.h"
 
 namespace {
@@ -35,9 +34,10 @@ int ARCHIVER_CALL UnzipService(const char*, std::uint32_t) { return 0; }
 
 }  // namespace
 
-void UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui,
-                  platform::FileSystem& files) {
-  if (!LoadUnzipDll()) throw AppError(UiText::Own("UNZIP32.DLLがインストールされていません。"));
+Status UnzipExtract(const std::string& archivePath, const std::string& folder, UserInterface& ui,
+                    platform::FileSystem& files) {
+  if (!LoadUnzipDll())
+    return Status::Failure(Fault::kOther, UiText::Own("UNZIP32.DLLがインストールされていません。"));
 
   UnzipCallbacks callbacks{};
   callbacks.print = UnzipPrint;
@@ -59,10 +59,12 @@ void UnzipExtract(const std::string& archivePath, const std::string& folder, Use
 
   if (!unzipEntryPoints.SingleEntryUnzip) {
     unzipLibrary.StayLoaded();
-    throw AppError(UiText::Own("UNZIP32.DLLにWiz_SingleEntryUnzipがありません。"));
+    return Status::Failure(Fault::kOther,
+                           UiText::Own("UNZIP32.DLLにWiz_SingleEntryUnzipがありません。"));
   }
   printTarget = &ui;
   unzipEntryPoints.SingleEntryUnzip(0, nullptr, 0, nullptr, &options, &callbacks);
   printTarget = nullptr;
   FreeUnzipDll();
+  return Status::Ok();
 }

@@ -8,14 +8,14 @@
 #include <optional>
 #include <string_view>
 
-#include "archive/deck_error.h"
+#include "common/status.h"
 #include "common/user_path.h"
 #include "platform/platform.h"
 
 // The reason for the file at `deck`, read through one opening of it; the
 // system's reason when it cannot be read; nullopt when its first bytes say
 // nothing and the archive reader's reason stands.
-std::optional<DeckError> WhyNoDeck(const UserPath& deck, platform::FileSystem& files);
+std::optional<Status> WhyNoDeck(const UserPath& deck, platform::FileSystem& files);
 
 // The same for a deck held in memory.
-std::optional<DeckError> WhyNoDeck(std::string_view deck);
+std::optional<Status> WhyNoDeck(std::string_view deck);

@@ -50,17 +50,12 @@ bool OutputFolderUsable(const BatchSwitches& switches, const Terminal& terminal,
   return false;
 }
 
-// The function of the library that its route unpacks a deck with.
-const char* EntryPointOf(Archiver archiver) {
-  return archiver == Archiver::kSevenZip ? "SevenZip" : "Wiz_SingleEntryUnzip";
-}
-
 // --archiver: the library must be there before any deck is tried, and the
 // decks are unpacked into a scratch folder of the run's own.
 class LibraryScratch {
  public:
-  bool Prepare(const std::string& library, const BatchSwitches& switches,
-               const Terminal& terminal) {
+  bool Prepare(const Archiver& archiver, const BatchSwitches& switches, const Terminal& terminal) {
+    const std::string library(archiver.name);
     const Result<platform::LibraryHandle> opened = platform::OpenLibraryWithReason(library);
     if (!opened.ok()) {
       terminal.ShowMessage(
@@ -71,7 +66,7 @@ class LibraryScratch {
     const platform::LibraryHandle handle = opened.value;
     // A library without the entry point the route calls would fail every
     // deck alike.
-    const char* entry = EntryPointOf(*switches.archiver);
+    const char* entry = archiver.entryPoint;
     if (!platform::LibrarySymbol(handle, entry)) {
       terminal.ShowMessage(
           UiText::Narrow(library),
@@ -140,9 +135,9 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   LibraryScratch scratch;
   if (switches.archiver) {
-    if (!scratch.Prepare(ArchiverLibrary(*switches.archiver), switches, terminal)) return 1;
+    if (!scratch.Prepare(*switches.archiver, switches, terminal)) return 1;
     settings.scratchFolder = scratch.DeckFolder();
-    settings.archiver = *switches.archiver;
+    settings.archiver = switches.archiver;
   }
 
   const std::size_t decks =

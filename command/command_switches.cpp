@@ -53,16 +53,6 @@ constexpr Switch kSwitches[] = {
     {SwitchId::kSkipHidden, '\0', "skip-hidden", false},
 };
 
-struct ArchiverName {
-  Archiver archiver;
-  std::string_view name;  // as the program loads it
-};
-
-constexpr ArchiverName kArchivers[] = {
-    {Archiver::kSevenZip, "7-zip32.dll"},
-    {Archiver::kUnzip, "UNZIP32.DLL"},
-};
-
 bool SameName(std::string_view a, std::string_view b) { return a == b; }
 
 bool SameNameAnyCase(std::string_view a, std::string_view b) {
@@ -232,9 +222,8 @@ class SwitchReader {
       case SwitchId::kVersion: Finish(SwitchAction::kShowVersion); break;
       case SwitchId::kArchiver:
         // The library by the name the program loads, in any case.
-        if (const ArchiverName* found =
-                FindByName(std::span<const ArchiverName>(kArchivers), *value, SameNameAnyCase))
-          switches.archiver = found->archiver;
+        if (const Archiver* found = FindByName(Archivers(), *value, SameNameAnyCase))
+          switches.archiver = found;
         else
           Refuse(*value, Quoted("アーカイバが正しくありません '", *value,
                                 "'(7-zip32.dll か UNZIP32.DLL を指定してください)"));
@@ -278,12 +267,6 @@ class SwitchReader {
 };
 
 }  // namespace
-
-const char* ArchiverLibrary(Archiver archiver) {
-  for (const ArchiverName& entry : kArchivers)
-    if (entry.archiver == archiver) return entry.name.data();
-  return "";
-}
 
 SwitchedCommandLine ReadSwitches(const std::vector<std::string>& arguments) {
   return SwitchReader(arguments).Read();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archivers.h"
 #include "command/formats/notes_formats.h"
 #include "common/ui_text.h"
 
@@ -17,19 +18,13 @@ namespace command {
 
 enum class SwitchAction { kRunBatch, kShowHelp, kShowVersion, kRefuse };
 
-// --archiver: the library that unpacks each deck.
-enum class Archiver { kSevenZip, kUnzip };
-
-// The library's file name, as the program loads it ("7-zip32.dll").
-const char* ArchiverLibrary(Archiver archiver);
-
 // How the batch runs its decks.
 struct BatchSwitches {
   std::optional<std::string> outputDir;  // -o: notes go to DIR/<deck file name>.txt
   bool toStdout = false;                 // -c: notes go to standard output
   bool recursive = false;                // -r: a folder means every deck below it
   unsigned jobs = 0;                     // -j: decks run at the same time; 0 for as many as cores
-  std::optional<Archiver> archiver;      // --archiver
+  const Archiver* archiver = nullptr;    // --archiver: the library that unpacks each deck
   const NotesFormat* format = &NotesFormats()[0];  // --format
   bool skipHidden = false;                         // --skip-hidden: hidden slides left out
   bool force = false;                              // -f: overwrite existing notes without asking

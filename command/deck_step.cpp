@@ -1,11 +1,12 @@
 #include "command/deck_step.h"
 
-#include "archive/seven_zip_route.h"
 #include "archive/unpacked_deck.h"
-#include "archive/unzip_route.h"
 #include "command/signals.h"
 #include "common/app_error.h"
-#include "notes/deck_read.h"
+#include "pipeline/deck_pipeline.h"
+#include "pipeline/in_place_sources.h"
+#include "pipeline/replaced_characters.h"
+#include "pipeline/unpacked_source.h"
 
 namespace command {
 namespace {
@@ -39,7 +40,7 @@ class ReportNotingUi : public UserInterface {
 class StoppingFiles : public platform::FileSystemWrapper {
  public:
   using FileSystemWrapper::FileSystemWrapper;
-  std::unique_ptr<platform::FileContent> OpenFileContentIfFile(const UserPath& path) override {
+  platform::FileContentResult OpenFileContentIfFile(const UserPath& path) override {
     StopIfSignalled();
     return target().OpenFileContentIfFile(path);
   }
@@ -59,7 +60,7 @@ class StoppingFiles : public platform::FileSystemWrapper {
 class StoppingParts : public DeckParts {
  public:
   explicit StoppingParts(std::unique_ptr<DeckParts> parts) : parts_(std::move(parts)) {}
-  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+  platform::FileContentResult Part(std::string_view name) override {
     StopIfSignalled();
     return parts_->Part(name);
   }
@@ -69,27 +70,20 @@ class StoppingParts : public DeckParts {
   std::unique_ptr<DeckParts> parts_;
 };
 
-// The source: the archive read in place, or unpacked by the library that
-// --archiver names. Raises AppError when the deck cannot be read at all.
-std::unique_ptr<DeckParts> OpenSource(const DeckEntry& deck, const DeckSettings& settings,
-                                      UserInterface& ui, platform::FileSystem& files) {
-  DeckSource source{UserPath(deck.path), std::nullopt, {}};
-  if (settings.archiver) {
-    const Archiver archiver = *settings.archiver;
-    source.unpack = [&, archiver](const UserPath& path) {
-      return OpenUnpackedDeck(
-          path, settings.scratchFolder,
-          [&](const std::string& archivePath, const std::string& folder) {
-            if (archiver == Archiver::kSevenZip)
-              SevenZipExtract(archivePath, folder, ui);
-            else
-              UnzipExtract(archivePath, folder, ui, files);
-          },
-          ui, files);
-    };
+// The deck's source, whose parts stop the run once a signal came.
+class StoppingSource : public DeckSource {
+ public:
+  explicit StoppingSource(std::unique_ptr<DeckSource> source) : source_(std::move(source)) {}
+  OpenedDeck Open() override {
+    OpenedDeck opened = source_->Open();
+    if (opened.ok()) opened.value = std::make_unique<StoppingParts>(std::move(opened.value));
+    return opened;
   }
-  return std::make_unique<StoppingParts>(OpenDeck(source, ui, files));
-}
+  std::optional<Status> FirstBytesReason() override { return source_->FirstBytesReason(); }
+
+ private:
+  std::unique_ptr<DeckSource> source_;
+};
 
 // Where a deck's notes go: standard output, or a file beside the deck or
 // under -o.
@@ -141,52 +135,110 @@ bool ReplaceExisting(const UserPath& notes, const DeckSettings& settings, UserIn
   return yes;
 }
 
-enum class NotesEnd { kWritten, kKept, kNothingRead };
+enum class NotesEnd { kWritten, kKept };
 
-// The deck walked into the format's writer, and the notes written to the
-// target under the overwrite rule. Raises AppError on the first failure;
-// the deck's parts then stay open (an unpacked folder stays).
-NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const NotesTarget& target,
-                    DeckVoice& voice, UserInterface& ui, platform::FileSystem& files,
-                    DeckEnd& end) {
-  const NotesFormat& format = *settings.switches.format;
-  const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files);
-  const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown);
-  const bool read =
-      WalkOpenDeck(*parts, {format.needs, settings.switches.skipHidden, &ui}, *writer);
-  // Never an existing file replaced by nothing.
-  NotesEnd notes = NotesEnd::kWritten;
-  if (!read) {
-    notes = NotesEnd::kNothingRead;
-  } else if (target.streamed) {
-    // Several decks' notes in one stream: each after the format's header.
-    voice.writeNotes((settings.withHeaders ? format.streamHeader(deck.shown) : std::string()) +
-                     writer->Take());
-  } else if (files.FileExists(target.path) && !ReplaceExisting(target.path, settings, ui, end)) {
-    notes = NotesEnd::kKept;
-  } else {
-    writer->SaveAs(target.path, files);
-  }
-  parts->Close();
-  return notes;
-}
+// One deck's run: the deck through the pipeline, its notes to their
+// target, and what the user is told.
+class CommandDeck {
+ public:
+  CommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
+              platform::FileSystem& files)
+      : deck_(deck),
+        settings_(settings),
+        voice_(voice),
+        files_(files),
+        ui_(voice.ui,
+            settings.archiver ? UiText::Narrow(std::string(settings.archiver->name)) : UiText()) {}
 
-// The outcome as the user is told and the batch counts it.
-void TellOutcome(NotesEnd notes, const NotesTarget& target, const DeckEntry& deck,
-                 const BatchSwitches& switches, UserInterface& ui, platform::FileSystem& files,
-                 DeckResult& result) {
-  switch (notes) {
-    case NotesEnd::kWritten:
-      if (switches.verbose && !target.streamed)
-        ui.ShowMessage(UiText::Own("ノートを書き出しました: ") + target.path.Shown());
-      break;
-    case NotesEnd::kKept: break;
-    case NotesEnd::kNothingRead:
-      ui.ShowMessage(WhyNothingRead({UserPath(deck.path), std::nullopt, {}}, files).text());
+  DeckResult Run() {
+    DeckResult result;
+    const std::optional<NotesTarget> target = ChooseTarget(deck_, settings_.switches, ui_, files_);
+    if (!target) {
       result.end = DeckEnd::kFailed;
-      break;
+      return result;
+    }
+    platform::TakeReplacedCharacterCount();
+    const DeckOutcome outcome = ReadNotes(*target, result.end);
+    result.reported = ui_.reported();
+    // The notes hold "?" where the locale's character set had no place for
+    // a character.
+    if (outcome.end != DeckOutcome::End::kFailed && TellReplacedCharacters(ui_))
+      result.reported = true;
+    switch (outcome.end) {
+      case DeckOutcome::End::kRead:
+        if (notes_ == NotesEnd::kWritten && settings_.switches.verbose && !target->streamed)
+          ui_.ShowMessage(UiText::Own("ノートを書き出しました: ") + target->path.Shown());
+        break;
+      case DeckOutcome::End::kNothingRead:
+      case DeckOutcome::End::kFailed:
+        ui_.ShowMessage(outcome.status.text());
+        result.end = DeckEnd::kFailed;
+        break;
+    }
+    return result;
   }
-}
+
+ private:
+  // The source: the archive read in place, or unpacked by the library that
+  // --archiver names.
+  std::unique_ptr<DeckSource> OpenSource() {
+    const UserPath path(deck_.path);
+    if (!settings_.archiver) return InPlaceFileSource(path, ui_, files_);
+    const Archiver& archiver = *settings_.archiver;
+    return UnpackedSource(
+        path,
+        UnpackingOpener(
+            settings_.scratchFolder,
+            [&archiver, this](const std::string& archivePath, const std::string& folder) {
+              return archiver.extract(archivePath, folder, ui_, files_);
+            },
+            ui_, files_),
+        files_);
+  }
+
+  // The deck walked into the format's writer, and the notes written to the
+  // target under the overwrite rule.
+  DeckOutcome ReadNotes(const NotesTarget& target, DeckEnd& end) {
+    const NotesFormat& format = *settings_.switches.format;
+    const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck_.shown);
+    StoppingSource source(OpenSource());
+    try {
+      return ReadDeck(source, {format.needs, settings_.switches.skipHidden, &ui_}, *writer,
+                      [&](const DeckOutcome& walked) {
+                        // Never an existing file replaced by nothing.
+                        if (walked.end == DeckOutcome::End::kRead) Deliver(target, *writer, end);
+                        return Status::Ok();
+                      });
+    } catch (const AppError& error) {
+      // Saving still raises its failure.
+      DeckOutcome failed;
+      failed.end = DeckOutcome::End::kFailed;
+      failed.status = Status::Failure(Fault::kOther, error.text());
+      return failed;
+    }
+  }
+
+  void Deliver(const NotesTarget& target, NotesWriter& writer, DeckEnd& end) {
+    const NotesFormat& format = *settings_.switches.format;
+    if (target.streamed) {
+      // Several decks' notes in one stream: each after the format's header.
+      voice_.writeNotes((settings_.withHeaders ? format.streamHeader(deck_.shown) : std::string()) +
+                        writer.Take());
+    } else if (files_.FileExists(target.path) &&
+               !ReplaceExisting(target.path, settings_, ui_, end)) {
+      notes_ = NotesEnd::kKept;
+    } else {
+      writer.SaveAs(target.path, files_);
+    }
+  }
+
+  const DeckEntry& deck_;
+  const DeckSettings& settings_;
+  DeckVoice& voice_;
+  StoppingFiles files_;
+  ReportNotingUi ui_;
+  NotesEnd notes_ = NotesEnd::kWritten;
+};
 
 }  // namespace
 
@@ -196,35 +248,7 @@ void StopIfSignalled() {
 
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
                           platform::FileSystem& systemFiles) {
-  DeckResult result;
-  StoppingFiles files(systemFiles);
-  ReportNotingUi ui(
-      voice.ui, settings.archiver ? UiText::Narrow(ArchiverLibrary(*settings.archiver)) : UiText());
-  const std::optional<NotesTarget> target = ChooseTarget(deck, settings.switches, ui, files);
-  if (!target) {
-    result.end = DeckEnd::kFailed;
-    return result;
-  }
-
-  platform::TakeReplacedCharacterCount();
-  std::optional<NotesEnd> notes;
-  UiText failure;
-  try {
-    notes = WriteNotes(deck, settings, *target, voice, ui, files, result.end);
-  } catch (const AppError& error) {
-    failure = error.text();
-  }
-  result.reported = ui.reported();
-  // The notes hold "?" where the locale's character set had no place for a
-  // character.
-  if (notes && TellReplacedCharacters(ui)) result.reported = true;
-  if (!notes) {
-    ui.ShowMessage(failure);
-    result.end = DeckEnd::kFailed;
-    return result;
-  }
-  TellOutcome(*notes, *target, deck, settings.switches, ui, files, result);
-  return result;
+  return CommandDeck(deck, settings, voice, systemFiles).Run();
 }
 
 }  // namespace command

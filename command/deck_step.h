@@ -39,7 +39,7 @@ struct DeckSettings {
   // --archiver: the folder each deck is unpacked into by the library;
   // empty when decks are read in place.
   std::string scratchFolder;
-  std::optional<Archiver> archiver;  // --archiver
+  const Archiver* archiver = nullptr;  // --archiver
 };
 
 // How a deck speaks: its messages and question through `ui`, its notes for

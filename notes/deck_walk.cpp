@@ -14,26 +14,32 @@
 
 namespace {
 
-DeckSections ReadSections(DeckParts& parts) {
-  const std::unique_ptr<platform::FileContent> presentation = parts.Part("ppt/presentation.xml");
-  if (!presentation) return {};
+Result<DeckSections> ReadSections(DeckParts& parts) {
+  const platform::FileContentResult presentation = parts.Part("ppt/presentation.xml");
+  if (!presentation.ok()) return Result<DeckSections>::Error(presentation.status);
+  if (!presentation.value) return {};
   // The relationships, often the larger part, only name the sections'
   // slides: a deck without sections (no UTF-16 text either) is spared them.
-  const std::string_view text = presentation->bytes();
+  const std::string_view text = presentation.value->bytes();
   const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
   if (!utf16 && text.find("sectionLst") == std::string_view::npos) return {};
-  const std::unique_ptr<platform::FileContent> rels = parts.Part("ppt/_rels/presentation.xml.rels");
-  return DeckSections(text, rels ? rels->bytes() : std::string_view());
+  const platform::FileContentResult rels = parts.Part("ppt/_rels/presentation.xml.rels");
+  if (!rels.ok()) return Result<DeckSections>::Error(rels.status);
+  return Result<DeckSections>::Of(
+      DeckSections(text, rels.value ? rels.value->bytes() : std::string_view()));
 }
 
-void ReadFacts(DeckParts& parts, const DeckSections& sections, SlideRecord& record) {
+Status ReadFacts(DeckParts& parts, const DeckSections& sections, SlideRecord& record) {
   const std::string name = SlidePartName(record.number);
   record.section = sections.SectionOf(name);
-  if (const std::unique_ptr<platform::FileContent> slide = parts.Part(name)) {
-    SlideFacts facts = ReadSlideFacts(slide->bytes());
+  const platform::FileContentResult slide = parts.Part(name);
+  if (!slide.ok()) return slide.status;
+  if (slide.value) {
+    SlideFacts facts = ReadSlideFacts(slide.value->bytes());
     record.title = std::move(facts.title);
     record.hidden = facts.hidden;
   }
+  return Status::Ok();
 }
 
 // Tells `reports` (if any) that the linked notes part `name` is not to be had.
@@ -68,37 +74,40 @@ void ReportProblems(UserInterface* reports, const std::string& name,
 // The notes as data: the part the slide's notes relationship names, read
 // as XML. `textNotes` is the part the notes file's text read as `textName`
 // (if any), taken over when it is the same part.
-void ReadNotes(DeckParts& parts, const platform::FileContent& rels, const std::string& textName,
-               const std::unique_ptr<platform::FileContent>& textNotes, UserInterface* reports,
-               SlideRecord& record) {
+Status ReadNotes(DeckParts& parts, const platform::FileContent& rels, const std::string& textName,
+                 const std::unique_ptr<platform::FileContent>& textNotes, UserInterface* reports,
+                 SlideRecord& record) {
   const std::string slide = SlidePartName(record.number);
   const std::optional<std::string> name = LinkedNotesPart(slide, rels.bytes());
   if (!name) {
     record.notes = DataNotes{};
-    return;
+    return Status::Ok();
   }
   std::unique_ptr<platform::FileContent> own;
   const platform::FileContent* part = nullptr;
   if (*name == textName) {
     part = textNotes.get();
   } else {
-    own = parts.Part(*name);
+    platform::FileContentResult named = parts.Part(*name);
     // An archive may store the name as the relationship writes it.
-    if (!own) {
+    if (named.ok() && !named.value) {
       const std::optional<std::string> asWritten = LinkedNotesPart(slide, rels.bytes(), false);
-      if (asWritten && *asWritten != *name) own = parts.Part(*asWritten);
+      if (asWritten && *asWritten != *name) named = parts.Part(*asWritten);
     }
+    if (!named.ok()) return named.status;
+    own = std::move(named.value);
     part = own.get();
   }
   if (!part) {
     record.notesMissing = true;
     // Told once when the notes file's text found it missing too.
     if (*name != textName) ReportMissing(reports, *name);
-    return;
+    return Status::Ok();
   }
   NotesXml read = ReadNotesXml(part->bytes());
   ReportProblems(reports, *name, read.problems);
   record.notes = std::move(read.notes);
+  return Status::Ok();
 }
 
 }  // namespace
@@ -113,21 +122,27 @@ std::string NotesPartName(int n) {
   return "ppt/notesSlides/notesSlide" + std::to_string(n) + ".xml";
 }
 
-WalkEnd WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink) {
+Result<WalkEnd> WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink) {
+  using Answer = Result<WalkEnd>;
   // Titles, sections and hidden flags cost reads of more parts: only sinks
   // that show them and the skipping of hidden slides pay for them.
   const bool facts = options.needs.facts || options.skipHidden;
-  std::optional<DeckSections> sections;
-  if (facts) sections.emplace(ReadSections(parts));
+  Result<DeckSections> sections;
+  if (facts) {
+    sections = ReadSections(parts);
+    if (!sections.ok()) return Answer::Error(sections.status);
+  }
   WalkEnd end;
   for (int k = 1;; ++k) {
-    const std::unique_ptr<platform::FileContent> rels = parts.Part(SlideRelsPartName(k));
-    if (!rels) break;
+    platform::FileContentResult rels = parts.Part(SlideRelsPartName(k));
+    if (!rels.ok()) return Answer::Error(rels.status);
+    if (!rels.value) break;
     end.anySlide = true;
     SlideRecord record;
     record.number = k;
     if (facts) {
-      ReadFacts(parts, *sections, record);
+      if (const Status read = ReadFacts(parts, sections.value, record); !read.ok())
+        return Answer::Error(read);
       if (options.skipHidden && record.hidden) continue;
     }
     // The relationship part is read once, and a notes part that both the
@@ -135,25 +150,30 @@ WalkEnd WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink) 
     std::unique_ptr<platform::FileContent> notes;
     std::string textName;
     if (options.needs.text) {
-      const NotesLink link = FindNotesNumber(TextAfterFirstLine(rels->bytes()));
+      const NotesLink link = FindNotesNumber(TextAfterFirstLine(rels.value->bytes()));
       if (link.found) {
         textName = NotesPartName(link.number);
-        notes = parts.Part(textName);
+        platform::FileContentResult read = parts.Part(textName);
+        if (!read.ok()) return Answer::Error(read.status);
+        notes = std::move(read.value);
         record.notesMissing = !notes;
         if (!notes) ReportMissing(options.reports, textName);
       }
     }
-    if (options.needs.dataNotes) ReadNotes(parts, *rels, textName, notes, options.reports, record);
+    if (options.needs.dataNotes) {
+      const Status read = ReadNotes(parts, *rels.value, textName, notes, options.reports, record);
+      if (!read.ok()) return Answer::Error(read);
+    }
     record.notesPart = notes.get();
-    sink.Slide(record);
+    if (const Status taken = sink.Slide(record); !taken.ok()) return Answer::Error(taken);
   }
-  return end;
+  return Answer::Of(end);
 }
 
 bool ListsNoSlides(DeckParts& parts) {
-  const std::unique_ptr<platform::FileContent> presentation = parts.Part("ppt/presentation.xml");
-  if (!presentation) return false;
-  const std::string_view text = presentation->bytes();
+  const platform::FileContentResult presentation = parts.Part("ppt/presentation.xml");
+  if (!presentation.ok() || !presentation.value) return false;
+  const std::string_view text = presentation.value->bytes();
   for (std::size_t at = text.find("sldId"); at != std::string_view::npos;
        at = text.find("sldId", at + 5)) {
     const char before = at > 0 ? text[at - 1] : '\0';

@@ -22,7 +22,8 @@ struct SlideNeeds {
 class SlideSink {
  public:
   virtual ~SlideSink() = default;
-  virtual void Slide(const SlideRecord& slide) = 0;
+  // Takes one slide; a failure ends the walk, which passes it on.
+  virtual Status Slide(const SlideRecord& slide) = 0;
 };
 
 // A sink that makes a notes file's bytes of the slides (a format's writer).
@@ -54,13 +55,14 @@ struct WalkEnd {
 // Hands slide k to `sink` for k = 1, 2, … while the deck has
 // ppt/slides/_rels/slide<k>.xml.rels. The notes file's text finds its notes
 // part by name, as the Windows program does; the notes as data follow the
-// slide's notes relationship and read the part as XML. Raises AppError as
-// DeckParts::Part does; what the sink raises passes.
-WalkEnd WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink);
+// slide's notes relationship and read the part as XML. Stops at the first
+// failure, of a part that cannot be read or of the sink, and answers with it.
+Result<WalkEnd> WalkDeck(DeckParts& parts, const WalkOptions& options, SlideSink& sink);
 
 // Whether the deck's presentation part is there and lists no slide: a real
 // presentation without slides, whose notes are rightly empty (where a deck
-// without slides is otherwise nothing read).
+// without slides is otherwise nothing read). A presentation part that
+// cannot be read lists nothing rightly.
 bool ListsNoSlides(DeckParts& parts);
 
 // Part names as the walk asks for them.

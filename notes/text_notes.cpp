@@ -1,5 +1,6 @@
 #include "notes/text_notes.h"
 
+#include "common/app_error.h"
 #include "common/line_writer.h"
 #include "notes/clean_notes_text.h"
 #include "notes/part_reader.h"
@@ -9,14 +10,21 @@ std::string SlideHeader(int slideNumber) {
   return "############### Slide " + std::to_string(slideNumber) + " ###############";
 }
 
-void TextNotes::Slide(const SlideRecord& slide) {
+Status TextNotes::Slide(const SlideRecord& slide) {
   lines_.push_back(SlideHeader(slide.number));
-  if (slide.notesMissing)
+  if (slide.notesMissing) {
     lines_.push_back(kNotesNotFoundMarker);
-  else if (platform::FileContent* part = slide.notesPart)
-    lines_.push_back(CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes()))));
-  else
+  } else if (platform::FileContent* part = slide.notesPart) {
+    // The conversion and the cleaning still raise their failures.
+    try {
+      lines_.push_back(CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes()))));
+    } catch (const AppError& error) {
+      return Status::Failure(Fault::kOther, error.text());
+    }
+  } else {
     lines_.emplace_back();
+  }
+  return Status::Ok();
 }
 
 std::string TextNotes::Take() {

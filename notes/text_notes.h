@@ -9,12 +9,12 @@
 #include "notes/deck_walk.h"
 
 // The format's writer: collects the file's bytes as the walk hands it the
-// slides. Raises AppError when a notes part's text cannot be converted.
+// slides. A failure when a notes part's text cannot be converted.
 class TextNotes : public NotesWriter {
  public:
   static constexpr SlideNeeds kNeeds = {.text = true};  // the number and notes part alone
 
-  void Slide(const SlideRecord& slide) override;
+  Status Slide(const SlideRecord& slide) override;
   std::string Take() override;
   // Saved line by line: a notes file of tens of megabytes is never held
   // twice.

@@ -15,8 +15,8 @@ namespace platform {
 
 bool FileExists(const UserPath& path);
 bool FolderExists(const UserPath& path);
-std::unique_ptr<FileContent> OpenFileContent(const UserPath& path);
-std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path);
+Result<std::unique_ptr<FileContent>> OpenFileContent(const UserPath& path);
+Result<std::unique_ptr<FileContent>> OpenFileContentIfFile(const UserPath& path);
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines);
 void SaveBytes(const UserPath& path, std::string_view bytes);
 std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck, const UserPath& scratchFolder);

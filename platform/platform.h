@@ -84,6 +84,8 @@ class ReadFileContent : public FileContent {
  private:
   std::string bytes_;
 };
+// A file's content, or why it could not be read.
+using FileContentResult = Result<std::unique_ptr<FileContent>>;
 // A name in the system code page through which an archiver library opens a
 // deck, valid while the object lives (see FileSystem::NameForArchiver).
 class ArchiverInput {
@@ -144,11 +146,12 @@ class FileSystem {
   virtual bool FileExists(const UserPath& path) = 0;
   // True for an existing folder.
   virtual bool FolderExists(const UserPath& path) = 0;
-  // Raises AppError with the system's I/O text when the file cannot be read.
-  virtual std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) = 0;
+  // The file's content; a kSystem failure with the system's I/O text
+  // (io_error_text.h) when it cannot be read.
+  virtual FileContentResult OpenFileContent(const UserPath& path) = 0;
   // OpenFileContent where FileExists holds, null where it does not; the
   // system's asks once where it can.
-  virtual std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) = 0;
+  virtual FileContentResult OpenFileContentIfFile(const UserPath& path) = 0;
   // Writes each item followed by CR LF. Raises AppError on failure. See
   // platform/save_lines.cpp for how an existing file is replaced.
   virtual void SaveLines(const UserPath& path, const std::vector<std::string>& lines) = 0;
@@ -190,10 +193,10 @@ class FileSystemWrapper : public FileSystem {
   explicit FileSystemWrapper(FileSystem& target) : target_(target) {}
   bool FileExists(const UserPath& path) override { return target_.FileExists(path); }
   bool FolderExists(const UserPath& path) override { return target_.FolderExists(path); }
-  std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) override {
+  FileContentResult OpenFileContent(const UserPath& path) override {
     return target_.OpenFileContent(path);
   }
-  std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) override {
+  FileContentResult OpenFileContentIfFile(const UserPath& path) override {
     return target_.OpenFileContentIfFile(path);
   }
   void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {

@@ -8,10 +8,10 @@ class SystemFiles : public FileSystem {
  public:
   bool FileExists(const UserPath& path) override { return platform::FileExists(path); }
   bool FolderExists(const UserPath& path) override { return platform::FolderExists(path); }
-  std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) override {
+  Result<std::unique_ptr<FileContent>> OpenFileContent(const UserPath& path) override {
     return platform::OpenFileContent(path);
   }
-  std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) override {
+  Result<std::unique_ptr<FileContent>> OpenFileContentIfFile(const UserPath& path) override {
     return platform::OpenFileContentIfFile(path);
   }
   void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "command/terminal.h"
-#include "notes/deck_read.h"
 #include "notes/text_notes.h"
+#include "pipeline/deck_pipeline.h"
+#include "pipeline/in_place_sources.h"
+#include "pipeline/replaced_characters.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 
@@ -32,26 +34,28 @@ class CollectingUi : public UserInterface {
 class RecordSink : public SlideSink {
  public:
   explicit RecordSink(std::vector<orvpy::Slide>& slides) : slides_(slides) {}
-  void Slide(const SlideRecord& record) override {
+  Status Slide(const SlideRecord& record) override {
     slides_.push_back({record.number, record.title, record.section, record.hidden,
                        record.notes ? std::optional(record.notes->text) : std::nullopt});
+    return Status::Ok();
   }
 
  private:
   std::vector<orvpy::Slide>& slides_;
 };
 
-Failure FailureOf(DeckFault fault) {
+Failure FailureOf(Fault fault) {
   switch (fault) {
-    case DeckFault::kUnreadable: return Failure::kSystem;
-    case DeckFault::kNotZip:
-    case DeckFault::kEmpty:
-    case DeckFault::kOtherCompound:
-    case DeckFault::kNoSlides: return Failure::kNotADeck;
-    case DeckFault::kEncrypted: return Failure::kEncrypted;
-    case DeckFault::kLegacyPowerPoint: return Failure::kLegacy;
-    case DeckFault::kDamaged: return Failure::kDamaged;
-    case DeckFault::kOther: break;
+    case Fault::kSystem: return Failure::kSystem;
+    case Fault::kNotZip:
+    case Fault::kEmpty:
+    case Fault::kOtherCompound:
+    case Fault::kNoSlides: return Failure::kNotADeck;
+    case Fault::kEncrypted: return Failure::kEncrypted;
+    case Fault::kLegacyPowerPoint: return Failure::kLegacy;
+    case Fault::kDamaged: return Failure::kDamaged;
+    case Fault::kNone:
+    case Fault::kOther: break;
   }
   return Failure::kOther;
 }
@@ -62,14 +66,15 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   CollectingUi ui(result.problems);
   options.reports = &ui;  // what the walk reports (a missing notes part) is a problem too
   platform::TakeReplacedCharacterCount();
-  try {
-    // A deck in memory goes by "<bytes>" in the reader's reports.
-    ReadDeck({UserPath(deck.bytes ? "<bytes>" : deck.path), deck.bytes, {}}, options, sink, ui,
-             platform::SystemFileSystem());
-  } catch (const DeckError& error) {
-    result.failure = FailureOf(error.fault());
-    result.error = error.code();
-    result.reason = command::MessageLine(error.text());
+  // A deck in memory goes by "<bytes>" in the reader's reports.
+  const std::unique_ptr<::DeckSource> source =
+      deck.bytes ? InMemorySource(*deck.bytes, "<bytes>", ui)
+                 : InPlaceFileSource(UserPath(deck.path), ui, platform::SystemFileSystem());
+  const DeckOutcome outcome = ReadDeck(*source, options, sink);
+  if (outcome.end != DeckOutcome::End::kRead) {
+    result.failure = FailureOf(outcome.status.kind());
+    result.error = outcome.status.code();
+    result.reason = command::MessageLine(outcome.status.text());
     return false;
   }
   TellReplacedCharacters(ui);

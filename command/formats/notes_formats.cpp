@@ -15,9 +15,10 @@ template <RenderSlides render>
 class RecordsWriter : public NotesWriter {
  public:
   explicit RecordsWriter(std::string_view deck) : deck_(deck) {}
-  void Slide(const SlideRecord& slide) override {
+  Status Slide(const SlideRecord& slide) override {
     records_.push_back(slide);
     records_.back().notesPart = nullptr;  // gone once the call returns
+    return Status::Ok();
   }
   std::string Take() override {
     std::string bytes = render(deck_, records_);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "common/app_error.h"
 #include "common/io_error_text.h"
 #include "platform/file_operations.h"
 #include "platform/output_file.h"
@@ -77,17 +76,20 @@ bool FolderExists(const UserPath& path) {
 
 namespace {
 
+// The system's refusal of a read, in the program's I/O text.
+Status ReadFailure(int error) { return Status::SystemError(error, IoErrorText(error)); }
+
 // The rest of the file after `content`, for files whose size the system
 // does not know beforehand (special files).
-void ReadRest(int fd, std::string& content) {
+Status ReadRest(int fd, std::string& content) {
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw AppError(IoErrorText(errno));
+      return ReadFailure(errno);
     }
-    if (n == 0) return;
+    if (n == 0) return Status::Ok();
     content.append(buffer, static_cast<std::size_t>(n));
   }
 }
@@ -95,8 +97,7 @@ void ReadRest(int fd, std::string& content) {
 // A regular file's `size` bytes in one read where the system gives them at
 // once: a small part costs one call, a notes part of tens of megabytes lands
 // in a string that the notes conversion then writes over.
-std::string ReadKnownSize(int fd, std::size_t size) {
-  std::string content;
+Status ReadKnownSize(int fd, std::size_t size, std::string& content) {
   // Backed by large pages where it can be, before anything touches it.
   content.reserve(size);
   AdviseLargeBuffer(content.data(), size);
@@ -106,48 +107,51 @@ std::string ReadKnownSize(int fd, std::size_t size) {
     const ssize_t n = ::read(fd, content.data() + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw AppError(IoErrorText(errno));
+      return ReadFailure(errno);
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   content.resize(done);
-  return content;
+  return Status::Ok();
 }
 
-std::unique_ptr<FileContent> ReadOpened(int fd, const struct stat& info) {
+Result<std::unique_ptr<FileContent>> ReadOpened(int fd, const struct stat& info) {
   std::string content;
-  if (S_ISREG(info.st_mode) && info.st_size > 0)
-    content = ReadKnownSize(fd, static_cast<std::size_t>(info.st_size));
-  else
-    ReadRest(fd, content);
-  return std::make_unique<ReadFileContent>(std::move(content));
+  const Status read = S_ISREG(info.st_mode) && info.st_size > 0
+                          ? ReadKnownSize(fd, static_cast<std::size_t>(info.st_size), content)
+                          : ReadRest(fd, content);
+  if (!read.ok()) return Result<std::unique_ptr<FileContent>>::Error(read);
+  return Result<std::unique_ptr<FileContent>>::Of(
+      std::make_unique<ReadFileContent>(std::move(content)));
 }
 
 }  // namespace
 
-std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) {
+Result<std::unique_ptr<FileContent>> OpenFileContent(const UserPath& path) {
+  using Answer = Result<std::unique_ptr<FileContent>>;
   FileDescriptor fd(::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) throw AppError(IoErrorText(errno));
+  if (fd.get() < 0) return Answer::Error(ReadFailure(errno));
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
-  if (S_ISDIR(info.st_mode)) throw AppError(IoErrorText(EISDIR));
+  if (::fstat(fd.get(), &info) != 0) return Answer::Error(ReadFailure(errno));
+  if (S_ISDIR(info.st_mode)) return Answer::Error(ReadFailure(EISDIR));
   return ReadOpened(fd.get(), info);
 }
 
-std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) {
+Result<std::unique_ptr<FileContent>> OpenFileContentIfFile(const UserPath& path) {
+  using Answer = Result<std::unique_ptr<FileContent>>;
   // Opened without waiting, so that a FIFO is found not to be a file rather
   // than waited on; a regular file reads the same either way.
   FileDescriptor fd(::open(path.bytes().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     // Missing, or there but not readable: FileExists tells which.
     const int error = errno;
-    if (!FileExists(path)) return nullptr;
-    throw AppError(IoErrorText(error));
+    if (!FileExists(path)) return Answer::Of(nullptr);
+    return Answer::Error(ReadFailure(error));
   }
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0) throw AppError(IoErrorText(errno));
-  if (!S_ISREG(info.st_mode)) return nullptr;
+  if (::fstat(fd.get(), &info) != 0) return Answer::Error(ReadFailure(errno));
+  if (!S_ISREG(info.st_mode)) return Answer::Of(nullptr);
   return ReadOpened(fd.get(), info);
 }
 

@@ -5,8 +5,9 @@ namespace platform {
 
 // Windows opens a folder only with a flag of its own: asking first costs
 // little beside the open.
-std::unique_ptr<FileContent> OpenFileContentIfFile(const UserPath& path) {
-  return FileExists(path) ? OpenFileContent(path) : nullptr;
+Result<std::unique_ptr<FileContent>> OpenFileContentIfFile(const UserPath& path) {
+  if (!FileExists(path)) return Result<std::unique_ptr<FileContent>>::Of(nullptr);
+  return OpenFileContent(path);
 }
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/app_error.h"
 #include "common/io_error_text.h"
 #include "platform/file_operations.h"
 #include "platform/output_file.h"
@@ -96,15 +95,19 @@ bool FolderExists(const UserPath& path) {
 
 namespace {
 
-std::string ReadFileBytes(const UserPath& path) {
+// The system's refusal of a read, in the program's I/O text.
+Status ReadFailure(DWORD error) {
+  return Status::SystemError(static_cast<int>(error), IoErrorText(error));
+}
+
+Status ReadFileBytes(const UserPath& path, std::string& content) {
   const std::wstring longForm = LongForm(path);
   FileHandle file(longForm.empty()
                       ? ::CreateFileA(path.bytes().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
                       : ::CreateFileW(longForm.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) throw AppError(IoErrorText(::GetLastError()));
-  std::string content;
+  if (!file.valid()) return ReadFailure(::GetLastError());
   LARGE_INTEGER size;
   if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0)
     content.reserve(static_cast<std::size_t>(size.QuadPart));
@@ -112,17 +115,21 @@ std::string ReadFileBytes(const UserPath& path) {
   for (;;) {
     DWORD got = 0;
     if (!::ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr))
-      throw AppError(IoErrorText(::GetLastError()));
+      return ReadFailure(::GetLastError());
     if (got == 0) break;
     content.append(chunk, got);
   }
-  return content;
+  return Status::Ok();
 }
 
 }  // namespace
 
-std::unique_ptr<FileContent> OpenFileContent(const UserPath& path) {
-  return std::make_unique<ReadFileContent>(ReadFileBytes(path));
+Result<std::unique_ptr<FileContent>> OpenFileContent(const UserPath& path) {
+  std::string content;
+  if (const Status read = ReadFileBytes(path, content); !read.ok())
+    return Result<std::unique_ptr<FileContent>>::Error(read);
+  return Result<std::unique_ptr<FileContent>>::Of(
+      std::make_unique<ReadFileContent>(std::move(content)));
 }
 
 namespace output {
