@@ -18,7 +18,6 @@
 
 #include "archive/in_place_deck.h"
 #include "archive/unpacked_deck.h"
-#include "common/app_error.h"
 #include "fuzz_files.h"
 #include "fuzzed_zip.h"
 #include "notes/text_notes.h"
@@ -46,17 +45,14 @@ const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 
 // The deck's notes file bytes, or nullopt when it failed or gave no slide.
 std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener) {
-  try {
-    const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
-    TextNotes text;
-    WalkDeck(*parts, {TextNotes::kNeeds}, text);
-    std::string bytes = text.Take();
-    parts->Close();
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
-  } catch (const AppError&) {
-    return std::nullopt;
-  }
+  const OpenedDeck opened = opener(UserPath(deck));
+  if (!opened.ok()) return std::nullopt;
+  TextNotes text;
+  if (!WalkDeck(*opened.value, {TextNotes::kNeeds}, text).ok()) return std::nullopt;
+  std::string bytes = text.Take();
+  opened.value->Close();
+  if (bytes.empty()) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -73,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       [](const std::string& archive, const std::string& folder) {
                         QuietReport report;
                         zipreader::Extract(archive, folder, {}, report);
+                        return Status::Ok();
                       },
                       ui, platform::SystemFileSystem());
   const auto unpacked = Notes(deck, unpacking);

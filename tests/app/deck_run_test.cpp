@@ -51,6 +51,7 @@ class DeckRunTest : public testing::Test {
             fs::create_directories(fs::path(folder + "/" + relative).parent_path());
             std::ofstream(folder + "/" + relative, std::ios::binary) << content;
           }
+          return Status::Ok();
         },
         ui_, files_);
   }
@@ -179,7 +180,8 @@ TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
   const std::string deck = decks_.path() + "absent.pptx";
   ExtractNotes(UserPath(deck),
                UnpackingOpener(
-                   Scratch(), [](const std::string&, const std::string&) {}, ui_, files_),
+                   Scratch(), [](const std::string&, const std::string&) { return Status::Ok(); },
+                   ui_, files_),
                ui_, files_);
   EXPECT_EQ(fs::file_size(deck + ".txt"), 0u);
   ASSERT_EQ(ui_.shown.size(), 1u);

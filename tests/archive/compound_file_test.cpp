@@ -104,17 +104,17 @@ TEST(WhyNoDeck, NamesTheKindAlikeFromTheFileAndFromMemory) {
   const struct {
     const char* label;
     std::string bytes;
-    std::optional<DeckFault> fault;
+    std::optional<Fault> fault;
     const char* reason;
   } cases[] = {
-      {"empty", "", DeckFault::kEmpty, "空のファイルです"},
+      {"empty", "", Fault::kEmpty, "空のファイルです"},
       {"encrypted", CompoundFile({"Root Entry", "EncryptionInfo", "EncryptedPackage"}),
-       DeckFault::kEncrypted, "暗号化されています (パスワード保護)"},
-      {"legacy", CompoundFile({"Root Entry", "PowerPoint Document"}), DeckFault::kLegacyPowerPoint,
+       Fault::kEncrypted, "暗号化されています (パスワード保護)"},
+      {"legacy", CompoundFile({"Root Entry", "PowerPoint Document"}), Fault::kLegacyPowerPoint,
        "PowerPoint 97-2003形式のファイルで、.pptxではありません"},
-      {"other compound", CompoundFile({"Root Entry", "WordDocument"}), DeckFault::kOtherCompound,
+      {"other compound", CompoundFile({"Root Entry", "WordDocument"}), Fault::kOtherCompound,
        "複合ドキュメント形式の別のファイルで、.pptxではありません"},
-      {"header cut", CompoundFile({"Root Entry"}).substr(0, 100), DeckFault::kOtherCompound,
+      {"header cut", CompoundFile({"Root Entry"}).substr(0, 100), Fault::kOtherCompound,
        "複合ドキュメント形式の別のファイルで、.pptxではありません"},
       {"a ZIP archive", "PK\x03\x04 a zip", std::nullopt, ""},
   };
@@ -122,16 +122,15 @@ TEST(WhyNoDeck, NamesTheKindAlikeFromTheFileAndFromMemory) {
     SCOPED_TRACE(c.label);
     TempFolder folder;
     const std::string path = folder.Write("deck.pptx", c.bytes);
-    const std::optional<DeckError> fromFile =
-        WhyNoDeck(UserPath(path), platform::SystemFileSystem());
-    const std::optional<DeckError> fromMemory = WhyNoDeck(c.bytes);
+    const std::optional<Status> fromFile = WhyNoDeck(UserPath(path), platform::SystemFileSystem());
+    const std::optional<Status> fromMemory = WhyNoDeck(c.bytes);
     ASSERT_EQ(fromFile.has_value(), c.fault.has_value());
     ASSERT_EQ(fromMemory.has_value(), c.fault.has_value());
     if (!c.fault) continue;
-    EXPECT_EQ(fromFile->fault(), *c.fault);
-    EXPECT_EQ(fromMemory->fault(), *c.fault);
-    EXPECT_STREQ(fromFile->what(), c.reason);
-    EXPECT_STREQ(fromMemory->what(), c.reason);
+    EXPECT_EQ(fromFile->kind(), *c.fault);
+    EXPECT_EQ(fromMemory->kind(), *c.fault);
+    EXPECT_EQ(fromFile->reason(), c.reason);
+    EXPECT_EQ(fromMemory->reason(), c.reason);
   }
 }
 
@@ -140,11 +139,11 @@ TEST(WhyNoDeck, AFileTheSystemRefusesIsUnreadableWithItsErrno) {
   for (const auto& [path, code] :
        {std::pair{folder.path() + "missing.pptx", ENOENT}, std::pair{folder.path(), EISDIR}}) {
     SCOPED_TRACE(path);
-    const std::optional<DeckError> why = WhyNoDeck(UserPath(path), platform::SystemFileSystem());
+    const std::optional<Status> why = WhyNoDeck(UserPath(path), platform::SystemFileSystem());
     ASSERT_TRUE(why);
-    EXPECT_EQ(why->fault(), DeckFault::kUnreadable);
+    EXPECT_EQ(why->kind(), Fault::kSystem);
     EXPECT_EQ(why->code(), code);
-    EXPECT_STREQ(why->what(), Status::Error(code).reason().c_str());
+    EXPECT_EQ(why->reason(), Status::Error(code).reason());
   }
 }
 

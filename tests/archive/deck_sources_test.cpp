@@ -15,7 +15,6 @@
 #include "archive/seven_zip_route.h"
 #include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
-#include "common/app_error.h"
 #include "notes/text_notes.h"
 #include "platform/platform.h"
 #include "support/deck_parts.h"
@@ -48,27 +47,25 @@ Run NotesThrough(Source source, const std::string& deck) {
     case Source::kInPlace: opener = InPlaceOpener(ui); break;
     case Source::kSevenZip:
       opener = UnpackingOpener(
-          folder, [&ui](const std::string& a, const std::string& f) { SevenZipExtract(a, f, ui); },
+          folder,
+          [&ui](const std::string& a, const std::string& f) { return SevenZipExtract(a, f, ui); },
           ui, files);
       break;
     case Source::kUnZip:
       opener = UnpackingOpener(
           folder,
           [&ui, &files](const std::string& a, const std::string& f) {
-            UnzipExtract(a, f, ui, files);
+            return UnzipExtract(a, f, ui, files);
           },
           ui, files);
       break;
   }
   Run run;
-  try {
-    const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
+  if (const OpenedDeck opened = opener(UserPath(deck)); opened.ok()) {
     TextNotes text;
-    WalkDeck(*parts, {TextNotes::kNeeds}, text);
-    if (std::string bytes = text.Take(); !bytes.empty()) run.notes = std::move(bytes);
-    parts->Close();
-  } catch (const AppError&) {
-    run.notes.reset();
+    const bool walked = WalkDeck(*opened.value, {TextNotes::kNeeds}, text).ok();
+    if (std::string bytes = text.Take(); walked && !bytes.empty()) run.notes = std::move(bytes);
+    opened.value->Close();
   }
   run.reported = std::any_of(ui.shown.begin(), ui.shown.end(),
                              [](const RecordingUi::Shown& s) { return s.kind == "report"; });

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "archive/deck_error.h"
 #include "support/deck_parts.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
@@ -20,7 +19,7 @@ namespace {
 // the parts asked for (nullopt where absent), and everything it showed.
 struct Seen {
   std::string reason;
-  std::optional<DeckFault> fault;
+  std::optional<Fault> fault;
   std::vector<std::optional<std::string>> parts;
   std::vector<std::string> shown;
 };
@@ -29,15 +28,15 @@ template <class Open>
 Seen Look(const Open& open, const std::vector<std::string>& asked) {
   Seen seen;
   RecordingUi ui;
-  try {
-    const std::unique_ptr<DeckParts> parts = open(ui);
+  const OpenedDeck opened = open(ui);
+  if (opened.ok()) {
     for (const std::string& name : asked) {
-      const auto part = parts->Part(name);
+      const auto part = opened.value->Part(name).value;
       seen.parts.push_back(part ? std::optional(std::string(part->bytes())) : std::nullopt);
     }
-  } catch (const DeckError& e) {
-    seen.reason = e.what();
-    seen.fault = e.fault();
+  } else {
+    seen.reason = opened.status.reason();
+    seen.fault = opened.status.kind();
   }
   for (const RecordingUi::Shown& s : ui.shown) seen.shown.push_back(s.caption + ": " + s.text);
   return seen;
@@ -55,14 +54,14 @@ TEST(InMemoryDeckTest, ReadsRefusesAndReportsAsTheDeckInItsFile) {
   const struct {
     const char* label;
     std::string bytes;
-    std::optional<DeckFault> refused;  // nullopt: it opens
+    std::optional<Fault> refused;  // nullopt: it opens
   } cases[] = {
       {"a deck with a damaged part", deck, std::nullopt},
       {"behind a stub", "MZ" + std::string(500, 's') + deck, std::nullopt},
-      {"empty", "", DeckFault::kNotZip},
-      {"text", "not an archive\n", DeckFault::kNotZip},
-      {"truncated", deck.substr(0, deck.size() - 5), DeckFault::kNotZip},
-      {"directory out of range", outOfRange, DeckFault::kDamaged},
+      {"empty", "", Fault::kNotZip},
+      {"text", "not an archive\n", Fault::kNotZip},
+      {"truncated", deck.substr(0, deck.size() - 5), Fault::kNotZip},
+      {"directory out of range", outOfRange, Fault::kDamaged},
       {"more problems than are listed", ziptest::MakeZip(copies), std::nullopt},
   };
   const std::vector<std::string> asked = {

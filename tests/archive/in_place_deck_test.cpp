@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "support/deck_parts.h"
-#include "support/expect_app_error.h"
 #include "support/recording_ui.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
@@ -38,7 +37,9 @@ TEST(InPlaceDeckTest, ADeckThatIsNoArchiveRaisesItsReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingUi ui;
-    ExpectAppError([&] { OpenDeckInPlace(UserPath(c.path), ui); }, c.reason);
+    const OpenedDeck opened = OpenDeckInPlace(UserPath(c.path), ui);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_EQ(opened.status.reason(), c.reason);
     EXPECT_TRUE(ui.shown.empty());
   }
 }
@@ -53,14 +54,14 @@ TEST(InPlaceDeckTest, AProblemWithAPartIsReportedAndThePartIsAbsent) {
           {{.name = "ppt/slides/_rels/slide1.xml.rels", .content = SlideRelsPart(1)},
            {.name = "ppt/notesSlides/notesSlide1.xml", .content = NotesPart({"n"}), .crc = 5}}));
   RecordingUi ui;
-  const std::unique_ptr<DeckParts> parts = OpenDeckInPlace(UserPath(deck), ui);
+  const std::unique_ptr<DeckParts> parts = OpenDeckInPlace(UserPath(deck), ui).value;
 
-  const auto rels = parts->Part("ppt/slides/_rels/slide1.xml.rels");
+  const auto rels = parts->Part("ppt/slides/_rels/slide1.xml.rels").value;
   ASSERT_NE(rels, nullptr);
   EXPECT_EQ(rels->bytes(), SlideRelsPart(1));
-  EXPECT_EQ(parts->Part("ppt/notesSlides/notesSlide1.xml"), nullptr);
-  EXPECT_EQ(parts->Part("ppt/notesSlides/notesSlide1.xml"), nullptr);
-  EXPECT_EQ(parts->Part("ppt/notesSlides/notesSlide2.xml"), nullptr);
+  EXPECT_EQ(parts->Part("ppt/notesSlides/notesSlide1.xml").value, nullptr);
+  EXPECT_EQ(parts->Part("ppt/notesSlides/notesSlide1.xml").value, nullptr);
+  EXPECT_EQ(parts->Part("ppt/notesSlides/notesSlide2.xml").value, nullptr);
   parts->Close();
 
   ASSERT_EQ(ui.shown.size(), 1u);
@@ -78,8 +79,8 @@ TEST(InPlaceDeckTest, ReportsStopAfterFiftyProblems) {
   for (int i = 0; i < 200; ++i) items.push_back({.name = "ppt/a.xml", .content = "a", .crc = 1});
   RecordingUi ui;
   const auto parts =
-      OpenDeckInPlace(UserPath(decks.Write("deck.pptx", ziptest::MakeZip(items))), ui);
-  EXPECT_EQ(parts->Part("ppt/a.xml"), nullptr);
+      OpenDeckInPlace(UserPath(decks.Write("deck.pptx", ziptest::MakeZip(items))), ui).value;
+  EXPECT_EQ(parts->Part("ppt/a.xml").value, nullptr);
   ASSERT_EQ(ui.shown.size(), 51u);
   EXPECT_EQ(ui.shown[0].text, "error: ppt/a.xml: CRC mismatch\n");
   EXPECT_EQ(ui.shown[49].text, "error: ppt/a.xml: same file as an earlier entry, not extracted\n");

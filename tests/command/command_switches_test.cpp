@@ -157,10 +157,11 @@ namespace {
 using namespace command;
 
 TEST(ReadSwitches, ArchiverNamesOneOfTheTwoLibrariesAndStandardInputStandsAlone) {
-  EXPECT_EQ(ReadSwitches({"--archiver=unzip32.dll", "a.pptx"}).switches.archiver, Archiver::kUnzip);
+  EXPECT_EQ(ReadSwitches({"--archiver=unzip32.dll", "a.pptx"}).switches.archiver, &UnzipArchiver());
   EXPECT_EQ(ReadSwitches({"--arch", "7-Zip32.DLL", "a.pptx"}).switches.archiver,
-            Archiver::kSevenZip);
-  EXPECT_STREQ(ArchiverLibrary(Archiver::kUnzip), "UNZIP32.DLL");
+            &SevenZipArchiver());
+  EXPECT_EQ(UnzipArchiver().name, "UNZIP32.DLL");
+  EXPECT_STREQ(UnzipArchiver().entryPoint, "Wiz_SingleEntryUnzip");
   const struct {
     Args given;
     std::string named;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,12 +15,18 @@ namespace {
 class MemoryDeckParts : public DeckParts {
  public:
   explicit MemoryDeckParts(std::map<std::string, std::string> parts) : parts_(std::move(parts)) {}
-  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+  platform::FileContentResult Part(std::string_view name) override {
     ++asked_[std::string(name)];
+    if (name == unreadable_)
+      return platform::FileContentResult::Error(
+          Status::SystemError(EIO, UiText::Own("ファイルへのアクセスが拒否されました")));
     const auto found = parts_.find(std::string(name));
-    if (found == parts_.end()) return nullptr;
-    return std::make_unique<platform::ReadFileContent>(found->second);
+    if (found == parts_.end()) return platform::FileContentResult::Of(nullptr);
+    return platform::FileContentResult::Of(
+        std::make_unique<platform::ReadFileContent>(found->second));
   }
+  // The part `name` is there but cannot be read.
+  void MakeUnreadable(std::string name) { unreadable_ = std::move(name); }
   int asked(const std::string& name) const {
     const auto found = asked_.find(name);
     return found == asked_.end() ? 0 : found->second;
@@ -28,6 +35,7 @@ class MemoryDeckParts : public DeckParts {
  private:
   std::map<std::string, std::string> parts_;
   std::map<std::string, int> asked_;
+  std::string unreadable_;
 };
 
 std::string SlidePart(const std::string& title, bool hidden) {
@@ -68,18 +76,24 @@ MemoryDeckParts Deck() {
 // What a sink is handed, with whether each slide came with its notes part.
 class Recorded : public SlideSink {
  public:
-  void Slide(const SlideRecord& slide) override {
+  Status Slide(const SlideRecord& slide) override {
     slides.push_back(slide);
     withPart.push_back(slide.notesPart != nullptr);
     slides.back().notesPart = nullptr;
+    if (slide.number == refuseSlide)
+      return Status::Failure(Fault::kOther, UiText::Own("カウント文字列不正エラー"));
+    return Status::Ok();
   }
   std::vector<SlideRecord> slides;
   std::vector<bool> withPart;
+  int refuseSlide = 0;  // the slide whose taking fails
 };
 
 Recorded Walk(DeckParts& parts, const WalkOptions& options) {
   Recorded recorded;
-  EXPECT_TRUE(WalkDeck(parts, options, recorded).anySlide);
+  const Result<WalkEnd> end = WalkDeck(parts, options, recorded);
+  EXPECT_TRUE(end.ok());
+  EXPECT_TRUE(end.value.anySlide);
   return recorded;
 }
 
@@ -279,9 +293,74 @@ TEST(WalkDeckTest, ListsNoSlidesOnlyForAPresentationWithAnEmptySlideList) {
     SCOPED_TRACE(c.name);
     MemoryDeckParts parts(c.parts);
     Recorded recorded;
-    EXPECT_FALSE(WalkDeck(parts, {}, recorded).anySlide);
+    EXPECT_FALSE(WalkDeck(parts, {}, recorded).value.anySlide);
     EXPECT_EQ(ListsNoSlides(parts), c.listsNoSlides);
   }
+}
+
+// The walk ends at the first failure, of a part that is there but cannot be
+// read or of the sink, and passes it on as it came; no later slide is
+// handed over.
+TEST(WalkDeckTest, StopsAtTheFirstFailureAndPassesItOn) {
+  const struct {
+    const char* name;
+    std::string unreadable;
+    int refuseSlide;
+    WalkOptions options;
+    std::size_t handed;  // slides the sink was handed
+    const char* reason;
+  } cases[] = {
+      {"a relationship part",
+       "ppt/slides/_rels/slide2.xml.rels",
+       0,
+       {{.text = true}},
+       1,
+       "ファイルへのアクセスが拒否されました"},
+      {"a notes part for the text",
+       "ppt/notesSlides/notesSlide7.xml",
+       0,
+       {{.text = true}},
+       0,
+       "ファイルへのアクセスが拒否されました"},
+      {"a notes part as data",
+       "ppt/notesSlides/notesSlide7.xml",
+       0,
+       {{.dataNotes = true}},
+       0,
+       "ファイルへのアクセスが拒否されました"},
+      {"a slide part for its facts",
+       "ppt/slides/slide2.xml",
+       0,
+       {{.facts = true}},
+       1,
+       "ファイルへのアクセスが拒否されました"},
+      {"the presentation for its sections",
+       "ppt/presentation.xml",
+       0,
+       {{.facts = true}},
+       0,
+       "ファイルへのアクセスが拒否されました"},
+      {"the sink", "", 2, {{.text = true}}, 2, "カウント文字列不正エラー"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryDeckParts parts = Deck();
+    parts.MakeUnreadable(c.unreadable);
+    Recorded recorded;
+    recorded.refuseSlide = c.refuseSlide;
+    const Result<WalkEnd> end = WalkDeck(parts, c.options, recorded);
+    EXPECT_FALSE(end.ok());
+    EXPECT_EQ(end.status.reason(), c.reason);
+    EXPECT_EQ(recorded.slides.size(), c.handed);
+  }
+}
+
+// A presentation part that cannot be read lists nothing rightly.
+TEST(WalkDeckTest, AnUnreadablePresentationListsNoSlidesWrongly) {
+  MemoryDeckParts parts(std::map<std::string, std::string>{
+      {"ppt/presentation.xml", "<p:presentation><p:sldIdLst/></p:presentation>"}});
+  parts.MakeUnreadable("ppt/presentation.xml");
+  EXPECT_FALSE(ListsNoSlides(parts));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 #include "platform/posix/library_posix.h"
-#include "support/expect_app_error.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -113,12 +112,14 @@ TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
 TEST(Files, ContentOfMappedAndEmptyFiles) {
   TempFolder folder;
   const std::string big(3 * 65536 + 7, '\x82');
-  EXPECT_EQ(
-      platform::SystemFileSystem().OpenFileContent(UserPath(folder.Write("big", big)))->bytes(),
-      big);
-  EXPECT_EQ(
-      platform::SystemFileSystem().OpenFileContent(UserPath(folder.Write("empty", "")))->bytes(),
-      "");
+  EXPECT_EQ(platform::SystemFileSystem()
+                .OpenFileContent(UserPath(folder.Write("big", big)))
+                .value->bytes(),
+            big);
+  EXPECT_EQ(platform::SystemFileSystem()
+                .OpenFileContent(UserPath(folder.Write("empty", "")))
+                .value->bytes(),
+            "");
 }
 
 TEST(Files, ReadErrorsCarryTheSystemTexts) {
@@ -126,14 +127,19 @@ TEST(Files, ReadErrorsCarryTheSystemTexts) {
   const struct {
     std::string path;
     std::string text;
+    int code;
   } cases[] = {
-      {folder.path() + "missing", "ファイルが見つかりません"},
-      {folder.Write("file", "x") + "/below", "不正なファイル名です"},
-      {folder.path(), "I/O エラー (21)"},
+      {folder.path() + "missing", "ファイルが見つかりません", ENOENT},
+      {folder.Write("file", "x") + "/below", "不正なファイル名です", ENOTDIR},
+      {folder.path(), "I/O エラー (21)", EISDIR},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    ExpectAppError([&] { platform::SystemFileSystem().OpenFileContent(UserPath(c.path)); }, c.text);
+    const platform::FileContentResult read =
+        platform::SystemFileSystem().OpenFileContent(UserPath(c.path));
+    EXPECT_EQ(read.status.kind(), Fault::kSystem);
+    EXPECT_EQ(read.status.code(), c.code);
+    EXPECT_EQ(read.status.reason(), c.text);
   }
 }
 

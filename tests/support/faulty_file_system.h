@@ -20,7 +20,8 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
   FaultyFileSystem() : FileSystemWrapper(platform::SystemFileSystem()) {}
 
   // Makes `operation` fail on every path that ends with `pathEnd`. A failed
-  // read or save raises `error`, as the system's would; a failed removal
+  // read answers EIO with `error` as its reason, a failed save raises
+  // `error`, as the system's would; a failed removal
   // answers EBUSY, a failed folder creation EACCES with `error` as its
   // reason, a failed lock null, as theirs do; a file that is not found is
   // missing to FileExists.
@@ -33,12 +34,12 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
   bool FileExists(const UserPath& path) override {
     return !Failing(Operation::kFind, path) && target().FileExists(path);
   }
-  std::unique_ptr<platform::FileContent> OpenFileContent(const UserPath& path) override {
-    RaiseIfFailing(Operation::kRead, path);
+  platform::FileContentResult OpenFileContent(const UserPath& path) override {
+    if (const Fault* fault = Failing(Operation::kRead, path)) return ReadFailure(*fault);
     return target().OpenFileContent(path);
   }
-  std::unique_ptr<platform::FileContent> OpenFileContentIfFile(const UserPath& path) override {
-    RaiseIfFailing(Operation::kRead, path);
+  platform::FileContentResult OpenFileContentIfFile(const UserPath& path) override {
+    if (const Fault* fault = Failing(Operation::kRead, path)) return ReadFailure(*fault);
     return target().OpenFileContentIfFile(path);
   }
   void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
@@ -78,6 +79,9 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
               0)
         return &fault;
     return nullptr;
+  }
+  static platform::FileContentResult ReadFailure(const Fault& fault) {
+    return platform::FileContentResult::Error(Status::SystemError(EIO, UiText::Own(fault.error)));
   }
   void RaiseIfFailing(Operation operation, const UserPath& path) const {
     if (const Fault* fault = Failing(operation, path)) throw AppError(UiText::Own(fault->error));

@@ -34,10 +34,11 @@ class UnpackedDeck : public DeckParts {
     NoProblems listener;
     zipreader::Extract(deck, folder_.path(), {}, listener);
   }
-  std::unique_ptr<platform::FileContent> Part(std::string_view name) override {
+  platform::FileContentResult Part(std::string_view name) override {
     const std::string path = folder_.path() + std::string(name);
-    if (!fs::is_regular_file(path)) return nullptr;
-    return std::make_unique<platform::ReadFileContent>(ReadWholeFile(path));
+    if (!fs::is_regular_file(path)) return platform::FileContentResult::Of(nullptr);
+    return platform::FileContentResult::Of(
+        std::make_unique<platform::ReadFileContent>(ReadWholeFile(path)));
   }
 
  private:
@@ -48,11 +49,12 @@ class UnpackedDeck : public DeckParts {
 class Records : public SlideSink {
  public:
   explicit Records(DeckParts& parts) {
-    WalkDeck(parts, {{.facts = true, .dataNotes = true}}, *this);
+    EXPECT_TRUE(WalkDeck(parts, {{.facts = true, .dataNotes = true}}, *this).ok());
   }
-  void Slide(const SlideRecord& slide) override {
+  Status Slide(const SlideRecord& slide) override {
     slides.push_back(slide);
     slides.back().notesPart = nullptr;  // gone once the call returns
+    return Status::Ok();
   }
   std::vector<SlideRecord> slides;
 };
@@ -62,7 +64,7 @@ std::string Written(DeckParts& parts, std::string_view format) {
   for (const NotesFormat& f : NotesFormats()) {
     if (f.name != format) continue;
     const std::unique_ptr<NotesWriter> writer = f.makeWriter("sections-hidden.pptx");
-    WalkDeck(parts, {f.needs}, *writer);
+    EXPECT_TRUE(WalkDeck(parts, {f.needs}, *writer).ok());
     return writer->Take();
   }
   ADD_FAILURE() << "no format " << format;
