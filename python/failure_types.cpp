@@ -27,7 +27,7 @@ constexpr FailureType kErrorKinds[] = {
 
 // The class of each failure, indexed by it. Borrowed: the module holds the
 // classes for as long as the interpreter can raise them.
-py::handle classes[static_cast<int>(Failure::kOther) + 1];
+py::handle classOf[static_cast<int>(Failure::kOther) + 1];
 
 // Error(reason, filename=None): "filename: reason", or the reason alone.
 void InitError(py::object self, py::object reason, py::object filename) {
@@ -50,7 +50,7 @@ py::object DefineClass(py::module_& module, const FailureType& type, py::handle 
   const std::string name = module.attr("__name__").cast<std::string>();
   defined.attr("__module__") = name.substr(0, name.rfind('.'));
   defined.attr("__doc__") = type.doc;
-  classes[static_cast<int>(type.failure)] = defined;
+  classOf[static_cast<int>(type.failure)] = defined;
   return defined;
 }
 
@@ -58,7 +58,7 @@ py::object Raised(const DeckFailed& failed) {
   if (failed.failure == Failure::kSystem)
     return py::handle(PyExc_OSError)(
         failed.error, py::module_::import("os").attr("strerror")(failed.error), failed.filename);
-  return classes[static_cast<int>(failed.failure)](failed.reason, failed.filename);
+  return classOf[static_cast<int>(failed.failure)](failed.reason, failed.filename);
 }
 
 void Translate(std::exception_ptr thrown) {
