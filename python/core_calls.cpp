@@ -3,13 +3,13 @@
 #include <clocale>
 #include <utility>
 
-#include "command/terminal.h"
+#include "messages/message_lines.h"
+#include "messages/terminal_text.h"
 #include "notes/text_notes.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
 #include "pipeline/replaced_characters.h"
 #include "platform/platform.h"
-#include "platform/posix/codepage_posix.h"
 
 namespace orvpy {
 namespace {
@@ -19,10 +19,11 @@ namespace {
 class CollectingUi : public UserInterface {
  public:
   explicit CollectingUi(std::vector<std::string>& lines) : lines_(lines) {}
-  void ShowMessage(const UiText& text) override { lines_.push_back(command::MessageLine(text)); }
+  void ShowMessage(const UiText& text) override { lines_.push_back(messages::MessageLine(text)); }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : command::ReportLines(text, caption)) lines_.push_back(std::move(line));
+    for (std::string& line : messages::ReportLines(text, caption))
+      lines_.push_back(std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
 
@@ -74,7 +75,7 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   if (outcome.end != DeckOutcome::End::kRead) {
     result.failure = FailureOf(outcome.status.kind());
     result.error = outcome.status.code();
-    result.reason = command::MessageLine(outcome.status.text());
+    result.reason = messages::MessageLine(outcome.status.text());
     return false;
   }
   TellReplacedCharacters(ui);
@@ -101,7 +102,7 @@ DeckResult ReadText(const DeckSource& deck) {
 std::string TextCodePage() {
   const char* current = std::setlocale(LC_ALL, nullptr);
   const std::string host = current != nullptr ? current : "C";
-  std::string name = platform::posix::CurrentCodePage();
+  std::string name = messages::TerminalCodePage();
   std::setlocale(LC_ALL, host.c_str());
   return name;
 }
