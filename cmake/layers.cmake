@@ -1,3 +1,6 @@
+# The rooms, each above those it links: common/ → platform/ → archive/ →
+# notes/ → pipeline/ (and the formats and the shared messages) → the hosts
+# (app/, command/, python/).
 # Each layer's headers are reachable only through its own target. The build
 # tree holds one include folder per layer with a link to that layer's source
 # folder alone, so a file can include only what the targets it links to
