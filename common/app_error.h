@@ -1,7 +1,8 @@
-// The one kind of failure: an error that carries the text shown to the user.
-// Raised where the failure is found. The Windows program reports it at its
-// entry, which ends the batch; the Linux command reports it per deck (the
-// deck run turns it into a failed deck) and goes on.
+// An error that carries the text shown to the user, for the Windows
+// program's edge: its deck run raises the first failure as one, which ends
+// the batch, and its entry shows it. Below the hosts failures travel as
+// Status (status.h); saving a file still raises one, which the Linux
+// command turns into a failed deck.
 #pragma once
 
 #include <exception>
