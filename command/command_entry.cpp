@@ -8,7 +8,7 @@
 #include "command/command_batch.h"
 #include "command/command_switches.h"
 #include "command/help_text.h"
-#include "command/user_language.h"
+#include "messages/terminal_text.h"
 #include "platform/application_title.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
@@ -16,6 +16,7 @@
 namespace {
 
 using namespace command;
+using messages::TerminalText;
 using platform::kStandardError;
 using platform::kStandardOutput;
 using platform::SystemStandardStreams;
