@@ -1,12 +1,12 @@
 #include "command/deck_step.h"
 
 #include "archive/unpacked_deck.h"
-#include "command/signals.h"
 #include "common/app_error.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
 #include "pipeline/replaced_characters.h"
 #include "pipeline/unpacked_source.h"
+#include "platform/signals.h"
 
 namespace command {
 namespace {
@@ -243,7 +243,7 @@ class CommandDeck {
 }  // namespace
 
 void StopIfSignalled() {
-  if (PendingSignal() != 0) throw RunInterrupted{};
+  if (platform::PendingSignal() != 0) throw RunInterrupted{};
 }
 
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,
