@@ -101,7 +101,7 @@ class LibraryScratch {
 };
 
 int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-             const Terminal& terminal, System& system) {
+             const platform::CodePage& codePage, const Terminal& terminal, System& system) {
   platform::FileSystem& files = platform::SystemFileSystem();
   if (!OutputFolderUsable(switches, terminal, files)) return 1;
   std::vector<BatchItem> items = ListDecks(arguments, switches, files);
@@ -129,6 +129,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   DeckSettings settings;
   settings.switches = switches;
+  settings.codePage = codePage;
   settings.canAsk = !readsStdin && system.IsTerminal(kStandardInput);
   const auto streamed = std::count_if(items.begin(), items.end(), [&](const BatchItem& item) {
     return item.isDeck && (switches.toStdout || item.deck.fromStdin);
@@ -160,10 +161,10 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 }  // namespace
 
 int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-                    const std::string& title, System& system) {
+                    const std::string& title, const platform::CodePage& codePage, System& system) {
   BlockSignals();
-  const Terminal terminal(title, system);
-  const int status = RunDecks(arguments, switches, terminal, system);
+  const Terminal terminal(title, codePage, system);
+  const int status = RunDecks(arguments, switches, codePage, terminal, system);
   // Everything the run made is gone by now.
   if (const int signal = PendingSignal(); signal != 0) {
     terminal.ClearProgress();

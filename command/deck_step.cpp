@@ -147,13 +147,14 @@ enum class NotesEnd { kWritten, kKept, kNothingRead };
 // target under the overwrite rule. Raises AppError on the first failure;
 // the deck's parts then stay open (an unpacked folder stays).
 NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const NotesTarget& target,
-                    DeckVoice& voice, UserInterface& ui, platform::FileSystem& files,
-                    DeckEnd& end) {
+                    DeckVoice& voice, UserInterface& ui, platform::FileSystem& files, DeckEnd& end,
+                    std::size_t& replaced) {
   const NotesFormat& format = *settings.switches.format;
   const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files);
-  const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown);
+  const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown, settings.codePage);
   const bool read =
       WalkOpenDeck(*parts, {format.needs, settings.switches.skipHidden, &ui}, *writer);
+  replaced = writer->replacedCharacters();
   // Never an existing file replaced by nothing.
   NotesEnd notes = NotesEnd::kWritten;
   if (!read) {
@@ -206,18 +207,18 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
     return result;
   }
 
-  platform::TakeReplacedCharacterCount();
   std::optional<NotesEnd> notes;
   UiText failure;
+  std::size_t replaced = 0;
   try {
-    notes = WriteNotes(deck, settings, *target, voice, ui, files, result.end);
+    notes = WriteNotes(deck, settings, *target, voice, ui, files, result.end, replaced);
   } catch (const AppError& error) {
     failure = error.text();
   }
   result.reported = ui.reported();
   // The notes hold "?" where the locale's character set had no place for a
   // character.
-  if (notes && TellReplacedCharacters(ui)) result.reported = true;
+  if (notes && TellReplacedCharacters(replaced, ui)) result.reported = true;
   if (!notes) {
     ui.ShowMessage(failure);
     result.end = DeckEnd::kFailed;

@@ -10,6 +10,7 @@
 #include "command/control_escapes.h"
 #include "command/signals.h"
 #include "command/user_language.h"
+#include "common/utf8.h"
 
 namespace command {
 namespace {
@@ -34,18 +35,21 @@ unsigned ColumnsOf(char32_t c) {
 }  // namespace
 
 std::string FitToColumns(const std::string& line, unsigned columns) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   unsigned used = 0;
   std::size_t at = 0;
   while (at < line.size()) {
-    const unsigned char lead = static_cast<unsigned char>(line[at]);
-    std::size_t length = lead < 0x80    ? 1
-                         : lead >= 0xF0 ? 4
-                         : lead >= 0xE0 ? 3
-                         : lead >= 0xC0 ? 2
-                                        : 1;
-    length = std::min(length, line.size() - at);
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (line[at + i] & 0x3F);
+    const utf8::Sequence sequence = utf8::Decode(line, at);
+    std::size_t length = sequence.length;
+    char32_t c = sequence.codePoint;
+    if (!sequence.valid) {
+      // Bytes that are no character are taken as their lead byte says, cut
+      // at the end: a stray continuation byte alone, 0xF8 to 0xFF as four.
+      const unsigned char lead = bytes[at];
+      length = lead < 0xC0 ? 1 : lead >= 0xF8 ? 4 : utf8::LengthByLead(lead);
+      length = std::min(length, line.size() - at);
+      c = utf8::ValueByLead(lead, length, bytes + at + 1);
+    }
     const unsigned width = ColumnsOf(c);
     if (used + width > columns) break;
     used += width;
@@ -54,12 +58,15 @@ std::string FitToColumns(const std::string& line, unsigned columns) {
   return line.substr(0, at);
 }
 
-std::string MessageLine(const UiText& text) { return EscapeControls(TerminalText(text)); }
+std::string MessageLine(const UiText& text, const platform::CodePage& codePage) {
+  return EscapeControls(TerminalText(text, codePage));
+}
 
-std::vector<std::string> ReportLines(const UiText& text, const UiText& caption) {
+std::vector<std::string> ReportLines(const UiText& text, const UiText& caption,
+                                     const platform::CodePage& codePage) {
   const std::string prefix =
-      caption.empty() ? std::string() : EscapeControls(TerminalText(caption)) + ": ";
-  std::string report = TerminalText(text);
+      caption.empty() ? std::string() : EscapeControls(TerminalText(caption, codePage)) + ": ";
+  std::string report = TerminalText(text, codePage);
   while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -75,8 +82,9 @@ std::vector<std::string> ReportLines(const UiText& text, const UiText& caption) 
   return lines;
 }
 
-Terminal::Terminal(std::string title, System& system)
+Terminal::Terminal(std::string title, const platform::CodePage& codePage, System& system)
     : title_(std::move(title)),
+      codePage_(codePage),
       system_(system),
       stderrIsTerminal_(system.IsTerminal(STDERR_FILENO)),
       stdoutIsPipe_(system.IsPipe(STDOUT_FILENO)) {}
@@ -89,20 +97,21 @@ void Terminal::WriteLines(const std::string& lines) const {
 
 void Terminal::ShowMessage(const UiText& subject, const UiText& text) const {
   std::string line = title_ + ": ";
-  if (!subject.empty()) line += EscapeControls(TerminalText(subject)) + ": ";
-  WriteLines(line + MessageLine(text) + "\n");
+  if (!subject.empty()) line += EscapeControls(TerminalText(subject, codePage_)) + ": ";
+  WriteLines(line + MessageLine(text, codePage_) + "\n");
 }
 
 void Terminal::ShowReport(const UiText& subject, const UiText& text, const UiText& caption) const {
   std::string prefix = title_ + ": ";
-  if (!subject.empty()) prefix += EscapeControls(TerminalText(subject)) + ": ";
+  if (!subject.empty()) prefix += EscapeControls(TerminalText(subject, codePage_)) + ": ";
   std::string lines;
-  for (const std::string& line : ReportLines(text, caption)) lines += prefix + line + "\n";
+  for (const std::string& line : ReportLines(text, caption, codePage_))
+    lines += prefix + line + "\n";
   WriteLines(lines);
 }
 
 bool Terminal::Confirm(const UiText& question) const {
-  WriteLines(title_ + ": " + EscapeControls(TerminalText(question)));
+  WriteLines(title_ + ": " + EscapeControls(TerminalText(question, codePage_)));
   std::string answer;
   if (!system_.ReadLine(answer)) {
     system_.WriteAll(STDERR_FILENO, "\n");

@@ -10,12 +10,14 @@
 
 #include "command/system.h"
 #include "common/user_interface.h"
+#include "platform/code_page.h"
 
 namespace command {
 
 class Terminal {
  public:
-  Terminal(std::string title, System& system);
+  // The texts shown go out in `codePage`.
+  Terminal(std::string title, const platform::CodePage& codePage, System& system);
 
   // `subject` (the argument the message is about) may be empty. Control
   // characters are shown escaped, so that a name cannot split or colour the
@@ -44,6 +46,7 @@ class Terminal {
   void ClearProgressLocked() const;
 
   std::string title_;
+  platform::CodePage codePage_;
   System& system_;
   bool stderrIsTerminal_;
   bool stdoutIsPipe_;
@@ -51,13 +54,14 @@ class Terminal {
   mutable bool progressShown_ = false;
 };
 
-// A message as the terminal shows it after "title: subject: ", without its
-// line end.
-std::string MessageLine(const UiText& text);
+// A message as the terminal shows it after "title: subject: ", in
+// `codePage`, without its line end.
+std::string MessageLine(const UiText& text, const platform::CodePage& codePage);
 // A report as the terminal shows it after "title: subject: ": one line per
 // line of the report, after "caption: ", without their line ends; the
 // report's trailing line ends add no empty lines.
-std::vector<std::string> ReportLines(const UiText& text, const UiText& caption);
+std::vector<std::string> ReportLines(const UiText& text, const UiText& caption,
+                                     const platform::CodePage& codePage);
 
 // The first `columns` columns of `line` (UTF-8 aware: a character is never
 // cut, and one character takes one column; wide characters count twice).

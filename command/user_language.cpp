@@ -101,11 +101,11 @@ std::string InUserLanguage(std::string_view ownText) {
   return translated ? *translated : std::string(ownText);
 }
 
-std::string TerminalText(const UiText& text) {
+std::string TerminalText(const UiText& text, const platform::CodePage& codePage) {
   std::string bytes;
   for (const UiText::Piece& piece : text.pieces())
     bytes += piece.encoding == UiText::Encoding::kOwnUtf8
-                 ? platform::posix::OwnTextToCodePage(InUserLanguage(piece.bytes))
+                 ? platform::posix::OwnTextToCodePage(InUserLanguage(piece.bytes), codePage)
                  : piece.bytes;
   return bytes;
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "common/ui_text.h"
+#include "platform/code_page.h"
 
 namespace command {
 
@@ -41,7 +42,7 @@ const MessageCatalog* UserCatalog();
 std::string InUserLanguage(std::string_view ownText);
 
 // A text for the terminal: the program's own pieces in the user's language,
-// all of it in the system code page.
-std::string TerminalText(const UiText& text);
+// all of it in `codePage` (where the other pieces are already).
+std::string TerminalText(const UiText& text, const platform::CodePage& codePage);
 
 }  // namespace command

@@ -48,7 +48,7 @@ const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener) {
   try {
     const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
-    TextNotes text;
+    TextNotes text(platform::CodePage::Utf8());
     WalkDeck(*parts, {TextNotes::kNeeds}, text);
     std::string bytes = text.Take();
     parts->Close();

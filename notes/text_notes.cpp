@@ -14,7 +14,8 @@ void TextNotes::Slide(const SlideRecord& slide) {
   if (slide.notesMissing)
     lines_.push_back(kNotesNotFoundMarker);
   else if (platform::FileContent* part = slide.notesPart)
-    lines_.push_back(CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes()))));
+    lines_.push_back(CleanNotesText(
+        PartToAnsi(*part, TextAfterFirstLine(part->bytes()), converter_), converter_.codePage()));
   else
     lines_.emplace_back();
 }

@@ -63,7 +63,6 @@ orvpy::DeckResult Released(const Call& call) {
 PYBIND11_MODULE(_core, m) {
   m.doc() = "Native part of orvindalmquessa; use the package's functions.";
   m.attr("version") = ORV_VERSION;
-  m.attr("code_page") = orvpy::TextCodePage();
   m.def(
       "read_path",
       [](const py::bytes& path, bool skipHidden) {

@@ -29,9 +29,7 @@ a linked notes part that is missing from the archive) is on the deck's
 
 from __future__ import annotations
 
-import codecs
 import dataclasses
-import locale
 import os
 import warnings
 from typing import BinaryIO, List, Optional, Union
@@ -131,20 +129,9 @@ _FAILURES = {
 }
 
 
-def _text_encoding() -> str:
-    # The core writes its texts in the locale's code page, as the command
-    # does; under a locale that knows only ASCII, in UTF-8.
-    try:
-        return codecs.lookup(_core.code_page).name
-    except LookupError:
-        return locale.getencoding()
-
-
-_ENCODING = _text_encoding()
-
-
 def _decode(raw: bytes) -> str:
-    return raw.decode(_ENCODING, "replace")
+    # The core gives every text in UTF-8, whatever the locale.
+    return raw.decode("utf-8", "replace")
 
 
 def _call(source: Source, on_path, on_bytes):

@@ -63,7 +63,7 @@ Run NotesThrough(Source source, const std::string& deck) {
   Run run;
   try {
     const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
-    TextNotes text;
+    TextNotes text(platform::SystemCodePage());
     WalkDeck(*parts, {TextNotes::kNeeds}, text);
     if (std::string bytes = text.Take(); !bytes.empty()) run.notes = std::move(bytes);
     parts->Close();
