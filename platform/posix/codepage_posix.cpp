@@ -19,8 +19,6 @@
 
 namespace {
 
-enum class Kind { kUtf8, kOther };
-
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
 
 // Upper case without separators, so that "Shift_JIS", "SHIFT-JIS" and
