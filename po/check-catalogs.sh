@@ -7,7 +7,7 @@ set -eu
 xgettext=$1 msgcmp=$2 template=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-sources=$(find common platform notes archive app command -name '*.cpp' -o -name '*.h' | grep -v win32 | sort)
+sources=$(find common platform notes archive messages app command -name '*.cpp' -o -name '*.h' | grep -v win32 | sort)
 "$xgettext" --from-code=UTF-8 -k -kOwn -L C++ -o "$template" $sources
 for po in po/*.po; do
   "$msgcmp" "$po" "$template"

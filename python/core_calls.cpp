@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "command/terminal.h"
+#include "messages/message_lines.h"
 #include "notes/deck_read.h"
 #include "notes/text_notes.h"
 #include "platform/platform.h"
@@ -23,11 +23,11 @@ class CollectingUi : public UserInterface {
  public:
   explicit CollectingUi(std::vector<std::string>& lines) : lines_(lines) {}
   void ShowMessage(const UiText& text) override {
-    lines_.push_back(command::MessageLine(text, Utf8()));
+    lines_.push_back(messages::MessageLine(text, Utf8()));
   }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : command::ReportLines(text, caption, Utf8()))
+    for (std::string& line : messages::ReportLines(text, caption, Utf8()))
       lines_.push_back(std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
@@ -65,8 +65,8 @@ Failure FailureOf(DeckFault fault) {
 }
 
 // The deck read into `sink` as the command reads it; false, with the
-// failure in `result`, when it gave nothing.
-// No character is ever replaced: UTF-8 has a place for every one.
+// failure in `result`, when it gave nothing. No character is ever
+// replaced: UTF-8 has a place for every one.
 bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResult& result) {
   CollectingUi ui(result.problems);
   options.reports = &ui;  // what the walk reports (a missing notes part) is a problem too
@@ -77,7 +77,7 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   } catch (const DeckError& error) {
     result.failure = FailureOf(error.fault());
     result.error = error.code();
-    result.reason = command::MessageLine(error.text(), Utf8());
+    result.reason = messages::MessageLine(error.text(), Utf8());
     return false;
   }
   return true;
