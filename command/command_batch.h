@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "command/command_switches.h"
-#include "command/system.h"
 #include "platform/code_page.h"
+#include "platform/standard_streams.h"
 
 namespace command {
 
@@ -17,6 +17,7 @@ namespace command {
 // signal that came during the run ends the process as that signal would,
 // once the run has put away what it made.
 int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-                    const std::string& title, const platform::CodePage& codePage, System& system);
+                    const std::string& title, const platform::CodePage& codePage,
+                    platform::StandardStreams& streams);
 
 }  // namespace command

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "command/in_order.h"
-#include "command/signals.h"
 #include "concurrency/thread.h"
+#include "platform/signals.h"
+#include "platform/system_reasons.h"
 
 namespace command {
 namespace {
+
+using platform::PendingSignal;
 
 // A deck's boxes, kept in argument order.
 class OrderedUi : public UserInterface {
@@ -108,9 +109,9 @@ class Batch {
     order_.Say(index, [this, shown, bytes = std::move(bytes)] {
       if (PendingSignal() != 0) return;
       const Status written = setup_.terminal.WriteOutput(bytes);
-      if (written.ok() || written.code() == EINTR) return;
-      if (written.code() == EPIPE) {
-        NoteSignal(SIGPIPE);
+      if (written.ok() || platform::IsInterrupted(written)) return;
+      if (platform::IsBrokenPipe(written)) {
+        platform::NoteBrokenPipe();
         return;
       }
       setup_.terminal.ShowMessage(UiText::Narrow(shown), UiText::Own("標準出力に書き込めません: ") +
@@ -148,7 +149,7 @@ void DriveBatch(const std::vector<BatchItem>& items, const DriveSetup& setup, Ba
   Batch batch(items, setup, tally);
   const unsigned threads =
       static_cast<unsigned>(std::min<std::size_t>(std::max(1u, setup.jobs), items.size()));
-  EndCounter ended;
+  platform::EndCounter ended;
   {
     std::vector<concurrency::Thread> workers(threads);
     for (concurrency::Thread& worker : workers) {

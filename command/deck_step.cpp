@@ -3,9 +3,9 @@
 #include "archive/seven_zip_route.h"
 #include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
-#include "command/signals.h"
 #include "common/app_error.h"
 #include "notes/deck_read.h"
+#include "platform/signals.h"
 
 namespace command {
 namespace {
@@ -192,7 +192,7 @@ void TellOutcome(NotesEnd notes, const NotesTarget& target, const DeckEntry& dec
 }  // namespace
 
 void StopIfSignalled() {
-  if (PendingSignal() != 0) throw RunInterrupted{};
+  if (platform::PendingSignal() != 0) throw RunInterrupted{};
 }
 
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,

@@ -7,16 +7,17 @@
 #include <mutex>
 #include <string>
 
-#include "command/system.h"
 #include "common/user_interface.h"
 #include "platform/code_page.h"
+#include "platform/standard_streams.h"
 
 namespace command {
 
 class Terminal {
  public:
   // The texts shown go out in `codePage`.
-  Terminal(std::string title, const platform::CodePage& codePage, System& system);
+  Terminal(std::string title, const platform::CodePage& codePage,
+           platform::StandardStreams& streams);
 
   // `subject` (the argument the message is about) may be empty. Control
   // characters are shown escaped, so that a name cannot split or colour the
@@ -46,7 +47,7 @@ class Terminal {
 
   std::string title_;
   platform::CodePage codePage_;
-  System& system_;
+  platform::StandardStreams& streams_;
   bool stderrIsTerminal_;
   bool stdoutIsPipe_;
   mutable std::mutex mutex_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/status.h"
 #include "common/user_path.h"
 
 namespace platform::output {
@@ -14,8 +15,9 @@ namespace platform::output {
 class File {
  public:
   virtual ~File() = default;
-  // Writes all of `size` bytes; false when that fails.
-  virtual bool Write(const char* data, std::size_t size) = 0;
+  // Writes all of `size` bytes; the system's reason, taken where the write
+  // failed, when that fails.
+  virtual Status Write(const char* data, std::size_t size) = 0;
   // False when the data may not have reached the file.
   virtual bool Close() = 0;
 };

@@ -32,19 +32,23 @@ std::string output::TemporaryName(unsigned n) {
 
 namespace {
 
-// Writes the file's content; false when that fails.
-using ContentWriter = std::function<bool(output::File& file)>;
+// Writes the file's content; the failed write's reason when that fails.
+using ContentWriter = std::function<Status(output::File& file)>;
 
-bool WriteAndClose(output::File& file, const ContentWriter& write) {
-  const bool written = write(file);
+// False when the content may not have reached the file; `written` is then
+// the failed write's reason, or Ok when the close failed.
+bool WriteAndClose(output::File& file, const ContentWriter& write, Status& written) {
+  written = write(file);
   const bool closed = file.Close();
-  return written && closed;
+  return written.ok() && closed;
 }
 
 // The failure as the user is told: where the platform names the system's
-// reason, the file in quotes and the reason after it.
-UiText SaveFailure(const UserPath& path, bool created) {
-  const std::string reason = output::LastFailureReason();
+// reason, the file in quotes and the reason after it: a failed write's own
+// (`written`), else the reason of the primitive that just failed.
+UiText SaveFailure(const UserPath& path, bool created, const Status& written = Status::Ok()) {
+  std::string reason = output::LastFailureReason();
+  if (!reason.empty() && !written.ok()) reason = written.reason();
   if (reason.empty())
     return created ? UiText::Own("ファイル ") + path.Shown() + UiText::Own(" を作成できません")
                    : UiText::Own("ストリームへの書き込みエラー");
@@ -60,15 +64,16 @@ void Save(const UserPath& path, const ContentWriter& write) {
   const UserPath target = output::FinalTarget(path);
 
   UserPath temporary;
+  Status written;
   std::unique_ptr<output::File> file = output::CreateTemporaryBeside(target, temporary);
   if (!file) {
     file = output::OpenForOverwrite(target);
     if (!file) throw AppError(SaveFailure(path, true));
-    if (!WriteAndClose(*file, write)) throw AppError(SaveFailure(path, false));
+    if (!WriteAndClose(*file, write, written)) throw AppError(SaveFailure(path, false, written));
     return;
   }
-  if (!WriteAndClose(*file, write)) {
-    const UiText failure = SaveFailure(path, false);
+  if (!WriteAndClose(*file, write, written)) {
+    const UiText failure = SaveFailure(path, false, written);
     output::RemoveFile(temporary);
     throw AppError(failure);
   }
@@ -83,8 +88,12 @@ void Save(const UserPath& path, const ContentWriter& write) {
 
 void SaveLines(const UserPath& path, const std::vector<std::string>& lines) {
   Save(path, [&lines](output::File& file) {
-    return WriteLinesTo(
-        lines, [&file](const char* data, std::size_t size) { return file.Write(data, size); });
+    Status written;
+    WriteLinesTo(lines, [&file, &written](const char* data, std::size_t size) {
+      written = file.Write(data, size);
+      return written.ok();
+    });
+    return written;
   });
 }
 

@@ -54,8 +54,8 @@ class FileDescriptor {
 class DescriptorFile : public output::File {
  public:
   explicit DescriptorFile(int fd) : fd_(fd) {}
-  bool Write(const char* data, std::size_t size) override {
-    return posix::WriteAll(fd_.get(), {data, size}).ok();
+  Status Write(const char* data, std::size_t size) override {
+    return posix::WriteAll(fd_.get(), {data, size});
   }
   bool Close() override { return ::close(fd_.release()) == 0; }
 

@@ -69,15 +69,17 @@ std::string FolderPart(const UserPath& path) {
   return path.bytes().substr(0, win32::FolderPartLength(path.bytes(), test));
 }
 
-bool WriteAll(HANDLE file, const char* data, std::size_t size) {
+Status WriteAll(HANDLE file, const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 20));
     DWORD written = 0;
-    if (!::WriteFile(file, data + done, chunk, &written, nullptr) || written == 0) return false;
+    if (!::WriteFile(file, data + done, chunk, &written, nullptr))
+      return SystemError(::GetLastError());
+    if (written == 0) return SystemError(ERROR_WRITE_FAULT);
     done += written;
   }
-  return true;
+  return Status::Ok();
 }
 
 }  // namespace
@@ -131,7 +133,7 @@ namespace {
 class HandleFile : public File {
  public:
   explicit HandleFile(HANDLE handle) : file_(handle) {}
-  bool Write(const char* data, std::size_t size) override {
+  Status Write(const char* data, std::size_t size) override {
     return WriteAll(file_.get(), data, size);
   }
   bool Close() override { return file_.Close(); }

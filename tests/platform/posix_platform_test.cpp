@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "common/app_error.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 #include "platform/posix/library_posix.h"
@@ -106,6 +107,16 @@ TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
   platform::SystemFileSystem().SaveLines(UserPath(path), {});
   EXPECT_EQ(fs::file_size(path), 0u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A write that fails says why itself: nothing after it is asked for the
+// reason.
+TEST(Files, AFailedWriteCarriesItsOwnReason) {
+  const std::unique_ptr<platform::output::File> full =
+      platform::output::OpenForOverwrite(UserPath("/dev/full"));
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->Write("notes", 5).code(), ENOSPC);
+  EXPECT_TRUE(full->Write("", 0).ok());
 }
 
 TEST(Files, ContentOfMappedAndEmptyFiles) {
