@@ -44,9 +44,9 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 }
 
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
-                  platform::FileSystem& files) {
+                  platform::FileSystem& files, const platform::CodePage& codePage) {
   const std::unique_ptr<DeckSource> source = UnpackedSource(deckPath, open, files);
-  TextNotes text;
+  TextNotes text(codePage);
   const DeckOutcome outcome =
       ReadDeck(*source, {TextNotes::kNeeds}, text, [&](const DeckOutcome& walked) {
         // When nothing came out of the deck (the archiver has said why),
@@ -63,14 +63,15 @@ void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInt
   if (outcome.end == DeckOutcome::End::kFailed) throw AppError(outcome.status.text());
 }
 
-DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files) {
+DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files,
+                             const platform::CodePage& codePage) {
   DeckPartsOpener open = UnpackingOpener(
       ScratchFolderIn(platform::ProgramFolder()),
       [&ui, &files](const std::string& archivePath, const std::string& folder) {
         return ExtractArchive(archivePath, folder, ui, files);
       },
       ui, files);
-  return [open = std::move(open), &ui, &files](const UserPath& deckPath) {
-    ExtractNotes(deckPath, open, ui, files);
+  return [open = std::move(open), &ui, &files, codePage](const UserPath& deckPath) {
+    ExtractNotes(deckPath, open, ui, files, codePage);
   };
 }

@@ -28,13 +28,15 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 
 // One deck as the program runs it, through the deck pipeline: its parts
 // from `open`, the notes file's text written beside it (deck path +
-// ".txt"). An existing file is replaced only after the user's OK, and never
-// by nothing (a deck without slides). Raises AppError with the reason on
-// the first failure, as the batch ends there; an unpacked folder then stays.
+// ".txt") in `codePage`. An existing file is replaced only after the
+// user's OK, and never by nothing (a deck without slides). Raises AppError
+// with the reason on the first failure, as the batch ends there; an
+// unpacked folder then stays.
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
-                  platform::FileSystem& files);
+                  platform::FileSystem& files, const platform::CodePage& codePage);
 
 // The deck runner of the program itself: the scratch folder in the program's
 // own folder, the archiver libraries, `ui` for every box and `files` for every file
-// operation. Both must outlive the runner.
-DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files);
+// operation, the notes in `codePage`. Both must outlive the runner.
+DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files,
+                             const platform::CodePage& codePage);

@@ -157,12 +157,11 @@ class CommandDeck {
       result.end = DeckEnd::kFailed;
       return result;
     }
-    platform::TakeReplacedCharacterCount();
     const DeckOutcome outcome = ReadNotes(*target, result.end);
     result.reported = ui_.reported();
     // The notes hold "?" where the locale's character set had no place for
     // a character.
-    if (outcome.end != DeckOutcome::End::kFailed && TellReplacedCharacters(ui_))
+    if (outcome.end != DeckOutcome::End::kFailed && TellReplacedCharacters(replaced_, ui_))
       result.reported = true;
     switch (outcome.end) {
       case DeckOutcome::End::kRead:
@@ -200,11 +199,12 @@ class CommandDeck {
   // target under the overwrite rule.
   DeckOutcome ReadNotes(const NotesTarget& target, DeckEnd& end) {
     const NotesFormat& format = *settings_.switches.format;
-    const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck_.shown);
+    const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck_.shown, settings_.codePage);
     StoppingSource source(OpenSource());
     try {
       return ReadDeck(source, {format.needs, settings_.switches.skipHidden, &ui_}, *writer,
                       [&](const DeckOutcome& walked) {
+                        replaced_ = writer->replacedCharacters();
                         // Never an existing file replaced by nothing.
                         if (walked.end == DeckOutcome::End::kRead) Deliver(target, *writer, end);
                         return Status::Ok();
@@ -238,6 +238,7 @@ class CommandDeck {
   StoppingFiles files_;
   ReportNotingUi ui_;
   NotesEnd notes_ = NotesEnd::kWritten;
+  std::size_t replaced_ = 0;  // characters the code page had no place for
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener) {
   const OpenedDeck opened = opener(UserPath(deck));
   if (!opened.ok()) return std::nullopt;
-  TextNotes text;
+  TextNotes text(platform::CodePage::Utf8());
   if (!WalkDeck(*opened.value, {TextNotes::kNeeds}, text).ok()) return std::nullopt;
   std::string bytes = text.Take();
   opened.value->Close();

@@ -37,6 +37,9 @@ class NotesWriter : public SlideSink {
   virtual void SaveAs(const UserPath& path, platform::FileSystem& files) {
     files.SaveBytes(path, Take());
   }
+  // The characters its code page had no place for, written as "?"; 0 for a
+  // format whose text is UTF-8.
+  virtual std::size_t replacedCharacters() const { return 0; }
 };
 
 struct WalkOptions {

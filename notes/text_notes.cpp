@@ -17,7 +17,8 @@ Status TextNotes::Slide(const SlideRecord& slide) {
   } else if (platform::FileContent* part = slide.notesPart) {
     // The conversion and the cleaning still raise their failures.
     try {
-      lines_.push_back(CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes()))));
+      lines_.push_back(CleanNotesText(
+          PartToAnsi(*part, TextAfterFirstLine(part->bytes()), converter_), converter_.codePage()));
     } catch (const AppError& error) {
       return Status::Failure(Fault::kOther, error.text());
     }

@@ -8,11 +8,14 @@
 
 #include "notes/deck_walk.h"
 
-// The format's writer: collects the file's bytes as the walk hands it the
-// slides. A failure when a notes part's text cannot be converted.
+// The format's writer: collects the file's bytes, in `codePage`, as the walk
+// hands it the slides. A failure when a notes part's text cannot be
+// converted.
 class TextNotes : public NotesWriter {
  public:
   static constexpr SlideNeeds kNeeds = {.text = true};  // the number and notes part alone
+
+  explicit TextNotes(const platform::CodePage& codePage) : converter_(codePage) {}
 
   Status Slide(const SlideRecord& slide) override;
   std::string Take() override;
@@ -22,8 +25,12 @@ class TextNotes : public NotesWriter {
     files.SaveLines(path, lines_);
     lines_.clear();
   }
+  // The characters of the notes so far that the code page had no place
+  // for, each written as "?".
+  std::size_t replacedCharacters() const override { return converter_.replaced(); }
 
  private:
+  platform::NarrowConverter converter_;
   std::vector<std::string> lines_;
 };
 

@@ -1,28 +1,34 @@
 #include "core_calls.h"
 
-#include <clocale>
 #include <utility>
 
 #include "messages/message_lines.h"
-#include "messages/terminal_text.h"
 #include "notes/text_notes.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
-#include "pipeline/replaced_characters.h"
 #include "platform/platform.h"
 
 namespace orvpy {
 namespace {
+
+// Every text goes to Python in UTF-8, whatever the host's locale, which the
+// module never reads.
+const platform::CodePage& Utf8() {
+  static const platform::CodePage utf8 = platform::CodePage::Utf8();
+  return utf8;
+}
 
 // Gathers what the core shows about one deck as the command's lines after
 // "orvindalmquessa: DECK: ", one per line.
 class CollectingUi : public UserInterface {
  public:
   explicit CollectingUi(std::vector<std::string>& lines) : lines_(lines) {}
-  void ShowMessage(const UiText& text) override { lines_.push_back(messages::MessageLine(text)); }
+  void ShowMessage(const UiText& text) override {
+    lines_.push_back(messages::MessageLine(text, Utf8()));
+  }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : messages::ReportLines(text, caption))
+    for (std::string& line : messages::ReportLines(text, caption, Utf8()))
       lines_.push_back(std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
@@ -62,11 +68,11 @@ Failure FailureOf(Fault fault) {
 }
 
 // The deck read into `sink` as the command reads it; false, with the
-// failure in `result`, when it gave nothing.
+// failure in `result`, when it gave nothing. No character is ever
+// replaced: UTF-8 has a place for every one.
 bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResult& result) {
   CollectingUi ui(result.problems);
   options.reports = &ui;  // what the walk reports (a missing notes part) is a problem too
-  platform::TakeReplacedCharacterCount();
   // A deck in memory goes by "<bytes>" in the reader's reports.
   const std::unique_ptr<::DeckSource> source =
       deck.bytes ? InMemorySource(*deck.bytes, "<bytes>", ui)
@@ -75,10 +81,9 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   if (outcome.end != DeckOutcome::End::kRead) {
     result.failure = FailureOf(outcome.status.kind());
     result.error = outcome.status.code();
-    result.reason = messages::MessageLine(outcome.status.text());
+    result.reason = messages::MessageLine(outcome.status.text(), Utf8());
     return false;
   }
-  TellReplacedCharacters(ui);
   return true;
 }
 
@@ -94,17 +99,9 @@ DeckResult ReadRecords(const DeckSource& deck, bool skipHidden) {
 
 DeckResult ReadText(const DeckSource& deck) {
   DeckResult result;
-  TextNotes writer;
+  TextNotes writer(Utf8());
   if (Read(deck, {TextNotes::kNeeds, false}, writer, result)) result.text = writer.Take();
   return result;
-}
-
-std::string TextCodePage() {
-  const char* current = std::setlocale(LC_ALL, nullptr);
-  const std::string host = current != nullptr ? current : "C";
-  std::string name = messages::TerminalCodePage();
-  std::setlocale(LC_ALL, host.c_str());
-  return name;
 }
 
 }  // namespace orvpy

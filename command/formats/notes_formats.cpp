@@ -32,11 +32,13 @@ class RecordsWriter : public NotesWriter {
 };
 
 template <RenderSlides render>
-std::unique_ptr<NotesWriter> Records(std::string_view deck) {
+std::unique_ptr<NotesWriter> Records(std::string_view deck, const platform::CodePage&) {
   return std::make_unique<RecordsWriter<render>>(deck);
 }
 
-std::unique_ptr<NotesWriter> Text(std::string_view) { return std::make_unique<TextNotes>(); }
+std::unique_ptr<NotesWriter> Text(std::string_view, const platform::CodePage& codePage) {
+  return std::make_unique<TextNotes>(codePage);
+}
 
 // Records that name their deck on every line need no header.
 std::string NoHeader(std::string_view) { return {}; }

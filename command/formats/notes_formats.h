@@ -18,8 +18,10 @@ struct NotesFormat {
   // The text before a deck's notes on a shared standard output ("" for
   // none); `deck` is the deck as the user named it.
   std::string (*streamHeader)(std::string_view deck);
-  // A new writer for one deck.
-  std::unique_ptr<NotesWriter> (*makeWriter)(std::string_view deck);
+  // A new writer for one deck, whose text (if the format has its own code
+  // page) is in `codePage`.
+  std::unique_ptr<NotesWriter> (*makeWriter)(std::string_view deck,
+                                             const platform::CodePage& codePage);
 };
 
 // Every format; the first is the default (the notes file's text).

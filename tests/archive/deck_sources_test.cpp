@@ -62,7 +62,7 @@ Run NotesThrough(Source source, const std::string& deck) {
   }
   Run run;
   if (const OpenedDeck opened = opener(UserPath(deck)); opened.ok()) {
-    TextNotes text;
+    TextNotes text(platform::SystemCodePage());
     const bool walked = WalkDeck(*opened.value, {TextNotes::kNeeds}, text).ok();
     if (std::string bytes = text.Take(); walked && !bytes.empty()) run.notes = std::move(bytes);
     opened.value->Close();

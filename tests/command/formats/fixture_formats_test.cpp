@@ -63,7 +63,8 @@ class Records : public SlideSink {
 std::string Written(DeckParts& parts, std::string_view format) {
   for (const NotesFormat& f : NotesFormats()) {
     if (f.name != format) continue;
-    const std::unique_ptr<NotesWriter> writer = f.makeWriter("sections-hidden.pptx");
+    const std::unique_ptr<NotesWriter> writer =
+        f.makeWriter("sections-hidden.pptx", platform::CodePage::Utf8());
     EXPECT_TRUE(WalkDeck(parts, {f.needs}, *writer).ok());
     return writer->Take();
   }
