@@ -7,7 +7,7 @@
 #include "archive/unit_archive.h"
 #include "archive/unpacked_deck.h"
 #include "common/app_error.h"
-#include "notes/text_notes.h"
+#include "formats/text/text_notes.h"
 #include "platform/platform.h"
 
 void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
@@ -44,16 +44,22 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
                   platform::FileSystem& files) {
   const std::unique_ptr<DeckParts> parts = open(deckPath);
-  TextNotes text;
+  // The notes go to the file as the walk goes; it takes the old file's
+  // place only once the user has had the say, and a failed write is told
+  // then, as it always was.
+  const UserPath notesPath = deckPath + ".txt";
+  const std::unique_ptr<platform::PendingFile> notes = files.NewPendingFile(notesPath);
+  platform::FailureAtCommit output(*notes);
+  TextNotes text(output);
   const WalkEnd walked = WalkDeck(*parts, {TextNotes::kNeeds}, text);
   // When nothing came out of the deck (the archiver has said why), notes
   // written earlier are worth more than an empty file.
-  const UserPath notesPath = deckPath + ".txt";
   const bool exists = files.FileExists(notesPath);
   if (!(exists && !walked.anySlide) &&
       (!exists ||
-       ui.Confirm(deckPath.Shown() + UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
-    text.SaveAs(notesPath, files);
+       ui.Confirm(deckPath.Shown() + UiText::Own(".txtはすでに存在しますが、上書きしますか?"))) &&
+      !notes->Commit().ok())
+    throw AppError(notes->FailureText());
   parts->Close();
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "command/formats/notes_formats.h"
 #include "common/ui_text.h"
+#include "formats/notes_formats.h"
 
 namespace command {
 

@@ -5,6 +5,7 @@
 #include "archive/unzip_route.h"
 #include "command/signals.h"
 #include "common/app_error.h"
+#include "common/byte_output.h"
 #include "notes/deck_read.h"
 
 namespace command {
@@ -34,22 +35,13 @@ class ReportNotingUi : public UserInterface {
 };
 
 // The run's file system, which stops the run at the next part read from an
-// unpacked deck or notes file saved once a signal came; a notes file being
-// saved is saved whole first.
+// unpacked deck once a signal came.
 class StoppingFiles : public platform::FileSystemWrapper {
  public:
   using FileSystemWrapper::FileSystemWrapper;
   std::unique_ptr<platform::FileContent> OpenFileContentIfFile(const UserPath& path) override {
     StopIfSignalled();
     return target().OpenFileContentIfFile(path);
-  }
-  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
-    StopIfSignalled();
-    target().SaveLines(path, lines);
-  }
-  void SaveBytes(const UserPath& path, std::string_view bytes) override {
-    StopIfSignalled();
-    target().SaveBytes(path, bytes);
   }
 };
 
@@ -151,21 +143,39 @@ NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const N
                     DeckEnd& end) {
   const NotesFormat& format = *settings.switches.format;
   const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files);
-  const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck.shown);
-  const bool read =
-      WalkOpenDeck(*parts, {format.needs, settings.switches.skipHidden, &ui}, *writer);
-  // Never an existing file replaced by nothing.
+  const WalkOptions options{format.needs, settings.switches.skipHidden, &ui};
   NotesEnd notes = NotesEnd::kWritten;
-  if (!read) {
-    notes = NotesEnd::kNothingRead;
-  } else if (target.streamed) {
-    // Several decks' notes in one stream: each after the format's header.
-    voice.writeNotes((settings.withHeaders ? format.streamHeader(deck.shown) : std::string()) +
-                     writer->Take());
-  } else if (files.FileExists(target.path) && !ReplaceExisting(target.path, settings, ui, end)) {
-    notes = NotesEnd::kKept;
+  if (target.streamed) {
+    // Held until the deck has ended, then passed on in argument order: a
+    // deck that fails half-way puts nothing on the stream. Several decks'
+    // notes in one stream each follow the format's header; where the
+    // stream begins and ends is the batch's (DeckVoice::writeNotes).
+    StringOutput held;
+    if (settings.withHeaders) (void)held.Write(format.deckHeader(deck.shown));
+    const std::unique_ptr<SlideSink> writer = format.makeWriter(deck.shown, held);
+    if (WalkOpenDeck(*parts, options, *writer))
+      voice.writeNotes(held.Take());
+    else
+      notes = NotesEnd::kNothingRead;
   } else {
-    writer->SaveAs(target.path, files);
+    // Written to the file as the walk goes; its failure is told after the
+    // question, and never an existing file replaced by nothing.
+    const std::unique_ptr<platform::PendingFile> file = files.NewPendingFile(target.path);
+    platform::FailureAtCommit output(*file);
+    (void)output.Write(format.outputBegin);
+    const std::unique_ptr<SlideSink> writer = format.makeWriter(deck.shown, output);
+    const bool read = WalkOpenDeck(*parts, options, *writer);
+    (void)output.Write(format.outputEnd);
+    if (!read) {
+      notes = NotesEnd::kNothingRead;
+    } else if (files.FileExists(target.path) && !ReplaceExisting(target.path, settings, ui, end)) {
+      notes = NotesEnd::kKept;
+    } else {
+      // A notes file is put in place whole or not at all, also when a
+      // signal came.
+      StopIfSignalled();
+      if (!file->Commit().ok()) throw AppError(file->FailureText());
+    }
   }
   parts->Close();
   return notes;

@@ -19,9 +19,9 @@
 #include "archive/in_place_deck.h"
 #include "archive/unpacked_deck.h"
 #include "common/app_error.h"
+#include "formats/text/text_notes.h"
 #include "fuzz_files.h"
 #include "fuzzed_zip.h"
-#include "notes/text_notes.h"
 #include "platform/platform.h"
 #include "zipreader/zip_reader.h"
 
@@ -48,9 +48,10 @@ const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener) {
   try {
     const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
-    TextNotes text;
+    StringOutput output;
+    TextNotes text(output);
     WalkDeck(*parts, {TextNotes::kNeeds}, text);
-    std::string bytes = text.Take();
+    std::string bytes = output.Take();
     parts->Close();
     if (bytes.empty()) return std::nullopt;
     return bytes;

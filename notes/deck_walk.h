@@ -22,20 +22,9 @@ struct SlideNeeds {
 class SlideSink {
  public:
   virtual ~SlideSink() = default;
-  virtual void Slide(const SlideRecord& slide) = 0;
-};
-
-// A sink that makes a notes file's bytes of the slides (a format's writer).
-class NotesWriter : public SlideSink {
- public:
-  // The bytes of the slides handed so far; the writer is empty afterwards.
-  virtual std::string Take() = 0;
-  // Saves what Take would give as the file `path` through `files` (which
-  // raise AppError on failure). A writer that holds its bytes in pieces
-  // saves them without joining them first.
-  virtual void SaveAs(const UserPath& path, platform::FileSystem& files) {
-    files.SaveBytes(path, Take());
-  }
+  // Takes one slide: a format's writer passes it on to its output as it
+  // comes. A failure (a write, a conversion) answers with its reason.
+  virtual Status Slide(const SlideRecord& slide) = 0;
 };
 
 struct WalkOptions {

@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "command/terminal.h"
+#include "common/byte_output.h"
+#include "formats/text/text_notes.h"
 #include "notes/deck_read.h"
-#include "notes/text_notes.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 
@@ -32,9 +33,10 @@ class CollectingUi : public UserInterface {
 class RecordSink : public SlideSink {
  public:
   explicit RecordSink(std::vector<orvpy::Slide>& slides) : slides_(slides) {}
-  void Slide(const SlideRecord& record) override {
+  Status Slide(const SlideRecord& record) override {
     slides_.push_back({record.number, record.title, record.section, record.hidden,
                        record.notes ? std::optional(record.notes->text) : std::nullopt});
+    return Status::Ok();
   }
 
  private:
@@ -88,8 +90,9 @@ DeckResult ReadRecords(const DeckSource& deck, bool skipHidden) {
 
 DeckResult ReadText(const DeckSource& deck) {
   DeckResult result;
-  TextNotes writer;
-  if (Read(deck, {TextNotes::kNeeds, false}, writer, result)) result.text = writer.Take();
+  StringOutput text;
+  TextNotes writer(text);
+  if (Read(deck, {TextNotes::kNeeds, false}, writer, result)) result.text = text.Take();
   return result;
 }
 

@@ -16,7 +16,7 @@
 #include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
 #include "common/app_error.h"
-#include "notes/text_notes.h"
+#include "formats/text/text_notes.h"
 #include "platform/platform.h"
 #include "support/deck_parts.h"
 #include "support/recording_ui.h"
@@ -63,9 +63,10 @@ Run NotesThrough(Source source, const std::string& deck) {
   Run run;
   try {
     const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
-    TextNotes text;
+    StringOutput output;
+    TextNotes text(output);
     WalkDeck(*parts, {TextNotes::kNeeds}, text);
-    if (std::string bytes = text.Take(); !bytes.empty()) run.notes = std::move(bytes);
+    if (std::string bytes = output.Take(); !bytes.empty()) run.notes = std::move(bytes);
     parts->Close();
   } catch (const AppError&) {
     run.notes.reset();

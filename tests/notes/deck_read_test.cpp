@@ -18,7 +18,10 @@ namespace {
 
 class Numbers : public SlideSink {
  public:
-  void Slide(const SlideRecord& slide) override { numbers.push_back(slide.number); }
+  Status Slide(const SlideRecord& slide) override {
+    numbers.push_back(slide.number);
+    return Status::Ok();
+  }
   std::vector<int> numbers;
 };
 

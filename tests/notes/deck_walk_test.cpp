@@ -68,10 +68,11 @@ MemoryDeckParts Deck() {
 // What a sink is handed, with whether each slide came with its notes part.
 class Recorded : public SlideSink {
  public:
-  void Slide(const SlideRecord& slide) override {
+  Status Slide(const SlideRecord& slide) override {
     slides.push_back(slide);
     withPart.push_back(slide.notesPart != nullptr);
     slides.back().notesPart = nullptr;
+    return Status::Ok();
   }
   std::vector<SlideRecord> slides;
   std::vector<bool> withPart;

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "command/formats/notes_formats.h"
+#include "common/byte_output.h"
+#include "formats/notes_formats.h"
+#include "formats/text/text_notes.h"
 #include "notes/deck_walk.h"
-#include "notes/text_notes.h"
 #include "support/temp_folder.h"
 #include "zipreader/zip_reader.h"
 
@@ -50,9 +51,10 @@ class Records : public SlideSink {
   explicit Records(DeckParts& parts) {
     WalkDeck(parts, {{.facts = true, .dataNotes = true}}, *this);
   }
-  void Slide(const SlideRecord& slide) override {
+  Status Slide(const SlideRecord& slide) override {
     slides.push_back(slide);
     slides.back().notesPart = nullptr;  // gone once the call returns
+    return Status::Ok();
   }
   std::vector<SlideRecord> slides;
 };
@@ -61,9 +63,10 @@ class Records : public SlideSink {
 std::string Written(DeckParts& parts, std::string_view format) {
   for (const NotesFormat& f : NotesFormats()) {
     if (f.name != format) continue;
-    const std::unique_ptr<NotesWriter> writer = f.makeWriter("sections-hidden.pptx");
+    StringOutput output;
+    const std::unique_ptr<SlideSink> writer = f.makeWriter("sections-hidden.pptx", output);
     WalkDeck(parts, {f.needs}, *writer);
-    return writer->Take();
+    return output.Take();
   }
   ADD_FAILURE() << "no format " << format;
   return {};

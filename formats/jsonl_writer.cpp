@@ -1,4 +1,4 @@
-#include "command/formats/jsonl_writer.h"
+#include "formats/jsonl_writer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,36 +72,25 @@ void AppendJsonString(std::string_view text, std::string& out) {
 
 }  // namespace
 
-std::string JsonLines(std::string_view deckPath, const std::vector<SlideRecord>& slides) {
-  std::string out;
-  const std::string deck(deckPath);
-  // One reservation: growing a string of hundreds of megabytes would hold
-  // it twice for a moment.
-  std::size_t size = 0;
-  for (const SlideRecord& slide : slides)
-    size += 128 + deck.size() + (slide.title ? slide.title->size() : 0) +
-            (slide.section ? slide.section->size() : 0) +
-            (slide.notes ? slide.notes->text.size() + slide.notes->text.size() / 16 : 0);
-  out.reserve(size);
-  for (const SlideRecord& slide : slides) {
-    Json line;
-    line["deck"] = deck;
-    line["slide"] = slide.number;
-    line["title"] = OrNull(slide.title);
-    line["section"] = OrNull(slide.section);
-    line["hidden"] = slide.hidden;
-    const bool ownNotes = slide.notes && IsUtf8(slide.notes->text);
-    line["notes"] = slide.notes && !ownNotes ? Json(slide.notes->text) : Json(nullptr);
-    std::string dumped = line.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (ownNotes) {
-      dumped.resize(dumped.size() - std::string_view("null}").size());
-      out += dumped;
-      AppendJsonString(slide.notes->text, out);
-      out += '}';
-    } else {
-      out += dumped;
-    }
-    out += '\n';
+Status JsonLinesWriter::Slide(const SlideRecord& slide) {
+  Json line;
+  line["deck"] = deck_;
+  line["slide"] = slide.number;
+  line["title"] = OrNull(slide.title);
+  line["section"] = OrNull(slide.section);
+  line["hidden"] = slide.hidden;
+  const bool ownNotes = slide.notes && IsUtf8(slide.notes->text);
+  line["notes"] = slide.notes && !ownNotes ? Json(slide.notes->text) : Json(nullptr);
+  std::string out = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (ownNotes) {
+    out.resize(out.size() - std::string_view("null}").size());
+    // One reservation: growing a string of hundreds of megabytes would hold
+    // it twice for a moment.
+    const std::string& notes = slide.notes->text;
+    out.reserve(out.size() + notes.size() + notes.size() / 16 + 8);
+    AppendJsonString(notes, out);
+    out += '}';
   }
-  return out;
+  out += '\n';
+  return output_.Write(out);
 }

@@ -4,27 +4,22 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "common/byte_output.h"
 #include "notes/deck_walk.h"
 
-// The format's writer: collects the file's bytes as the walk hands it the
-// slides. Raises AppError when a notes part's text cannot be converted.
-class TextNotes : public NotesWriter {
+// The format's writer: passes each slide's lines on to its output as the
+// walk hands the slide over. Raises AppError when a notes part's text
+// cannot be converted.
+class TextNotes : public SlideSink {
  public:
   static constexpr SlideNeeds kNeeds = {.text = true};  // the number and notes part alone
 
-  void Slide(const SlideRecord& slide) override;
-  std::string Take() override;
-  // Saved line by line: a notes file of tens of megabytes is never held
-  // twice.
-  void SaveAs(const UserPath& path, platform::FileSystem& files) override {
-    files.SaveLines(path, lines_);
-    lines_.clear();
-  }
+  explicit TextNotes(ByteOutput& output) : output_(output) {}
+  Status Slide(const SlideRecord& slide) override;
 
  private:
-  std::vector<std::string> lines_;
+  ByteOutput& output_;
 };
 
 // The header line written before each slide's notes.
