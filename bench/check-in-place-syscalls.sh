@@ -26,7 +26,7 @@ done
 [ -f "$decks/text500.pptx" ] || { echo "no $decks/text500.pptx" >&2; exit 2; }
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF -DORV_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target orvindalmquessa message_catalogs >/dev/null
+cmake --build "$build" -j2 --target orvindalmquessa >/dev/null
 
 rm -rf "$work"
 mkdir -p "$work/decks" "$work/tmp"

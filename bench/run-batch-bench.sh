@@ -57,7 +57,7 @@ echo "== building Release in $build" >&2
 # A build folder that exists keeps its own settings.
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF -DORV_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target orvindalmquessa message_catalogs >/dev/null
+cmake --build "$build" -j2 --target orvindalmquessa >/dev/null
 
 if [ ! -d "$batch" ]; then
   [ -f "$decks/text500.pptx" ] || { echo "no $decks/text500.pptx to make the batch from" >&2; exit 2; }

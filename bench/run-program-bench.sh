@@ -63,7 +63,7 @@ echo "== building Release in $build" >&2
 # A build folder that exists keeps its own settings.
 [ -f "$build/CMakeCache.txt" ] ||
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF -DORV_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target orvindalmquessa unzip32_standin sevenzip32_standin message_catalogs >/dev/null
+cmake --build "$build" -j2 --target orvindalmquessa unzip32_standin sevenzip32_standin >/dev/null
 
 generated=()
 for n in small text500 media huge-notes; do

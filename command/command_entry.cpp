@@ -9,13 +9,14 @@
 #include "command/command_switches.h"
 #include "command/help_text.h"
 #include "command/system.h"
-#include "command/user_language.h"
+#include "messages/terminal_text.h"
 #include "platform/application_title.h"
 #include "platform/platform.h"
 
 namespace {
 
 using namespace command;
+using messages::TerminalText;
 
 constexpr int kUsageError = 2;
 

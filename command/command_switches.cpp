@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "command/control_escapes.h"
 #include "command/format_choices.h"
+#include "messages/control_escapes.h"
 
 namespace command {
 
@@ -83,7 +83,9 @@ const Entry* FindByName(std::span<const Entry> table, std::string_view name,
 }
 
 // The switch as typed, with control characters escaped.
-std::string Printable(const std::string& name) { return EscapeControls(name, EscapeStyle::kOctal); }
+std::string Printable(const std::string& name) {
+  return messages::EscapeControls(name, messages::EscapeStyle::kOctal);
+}
 
 // A complaint that names a switch, worded as getopt_long words it.
 UiText Quoted(std::string_view before, const std::string& name, std::string_view after = "'") {

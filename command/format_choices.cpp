@@ -7,11 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "command/user_language.h"
 #include "formats/notes_formats.h"
+#include "messages/user_language.h"
 
 namespace command {
 namespace {
+
+using messages::InUserLanguage;
 
 // The help's width in columns, and where the text of an entry starts.
 constexpr std::size_t kHelpWidth = 79;
@@ -25,7 +27,11 @@ using Values = std::initializer_list<std::pair<std::string_view, std::string>>;
 std::string Filled(std::string_view pattern, Values values) {
   std::string text = InUserLanguage(pattern);
   for (const auto& [name, value] : values) {
-    const std::string mark = "{" + std::string(name) + "}";
+    // Appended piece by piece: "{" + a temporary string makes g++ 12 warn
+    // (-Wrestrict) about the insert at its front, wrongly.
+    std::string mark = "{";
+    mark += name;
+    mark += '}';
     if (const std::size_t at = text.find(mark); at != std::string::npos)
       text.replace(at, mark.size(), value);
   }
@@ -36,7 +42,7 @@ std::string Filled(std::string_view pattern, Values values) {
 std::string InUserLanguage(const UiText& text) {
   std::string joined;
   for (const UiText::Piece& piece : text.pieces())
-    joined += piece.encoding == UiText::Encoding::kOwnUtf8 ? command::InUserLanguage(piece.bytes)
+    joined += piece.encoding == UiText::Encoding::kOwnUtf8 ? messages::InUserLanguage(piece.bytes)
                                                            : piece.bytes;
   return joined;
 }
@@ -91,7 +97,8 @@ std::string FittedEntry(std::string_view text) {
     const bool spaced = !lineStart && start > 0 && text[start - 1] == ' ';
     const std::size_t needed = (spaced ? 1 : 0) + Columns(word);
     if (!lineStart && column + needed > kHelpWidth) {
-      fitted += "\n" + std::string(kEntryColumn, ' ');
+      fitted += '\n';
+      fitted.append(kEntryColumn, ' ');
       column = kEntryColumn;
     } else if (spaced) {
       fitted += ' ';

@@ -6,7 +6,6 @@
 
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "command/system.h"
 #include "common/user_interface.h"
@@ -50,17 +49,5 @@ class Terminal {
   mutable std::mutex mutex_;
   mutable bool progressShown_ = false;
 };
-
-// A message as the terminal shows it after "title: subject: ", without its
-// line end.
-std::string MessageLine(const UiText& text);
-// A report as the terminal shows it after "title: subject: ": one line per
-// line of the report, after "caption: ", without their line ends; the
-// report's trailing line ends add no empty lines.
-std::vector<std::string> ReportLines(const UiText& text, const UiText& caption);
-
-// The first `columns` columns of `line` (UTF-8 aware: a character is never
-// cut, and one character takes one column; wide characters count twice).
-std::string FitToColumns(const std::string& line, unsigned columns);
 
 }  // namespace command

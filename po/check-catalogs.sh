@@ -8,7 +8,7 @@ set -eu
 xgettext=$1 msgcmp=$2 template=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-sources=$(find common platform notes archive formats app command -name '*.cpp' -o -name '*.h' | grep -v win32 | sort)
+sources=$(find common platform notes archive formats messages app command -name '*.cpp' -o -name '*.h' | grep -v win32 | sort)
 "$xgettext" --from-code=UTF-8 -k -kOwn -kFilled -kInUserLanguage -L C++ -o "$template" $sources
 for po in po/*.po; do
   "$msgcmp" "$po" "$template"

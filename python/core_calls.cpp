@@ -3,12 +3,12 @@
 #include <clocale>
 #include <utility>
 
-#include "command/terminal.h"
 #include "common/byte_output.h"
 #include "formats/text/text_notes.h"
+#include "messages/message_lines.h"
+#include "messages/terminal_text.h"
 #include "notes/deck_read.h"
 #include "platform/platform.h"
-#include "platform/posix/codepage_posix.h"
 
 namespace orvpy {
 namespace {
@@ -18,10 +18,11 @@ namespace {
 class CollectingUi : public UserInterface {
  public:
   explicit CollectingUi(std::vector<std::string>& lines) : lines_(lines) {}
-  void ShowMessage(const UiText& text) override { lines_.push_back(command::MessageLine(text)); }
+  void ShowMessage(const UiText& text) override { lines_.push_back(messages::MessageLine(text)); }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : command::ReportLines(text, caption)) lines_.push_back(std::move(line));
+    for (std::string& line : messages::ReportLines(text, caption))
+      lines_.push_back(std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
 
@@ -71,7 +72,7 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   } catch (const DeckError& error) {
     result.failure = FailureOf(error.fault());
     result.error = error.code();
-    result.reason = command::MessageLine(error.text());
+    result.reason = messages::MessageLine(error.text());
     return false;
   }
   TellReplacedCharacters(ui);
@@ -99,7 +100,7 @@ DeckResult ReadText(const DeckSource& deck) {
 std::string TextCodePage() {
   const char* current = std::setlocale(LC_ALL, nullptr);
   const std::string host = current != nullptr ? current : "C";
-  std::string name = platform::posix::CurrentCodePage();
+  std::string name = messages::TerminalCodePage();
   std::setlocale(LC_ALL, host.c_str());
   return name;
 }

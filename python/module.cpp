@@ -1,14 +1,17 @@
 // The bindings of the orvindalmquessa package's native part: argument and
-// result conversion only. The package's __init__.py turns the results into
-// its records, exceptions and warnings.
+// result conversion, the core's texts decoded, and a deck that gave no notes
+// raised as its failure's exception. The package's __init__.py turns the
+// results into its records and warnings.
 #include <Python.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core_calls.h"
+#include "failure_types.h"
 
 namespace py = pybind11;
 
@@ -31,15 +34,46 @@ class HeldBuffer {
   Py_buffer view_{};
 };
 
-// (failure, errno, reason, problems, slides or text) for __init__.py.
-py::tuple Outcome(const orvpy::DeckResult& result, py::object payload) {
+// The core's texts (reasons, problems, the notes file's text) as str: they
+// come in its code page, or where Python has no codec of that name, in the
+// locale's encoding.
+class Texts {
+ public:
+  Texts() : encoding_(CodecOf(orvpy::TextCodePage())) {}
+  py::str Decode(std::string_view bytes) const {
+    PyObject* text = PyUnicode_Decode(bytes.data(), static_cast<Py_ssize_t>(bytes.size()),
+                                      encoding_.c_str(), "replace");
+    if (text == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+  }
+
+ private:
+  static std::string CodecOf(const std::string& codePage) {
+    try {
+      return py::module_::import("codecs")
+          .attr("lookup")(codePage)
+          .attr("name")
+          .cast<std::string>();
+    } catch (py::error_already_set& error) {
+      if (!error.matches(PyExc_LookupError)) throw;
+    }
+    return py::module_::import("locale").attr("getencoding")().cast<std::string>();
+  }
+
+  std::string encoding_;
+};
+
+// (problems, payload) for __init__.py; a deck that gave no notes is raised.
+py::tuple Outcome(const Texts& texts, const orvpy::DeckResult& result, const py::object& name,
+                  py::object payload) {
+  if (result.failure != orvpy::Failure::kNone)
+    throw orvpy::DeckFailed{result.failure, result.error, texts.Decode(result.reason), name};
   py::list problems;
-  for (const std::string& line : result.problems) problems.append(py::bytes(line));
-  return py::make_tuple(static_cast<int>(result.failure), result.error, py::bytes(result.reason),
-                        problems, std::move(payload));
+  for (const std::string& line : result.problems) problems.append(texts.Decode(line));
+  return py::make_tuple(problems, std::move(payload));
 }
 
-py::tuple Records(const orvpy::DeckResult& result) {
+py::tuple Records(const Texts& texts, const orvpy::DeckResult& result, const py::object& name) {
   py::list slides;
   const auto text = [](const std::optional<std::string>& s) -> py::object {
     if (!s) return py::none();
@@ -49,7 +83,11 @@ py::tuple Records(const orvpy::DeckResult& result) {
   for (const orvpy::Slide& slide : result.slides)
     slides.append(py::make_tuple(slide.number, text(slide.title), text(slide.section), slide.hidden,
                                  text(slide.notes)));
-  return Outcome(result, slides);
+  return Outcome(texts, result, name, slides);
+}
+
+py::tuple NotesText(const Texts& texts, const orvpy::DeckResult& result, const py::object& name) {
+  return Outcome(texts, result, name, texts.Decode(result.text));
 }
 
 template <typename Call>
@@ -63,37 +101,37 @@ orvpy::DeckResult Released(const Call& call) {
 PYBIND11_MODULE(_core, m) {
   m.doc() = "Native part of orvindalmquessa; use the package's functions.";
   m.attr("version") = ORV_VERSION;
-  m.attr("code_page") = orvpy::TextCodePage();
+  const Texts texts;
+  orvpy::AddFailureTypes(m);
+  // `name` is what a failure's exception names as its filename (None for none).
   m.def(
       "read_path",
-      [](const py::bytes& path, bool skipHidden) {
+      [texts](const py::bytes& path, bool skipHidden, const py::object& name) {
         const orvpy::DeckSource deck{std::string(path), std::nullopt};
-        return Records(Released([&] { return orvpy::ReadRecords(deck, skipHidden); }));
+        return Records(texts, Released([&] { return orvpy::ReadRecords(deck, skipHidden); }), name);
       },
-      py::arg("path"), py::arg("skip_hidden"));
+      py::arg("path"), py::arg("skip_hidden"), py::arg("name"));
   m.def(
       "read_bytes",
-      [](const py::object& data, bool skipHidden) {
+      [texts](const py::object& data, bool skipHidden, const py::object& name) {
         const HeldBuffer held(data);
         const orvpy::DeckSource deck{{}, held.bytes()};
-        return Records(Released([&] { return orvpy::ReadRecords(deck, skipHidden); }));
+        return Records(texts, Released([&] { return orvpy::ReadRecords(deck, skipHidden); }), name);
       },
-      py::arg("data"), py::arg("skip_hidden"));
+      py::arg("data"), py::arg("skip_hidden"), py::arg("name"));
   m.def(
       "text_path",
-      [](const py::bytes& path) {
+      [texts](const py::bytes& path, const py::object& name) {
         const orvpy::DeckSource deck{std::string(path), std::nullopt};
-        const orvpy::DeckResult result = Released([&] { return orvpy::ReadText(deck); });
-        return Outcome(result, py::bytes(result.text));
+        return NotesText(texts, Released([&] { return orvpy::ReadText(deck); }), name);
       },
-      py::arg("path"));
+      py::arg("path"), py::arg("name"));
   m.def(
       "text_bytes",
-      [](const py::object& data) {
+      [texts](const py::object& data, const py::object& name) {
         const HeldBuffer held(data);
         const orvpy::DeckSource deck{{}, held.bytes()};
-        const orvpy::DeckResult result = Released([&] { return orvpy::ReadText(deck); });
-        return Outcome(result, py::bytes(result.text));
+        return NotesText(texts, Released([&] { return orvpy::ReadText(deck); }), name);
       },
-      py::arg("data"));
+      py::arg("data"), py::arg("name"));
 }

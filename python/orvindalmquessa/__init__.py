@@ -29,14 +29,22 @@ a linked notes part that is missing from the archive) is on the deck's
 
 from __future__ import annotations
 
-import codecs
 import dataclasses
-import locale
 import os
 import warnings
 from typing import BinaryIO, List, Optional, Union
 
 from . import _core
+
+# The failures are raised by the native part, each as its own class:
+# Error (a ValueError) and its subclasses.
+from ._core import (
+    DamagedArchiveError,
+    EncryptedDeckError,
+    Error,
+    LegacyPowerPointError,
+    NotADeckError,
+)
 
 __version__: str = _core.version
 
@@ -55,38 +63,6 @@ __all__ = [
 ]
 
 Source = Union[str, "os.PathLike[str]", "os.PathLike[bytes]", bytes, bytearray, memoryview, BinaryIO]
-
-
-class Error(ValueError):
-    """A file that gives no notes though it could be read.
-
-    ``reason`` is the reason the command prints for it.
-    """
-
-    def __init__(self, reason: str, filename: Optional[str] = None) -> None:
-        super().__init__(reason if filename is None else f"{filename}: {reason}")
-        self.reason = reason
-        self.filename = filename
-
-    def __reduce__(self):
-        # Whole across processes (a cluster's workers send it back pickled).
-        return (type(self), (self.reason, self.filename))
-
-
-class NotADeckError(Error):
-    """Not a ZIP archive, truncated, or a ZIP archive without slides."""
-
-
-class EncryptedDeckError(Error):
-    """A password-protected deck."""
-
-
-class LegacyPowerPointError(Error):
-    """A PowerPoint 97-2003 file (.ppt), not a .pptx."""
-
-
-class DamagedArchiveError(Error):
-    """A ZIP archive too damaged to be read."""
 
 
 class OrvindalmquessaWarning(UserWarning):
@@ -122,42 +98,20 @@ class Deck:
     problems: List[str]
 
 
-_FAILURES = {
-    2: NotADeckError,
-    3: EncryptedDeckError,
-    4: LegacyPowerPointError,
-    5: DamagedArchiveError,
-    6: Error,
-}
-
-
-def _text_encoding() -> str:
-    # The core writes its texts in the locale's code page, as the command
-    # does; under a locale that knows only ASCII, in UTF-8.
-    try:
-        return codecs.lookup(_core.code_page).name
-    except LookupError:
-        return locale.getencoding()
-
-
-_ENCODING = _text_encoding()
-
-
-def _decode(raw: bytes) -> str:
-    return raw.decode(_ENCODING, "replace")
-
-
 def _call(source: Source, on_path, on_bytes):
+    # Each native call takes the name a failure's exception carries as its
+    # filename, and gives (problems, payload).
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return on_bytes(source), None
+        return on_bytes(source, None)
     if isinstance(source, (str, os.PathLike)):
         path = os.fspath(source)
-        return on_path(os.fsencode(path)), os.fsdecode(path)
+        return on_path(os.fsencode(path), os.fsdecode(path))
     if hasattr(source, "read"):
         data = source.read()
         if not isinstance(data, (bytes, bytearray, memoryview)):
             raise TypeError("the file object must be opened in binary mode")
-        return on_bytes(data), getattr(source, "name", None)
+        name = getattr(source, "name", None)
+        return on_bytes(data, None if isinstance(name, int) else name)
     raise TypeError(
         "source must be a path, bytes, bytearray, memoryview or a binary file object, "
         f"not {type(source).__name__}"
@@ -165,17 +119,10 @@ def _call(source: Source, on_path, on_bytes):
 
 
 def _outcome(source: Source, on_path, on_bytes):
-    (failure, errno, reason, problems, payload), name = _call(source, on_path, on_bytes)
-    if failure == 1:
-        raise OSError(errno, os.strerror(errno), name)
-    if failure:
-        if isinstance(name, int):
-            name = None
-        raise _FAILURES[failure](_decode(reason), name)
-    lines = [_decode(line) for line in problems]
-    for line in lines:
+    problems, payload = _call(source, on_path, on_bytes)
+    for line in problems:
         warnings.warn(line, OrvindalmquessaWarning, stacklevel=3)
-    return payload, lines
+    return payload, problems
 
 
 def read(source: Source, *, skip_hidden: bool = False) -> Deck:
@@ -192,8 +139,8 @@ def read(source: Source, *, skip_hidden: bool = False) -> Deck:
     skip = bool(skip_hidden)
     slides, problems = _outcome(
         source,
-        lambda path: _core.read_path(path, skip),
-        lambda data: _core.read_bytes(data, skip),
+        lambda path, name: _core.read_path(path, skip, name),
+        lambda data, name: _core.read_bytes(data, skip, name),
     )
     return Deck([Slide(*slide) for slide in slides], problems)
 
@@ -205,5 +152,5 @@ def text(source: Source) -> str:
     slide, then its notes, each line ending in CR LF. ``source``, exceptions
     and warnings as for ``read``.
     """
-    raw, _ = _outcome(source, _core.text_path, _core.text_bytes)
-    return _decode(raw)
+    notes, _ = _outcome(source, _core.text_path, _core.text_bytes)
+    return notes

@@ -11,13 +11,13 @@
 
 #include "command/command_switches.h"
 #include "command/help_text.h"
-#include "command/user_language.h"
 #include "formats/notes_formats.h"
+#include "messages/terminal_text.h"
 
 namespace {
 
 using command::ReadSwitches;
-using command::TerminalText;
+using messages::TerminalText;
 
 std::vector<std::string> TableNames() {
   std::vector<std::string> names;

@@ -145,6 +145,30 @@ def test_a_file_that_is_no_deck_raises_its_kind_with_the_commands_reason(tmp_pat
                 (kind, told, raised.value.filename, str(raised.value))
 
 
+def test_the_exceptions_are_the_packages_own_classes_as_users_make_them():
+    o = orvindalmquessa
+    for kind in (o.Error, o.NotADeckError, o.EncryptedDeckError, o.LegacyPowerPointError, o.DamagedArchiveError):
+        assert issubclass(kind, o.Error) and issubclass(kind, ValueError)
+        assert (kind.__module__, kind.__qualname__) == ("orvindalmquessa", kind.__name__)
+        for made, shown in ((kind("why"), "why"), (kind("why", "talk.pptx"), "talk.pptx: why"),
+                            (kind(reason="why", filename="t"), "t: why")):
+            assert (str(made), made.reason) == (shown, "why")
+            again = pickle.loads(pickle.dumps(made))
+            assert (type(again), again.reason, again.filename, str(again)) == (kind, "why", made.filename, shown)
+
+
+def test_a_failure_names_the_file_object_by_its_name(tmp_path):
+    path = tmp_path / "text.pptx"
+    path.write_bytes(b"not a deck at all")
+    opened = [(open(path, "rb"), str(path)), (open(os.open(path, os.O_RDONLY), "rb"), None),
+              (io.BytesIO(path.read_bytes()), None)]
+    for source, name in opened:
+        with source, pytest.raises(orvindalmquessa.NotADeckError) as raised:
+            orvindalmquessa.read(source)
+        assert raised.value.filename == name
+        assert str(raised.value) == (raised.value.reason if name is None else f"{name}: {raised.value.reason}")
+
+
 def test_files_that_cannot_be_read_raise_oserror_with_errno(tmp_path):
     cases = [(tmp_path / "missing.pptx", FileNotFoundError, errno.ENOENT), (tmp_path, IsADirectoryError, errno.EISDIR)]
     locked = tmp_path / "locked.pptx"

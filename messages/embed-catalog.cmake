@@ -6,9 +6,9 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
 file(WRITE ${OUTPUT}
 "// Generated from po/en.po at build time; not to be edited.
-#include \"command/user_language.h\"
+#include \"messages/english_catalog.h\"
 
-namespace command {
+namespace messages {
 namespace {
 
 const unsigned char kEnglishCatalog[] = {
@@ -21,5 +21,5 @@ std::string_view EnglishCatalogBytes() {
   return {reinterpret_cast<const char*>(kEnglishCatalog), sizeof kEnglishCatalog};
 }
 
-}  // namespace command
+}  // namespace messages
 ")

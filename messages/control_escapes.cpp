@@ -1,6 +1,6 @@
-#include "command/control_escapes.h"
+#include "messages/control_escapes.h"
 
-namespace command {
+namespace messages {
 
 std::string EscapeControls(std::string_view bytes, EscapeStyle style) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
@@ -27,4 +27,4 @@ std::string EscapeControls(std::string_view bytes, EscapeStyle style) {
   return shown;
 }
 
-}  // namespace command
+}  // namespace messages

@@ -5,29 +5,12 @@
 // found at run time.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
-#include "common/ui_text.h"
+#include "messages/message_catalog.h"
 
-namespace command {
-
-// A message catalogue in the GNU .mo format.
-class MessageCatalog {
- public:
-  // Null when `bytes` is not a well-formed catalogue.
-  static std::optional<MessageCatalog> Parse(std::string_view bytes);
-  // The translation of `key`, or null when the catalogue has none.
-  const std::string* Find(std::string_view key) const;
-
- private:
-  std::unordered_map<std::string, std::string> texts_;
-};
-
-// The English catalogue, as msgfmt compiled it at build time.
-std::string_view EnglishCatalogBytes();
+namespace messages {
 
 // Whether the locale named by the first set one of LC_ALL, LC_MESSAGES and
 // LANG is a Japanese one ("ja", "ja_JP.UTF-8", "ja_JP.eucJP"...).
@@ -40,8 +23,4 @@ const MessageCatalog* UserCatalog();
 // `ownText` (UTF-8) in the user's language, still UTF-8.
 std::string InUserLanguage(std::string_view ownText);
 
-// A text for the terminal: the program's own pieces in the user's language,
-// all of it in the system code page.
-std::string TerminalText(const UiText& text);
-
-}  // namespace command
+}  // namespace messages

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace command {
+namespace messages {
 
 enum class EscapeStyle {
   kHex,    // "\x1b"; a backslash stays as it is (names of files)
@@ -16,4 +16,4 @@ enum class EscapeStyle {
 // "\r" by name, any other by its number in `style`.
 std::string EscapeControls(std::string_view bytes, EscapeStyle style = EscapeStyle::kHex);
 
-}  // namespace command
+}  // namespace messages

@@ -1,11 +1,8 @@
-#include "command/user_language.h"
+#include "messages/message_catalog.h"
 
 #include <cstdint>
-#include <cstdlib>
 
-#include "platform/posix/codepage_posix.h"
-
-namespace command {
+namespace messages {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
@@ -37,13 +34,6 @@ class Words {
   std::string_view bytes_;
   bool swapped_ = false;
 };
-
-// "ll_CC.codeset@modifier" → "ll_CC".
-std::string WithoutCodesetAndModifier(std::string_view locale) {
-  return std::string(locale.substr(0, locale.find_first_of(".@")));
-}
-
-const char* SetOrNull(const char* value) { return value && *value ? value : nullptr; }
 
 }  // namespace
 
@@ -77,37 +67,4 @@ const std::string* MessageCatalog::Find(std::string_view key) const {
   return found == texts_.end() ? nullptr : &found->second;
 }
 
-bool IsJapaneseLocale(const char* lcAll, const char* lcMessages, const char* lang) {
-  const char* locale = SetOrNull(lcAll)        ? lcAll
-                       : SetOrNull(lcMessages) ? lcMessages
-                                               : SetOrNull(lang);
-  if (!locale) return false;
-  const std::string name = WithoutCodesetAndModifier(locale);
-  return name == "ja" || name.starts_with("ja_");
-}
-
-const MessageCatalog* UserCatalog() {
-  static const std::optional<MessageCatalog> catalog = []() -> std::optional<MessageCatalog> {
-    if (IsJapaneseLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))
-      return std::nullopt;
-    return MessageCatalog::Parse(EnglishCatalogBytes());
-  }();
-  return catalog ? &*catalog : nullptr;
-}
-
-std::string InUserLanguage(std::string_view ownText) {
-  const MessageCatalog* catalog = UserCatalog();
-  const std::string* translated = catalog ? catalog->Find(ownText) : nullptr;
-  return translated ? *translated : std::string(ownText);
-}
-
-std::string TerminalText(const UiText& text) {
-  std::string bytes;
-  for (const UiText::Piece& piece : text.pieces())
-    bytes += piece.encoding == UiText::Encoding::kOwnUtf8
-                 ? platform::posix::OwnTextToCodePage(InUserLanguage(piece.bytes))
-                 : piece.bytes;
-  return bytes;
-}
-
-}  // namespace command
+}  // namespace messages

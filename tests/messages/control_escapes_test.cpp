@@ -1,14 +1,14 @@
 // Control characters shown escaped, in the two styles the command shows
 // them in: file names in hex, switches as typed in octal with the backslash
 // doubled, so that an escape shown cannot be taken for one typed.
-#include "command/control_escapes.h"
+#include "messages/control_escapes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using command::EscapeControls;
-using command::EscapeStyle;
+using messages::EscapeControls;
+using messages::EscapeStyle;
 
 TEST(EscapeControls, EachControlCharacterInEachStyle) {
   const struct {

@@ -1,0 +1,22 @@
+// Messages and reports as every host shows them on a line after
+// "title: subject: ": in the user's language, in the system code page,
+// control characters escaped so that a name can neither split nor colour
+// the line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/ui_text.h"
+
+namespace messages {
+
+// A message, without its line end.
+std::string MessageLine(const UiText& text);
+
+// A report: one line per line of the report, after "caption: " (nothing
+// when the caption is empty), without their line ends; the report's
+// trailing line ends add no empty lines.
+std::vector<std::string> ReportLines(const UiText& text, const UiText& caption);
+
+}  // namespace messages

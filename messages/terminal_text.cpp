@@ -1,0 +1,19 @@
+#include "messages/terminal_text.h"
+
+#include "messages/user_language.h"
+#include "platform/posix/codepage_posix.h"
+
+namespace messages {
+
+std::string TerminalText(const UiText& text) {
+  std::string bytes;
+  for (const UiText::Piece& piece : text.pieces())
+    bytes += piece.encoding == UiText::Encoding::kOwnUtf8
+                 ? platform::posix::OwnTextToCodePage(InUserLanguage(piece.bytes))
+                 : piece.bytes;
+  return bytes;
+}
+
+std::string TerminalCodePage() { return platform::posix::CurrentCodePage(); }
+
+}  // namespace messages

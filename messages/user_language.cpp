@@ -1,0 +1,44 @@
+#include "messages/user_language.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "messages/english_catalog.h"
+
+namespace messages {
+namespace {
+
+// "ll_CC.codeset@modifier" → "ll_CC".
+std::string WithoutCodesetAndModifier(std::string_view locale) {
+  return std::string(locale.substr(0, locale.find_first_of(".@")));
+}
+
+const char* SetOrNull(const char* value) { return value && *value ? value : nullptr; }
+
+}  // namespace
+
+bool IsJapaneseLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+  const char* locale = SetOrNull(lcAll)        ? lcAll
+                       : SetOrNull(lcMessages) ? lcMessages
+                                               : SetOrNull(lang);
+  if (!locale) return false;
+  const std::string name = WithoutCodesetAndModifier(locale);
+  return name == "ja" || name.starts_with("ja_");
+}
+
+const MessageCatalog* UserCatalog() {
+  static const std::optional<MessageCatalog> catalog = []() -> std::optional<MessageCatalog> {
+    if (IsJapaneseLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))
+      return std::nullopt;
+    return MessageCatalog::Parse(EnglishCatalogBytes());
+  }();
+  return catalog ? &*catalog : nullptr;
+}
+
+std::string InUserLanguage(std::string_view ownText) {
+  const MessageCatalog* catalog = UserCatalog();
+  const std::string* translated = catalog ? catalog->Find(ownText) : nullptr;
+  return translated ? *translated : std::string(ownText);
+}
+
+}  // namespace messages
