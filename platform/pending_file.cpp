@@ -71,6 +71,7 @@ class SystemPendingFile : public PendingFile {
   }
 
   Status Commit() override {
+    if (committed_) return Status::Ok();
     if (!opened_) Open();
     if (!failure_.ok()) {
       Discard();
