@@ -1,19 +1,23 @@
 #include "command/command_batch.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "command/deck_driver.h"
-#include "command/scratch_run_folder.h"
-#include "command/signals.h"
-#include "command/temporary_home.h"
 #include "command/terminal.h"
 #include "platform/platform.h"
+#include "platform/run_folder.h"
+#include "platform/signals.h"
+#include "platform/system_reasons.h"
+#include "platform/temporary_home.h"
 
 namespace command {
 namespace {
+
+using platform::PathFacts;
+using platform::PendingSignal;
+using platform::RunFolder;
 
 // Below this many bytes of decks, or decks found below folders, a second
 // thread costs more than it saves. Decks are compressed, so their size
@@ -43,7 +47,7 @@ bool OutputFolderUsable(const BatchSwitches& switches, const Terminal& terminal,
   if (!switches.outputDir || switches.toStdout) return true;
   const Result<PathFacts> facts = files.Look(UserPath(*switches.outputDir));
   if (facts.ok() && facts.value.kind == PathFacts::Kind::kFolder) return true;
-  const std::string why = facts.ok() ? std::strerror(ENOTDIR) : facts.status.reason();
+  const std::string why = (facts.ok() ? platform::NotAFolder() : facts.status).reason();
   terminal.ShowMessage(UiText(), UiText::Own("出力フォルダ '") +
                                      UiText::Narrow(*switches.outputDir) + UiText::Own("': ") +
                                      UiText::Narrow(why));
@@ -80,10 +84,10 @@ class LibraryScratch {
       return false;
     }
     platform::CloseLibrary(handle);
-    const TemporaryHome home = FindTemporaryHome(std::getenv("TMPDIR"));
+    const platform::TemporaryHome home = platform::FindTemporaryHome();
     if (!home.passedOver.empty() && !switches.quiet)
       terminal.ShowMessage(UiText::Narrow("TMPDIR=" + home.passedOver),
-                           UiText::Narrow(home.why) + UiText::Own(" (/tmp を使います)"));
+                           UiText::Narrow(home.why.reason()) + UiText::Own(" (/tmp を使います)"));
     Result<std::unique_ptr<RunFolder>> made = RunFolder::Make(home.folder);
     if (!made.ok()) {
       terminal.ShowMessage(
@@ -101,7 +105,7 @@ class LibraryScratch {
 };
 
 int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-             const Terminal& terminal, System& system) {
+             const Terminal& terminal, platform::StandardStreams& streams) {
   platform::FileSystem& files = platform::SystemFileSystem();
   if (!OutputFolderUsable(switches, terminal, files)) return 1;
   std::vector<BatchItem> items = ListDecks(arguments, switches, files);
@@ -112,12 +116,12 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
   if (readsStdin) {
     // As gzip will not read compressed data from a terminal: a deck is no
     // text to type.
-    if (system.IsTerminal(kStandardInput)) {
+    if (streams.IsTerminal(platform::kStandardInput)) {
       terminal.ShowMessage(UiText::Narrow("-"),
                            UiText::Own("標準入力が端末なので、資料を読みません"));
       return 1;
     }
-    const Result<std::string> copy = system.KeepStandardInput();
+    const Result<std::string> copy = streams.KeepStandardInput();
     if (!copy.ok()) {
       if (PendingSignal() == 0)
         terminal.ShowMessage(UiText::Narrow("-"), UiText::Narrow(copy.status.reason()));
@@ -129,7 +133,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   DeckSettings settings;
   settings.switches = switches;
-  settings.canAsk = !readsStdin && system.IsTerminal(kStandardInput);
+  settings.canAsk = !readsStdin && streams.IsTerminal(platform::kStandardInput);
   const auto streamed = std::count_if(items.begin(), items.end(), [&](const BatchItem& item) {
     return item.isDeck && (switches.toStdout || item.deck.fromStdin);
   });
@@ -160,14 +164,14 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 }  // namespace
 
 int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-                    const std::string& title, System& system) {
-  BlockSignals();
-  const Terminal terminal(title, system);
-  const int status = RunDecks(arguments, switches, terminal, system);
+                    const std::string& title, platform::StandardStreams& streams) {
+  platform::BlockSignals();
+  const Terminal terminal(title, streams);
+  const int status = RunDecks(arguments, switches, terminal, streams);
   // Everything the run made is gone by now.
   if (const int signal = PendingSignal(); signal != 0) {
     terminal.ClearProgress();
-    EndBySignal(signal);
+    platform::EndBySignal(signal);
   }
   return status;
 }

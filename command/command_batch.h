@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command/command_switches.h"
-#include "command/system.h"
+#include "platform/standard_streams.h"
 
 namespace command {
 
@@ -15,6 +15,6 @@ namespace command {
 // command/batch_tally.h). A signal that came during the run ends the
 // process as that signal would, once the run has put away what it made.
 int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-                    const std::string& title, System& system);
+                    const std::string& title, platform::StandardStreams& streams);
 
 }  // namespace command

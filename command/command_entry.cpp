@@ -8,38 +8,41 @@
 #include "command/command_batch.h"
 #include "command/command_switches.h"
 #include "command/help_text.h"
-#include "command/system.h"
 #include "messages/terminal_text.h"
 #include "platform/application_title.h"
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
 using namespace command;
 using messages::TerminalText;
+using platform::kStandardError;
+using platform::kStandardOutput;
+using platform::SystemStandardStreams;
 
 constexpr int kUsageError = 2;
 
 // The help or the version on standard output; as coreutils do, a failed
 // write is said on standard error and ends with status 1.
 int Print(const std::string& title, const std::string& text) {
-  const Status written = RealSystem().WriteAll(kStandardOutput, text);
+  const Status written = SystemStandardStreams().WriteAll(kStandardOutput, text);
   if (written.ok()) return 0;
-  RealSystem().WriteAll(
+  SystemStandardStreams().WriteAll(
       kStandardError,
       title + ": " + TerminalText(UiText::Own("書き込みエラー: ")) + written.reason() + "\n");
   return 1;
 }
 
 int UsageError(const UiText& text) {
-  RealSystem().WriteAll(kStandardError, TerminalText(text));
+  SystemStandardStreams().WriteAll(kStandardError, TerminalText(text));
   return kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  RealSystem().ReserveStandardStreams();
+  SystemStandardStreams().ReserveStandardStreams();
   const SwitchedCommandLine command =
       ReadSwitches(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   const std::string title = ApplicationTitleOf(platform::ExecutablePath());
@@ -52,5 +55,5 @@ int main(int argc, char** argv) {
     case SwitchAction::kRunBatch: break;
   }
   if (command.arguments.empty()) return UsageError(UsageHint(title));
-  return RunCommandBatch(command.arguments, command.switches, title, RealSystem());
+  return RunCommandBatch(command.arguments, command.switches, title, SystemStandardStreams());
 }

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "command/in_order.h"
-#include "command/signals.h"
 #include "concurrency/thread.h"
+#include "platform/signals.h"
+#include "platform/system_reasons.h"
 
 namespace command {
 namespace {
+
+using platform::PendingSignal;
 
 // A deck's boxes, kept in argument order.
 class OrderedUi : public UserInterface {
@@ -129,9 +130,9 @@ class Batch {
     if (PendingSignal() != 0) return false;
     const Status written = setup_.terminal.WriteOutput(std::string(bytes));
     if (written.ok()) return true;
-    if (written.code() == EINTR) return false;
-    if (written.code() == EPIPE) {
-      NoteSignal(SIGPIPE);
+    if (platform::IsInterrupted(written)) return false;
+    if (platform::IsBrokenPipe(written)) {
+      platform::NoteBrokenPipe();
       return false;
     }
     setup_.terminal.ShowMessage(UiText::Narrow(shown), UiText::Own("標準出力に書き込めません: ") +
@@ -172,7 +173,7 @@ void DriveBatch(const std::vector<BatchItem>& items, const DriveSetup& setup, Ba
   Batch batch(items, setup, tally);
   const unsigned threads =
       static_cast<unsigned>(std::min<std::size_t>(std::max(1u, setup.jobs), items.size()));
-  EndCounter ended;
+  platform::EndCounter ended;
   {
     std::vector<concurrency::Thread> workers(threads);
     for (concurrency::Thread& worker : workers) {

@@ -9,7 +9,6 @@
 #include "command/batch_tally.h"
 #include "command/deck_list.h"
 #include "command/deck_step.h"
-#include "command/system.h"
 #include "command/terminal.h"
 #include "platform/platform.h"
 

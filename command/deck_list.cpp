@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <set>
 
 #include "platform/platform.h"
+#include "platform/system_reasons.h"
 
 namespace command {
 namespace {
+
+using platform::FolderTree;
+using platform::PathFacts;
+using platform::UnreadableFolder;
 
 const UiText kRejected = UiText::Own("pptxファイル(PowerPoint 2007形式)以外には対応できません。");
 const UiText kSameName =
@@ -47,9 +50,9 @@ class Listing {
     if (!facts.ok()) return Report(ArgumentReport::Verdict::kFailed, subject, Reason(facts.status));
     if (facts.value.kind == PathFacts::Kind::kFolder) {
       if (!switches_.recursive)
-        return Report(
-            ArgumentReport::Verdict::kSkipped, subject,
-            UiText::Narrow(std::strerror(EISDIR)) + UiText::Own(" (フォルダは -r で処理します)"));
+        return Report(ArgumentReport::Verdict::kSkipped, subject,
+                      UiText::Narrow(platform::IsAFolder().reason()) +
+                          UiText::Own(" (フォルダは -r で処理します)"));
       return TakeFolder(argument);
     }
     if (!IsDeckName(argument)) return Report(ArgumentReport::Verdict::kSkipped, subject, kRejected);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "command/command_switches.h"
-#include "command/system.h"
 #include "common/ui_text.h"
+#include "platform/platform.h"
 
 namespace command {
 

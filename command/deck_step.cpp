@@ -3,10 +3,10 @@
 #include "archive/seven_zip_route.h"
 #include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
-#include "command/signals.h"
 #include "common/app_error.h"
 #include "common/byte_output.h"
 #include "notes/deck_read.h"
+#include "platform/signals.h"
 
 namespace command {
 namespace {
@@ -201,7 +201,7 @@ void TellOutcome(NotesEnd notes, const NotesTarget& target, const DeckEntry& dec
 }  // namespace
 
 void StopIfSignalled() {
-  if (PendingSignal() != 0) throw RunInterrupted{};
+  if (platform::PendingSignal() != 0) throw RunInterrupted{};
 }
 
 DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, DeckVoice& voice,

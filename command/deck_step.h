@@ -9,7 +9,6 @@
 
 #include "command/command_switches.h"
 #include "command/deck_list.h"
-#include "command/system.h"
 #include "common/user_interface.h"
 #include "platform/platform.h"
 

@@ -1,13 +1,8 @@
 #include "command/terminal.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 
-#include "command/signals.h"
 #include "messages/control_escapes.h"
 #include "messages/fit_to_columns.h"
 #include "messages/message_lines.h"
@@ -20,6 +15,9 @@ using messages::TerminalText;
 
 namespace {
 
+using platform::kStandardError;
+using platform::kStandardOutput;
+
 bool IsYes(std::string answer) {
   if (!answer.empty() && answer.back() == '\r') answer.pop_back();
   std::transform(answer.begin(), answer.end(), answer.begin(),
@@ -29,16 +27,16 @@ bool IsYes(std::string answer) {
 
 }  // namespace
 
-Terminal::Terminal(std::string title, System& system)
+Terminal::Terminal(std::string title, platform::StandardStreams& streams)
     : title_(std::move(title)),
-      system_(system),
-      stderrIsTerminal_(system.IsTerminal(STDERR_FILENO)),
-      stdoutIsPipe_(system.IsPipe(STDOUT_FILENO)) {}
+      streams_(streams),
+      stderrIsTerminal_(streams.IsTerminal(kStandardError)),
+      stdoutIsPipe_(streams.IsPipe(kStandardOutput)) {}
 
 void Terminal::WriteLines(const std::string& lines) const {
   std::lock_guard<std::mutex> lock(mutex_);
   ClearProgressLocked();
-  system_.WriteAll(STDERR_FILENO, lines);
+  streams_.WriteAll(kStandardError, lines);
 }
 
 void Terminal::ShowMessage(const UiText& subject, const UiText& text) const {
@@ -58,17 +56,17 @@ void Terminal::ShowReport(const UiText& subject, const UiText& text, const UiTex
 
 bool Terminal::Confirm(const UiText& question) const {
   WriteLines(title_ + ": " + EscapeControls(TerminalText(question)));
-  std::string answer;
-  if (!system_.ReadLine(answer)) {
-    system_.WriteAll(STDERR_FILENO, "\n");
+  const Result<std::optional<std::string>> answer = streams_.ReadLine();
+  if (!answer.ok() || !answer.value) {
+    streams_.WriteAll(kStandardError, "\n");
     return false;
   }
-  return IsYes(answer);
+  return IsYes(*answer.value);
 }
 
 void Terminal::ShowProgress(const std::string& line) const {
   if (!stderrIsTerminal_) return;
-  const unsigned width = system_.TerminalWidth(STDERR_FILENO);
+  const unsigned width = streams_.TerminalWidth(kStandardError);
   // One column short of the width: a line that fills it would wrap on some
   // terminals and leave itself behind when cleared.
   std::string shown = EscapeControls(line);
@@ -76,13 +74,13 @@ void Terminal::ShowProgress(const std::string& line) const {
   std::lock_guard<std::mutex> lock(mutex_);
   // Erased to the end of the line, so that a shorter line leaves nothing of
   // a longer one.
-  system_.WriteAll(STDERR_FILENO, "\r" + shown + "\x1b[K");
+  streams_.WriteAll(kStandardError, "\r" + shown + "\x1b[K");
   progressShown_ = true;
 }
 
 void Terminal::ClearProgressLocked() const {
   if (!progressShown_) return;
-  system_.WriteAll(STDERR_FILENO, "\r\x1b[K");
+  streams_.WriteAll(kStandardError, "\r\x1b[K");
   progressShown_ = false;
 }
 
@@ -97,18 +95,9 @@ Status Terminal::WriteOutput(const std::string& bytes) const {
     std::lock_guard<std::mutex> lock(mutex_);
     ClearProgressLocked();
   }
-  if (!stdoutIsPipe_) return system_.WriteAll(STDOUT_FILENO, bytes);
-  // A reader that stops reading must not hold the run past a signal: the
-  // pipe is written a pipe's buffer at a time, each after a wait for room.
-  for (std::size_t done = 0; done < bytes.size();) {
-    if (!WaitFor(STDOUT_FILENO, POLLOUT)) return Status::Error(EINTR);
-    const std::size_t chunk = std::min<std::size_t>(PIPE_BUF, bytes.size() - done);
-    if (const Status status = system_.WriteAll(STDOUT_FILENO, {bytes.data() + done, chunk});
-        !status.ok())
-      return status;
-    done += chunk;
-  }
-  return Status::Ok();
+  // A reader that stops reading must not hold the run past a signal.
+  return stdoutIsPipe_ ? streams_.WriteWhenReady(kStandardOutput, bytes)
+                       : streams_.WriteAll(kStandardOutput, bytes);
 }
 
 }  // namespace command

@@ -7,14 +7,14 @@
 #include <mutex>
 #include <string>
 
-#include "command/system.h"
 #include "common/user_interface.h"
+#include "platform/standard_streams.h"
 
 namespace command {
 
 class Terminal {
  public:
-  Terminal(std::string title, System& system);
+  Terminal(std::string title, platform::StandardStreams& streams);
 
   // `subject` (the argument the message is about) may be empty. Control
   // characters are shown escaped, so that a name cannot split or colour the
@@ -43,7 +43,7 @@ class Terminal {
   void ClearProgressLocked() const;
 
   std::string title_;
-  System& system_;
+  platform::StandardStreams& streams_;
   bool stderrIsTerminal_;
   bool stdoutIsPipe_;
   mutable std::mutex mutex_;

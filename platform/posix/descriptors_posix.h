@@ -1,5 +1,5 @@
 // Plain reads and writes on open descriptors, shared by the platform's file
-// operations and the command's standard streams. POSIX only.
+// operations and the standard streams. POSIX only.
 #pragma once
 
 #include <string_view>

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "common/app_error.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
 #include "platform/posix/library_posix.h"
@@ -136,6 +137,16 @@ TEST(Files, PendingFileThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(committed.code(), ENOENT);
   EXPECT_EQ(file->FailureText().JoinedBytes(),
             "次のファイルを作成できません: '" + path + "': " + std::strerror(ENOENT));
+}
+
+// A write that fails says why itself: nothing after it is asked for the
+// reason.
+TEST(Files, AFailedWriteCarriesItsOwnReason) {
+  Result<std::unique_ptr<platform::output::File>> full =
+      platform::output::OpenForOverwrite(UserPath("/dev/full"));
+  ASSERT_TRUE(full.ok());
+  EXPECT_EQ(full.value->Write("notes", 5).code(), ENOSPC);
+  EXPECT_TRUE(full.value->Write("", 0).ok());
 }
 
 TEST(Files, ContentOfMappedAndEmptyFiles) {

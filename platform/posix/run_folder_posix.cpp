@@ -1,4 +1,4 @@
-#include "command/scratch_run_folder.h"
+#include "platform/run_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace command {
+namespace platform {
 namespace {
 
 int OpenFolder(const std::string& path) {
@@ -87,4 +87,4 @@ RunFolder::~RunFolder() {
   ::close(fd_);
 }
 
-}  // namespace command
+}  // namespace platform

@@ -1,5 +1,6 @@
-#include "command/signals.h"
+#include "platform/signals.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -7,9 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <vector>
 
-namespace command {
+#include "platform/posix/signal_wait_posix.h"
+
+namespace platform {
 namespace {
 
 constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
@@ -48,28 +50,25 @@ void BlockSignals() {
   for (const int signal : kCaught) ::sigaction(signal, &action, nullptr);
 }
 
-bool WaitReady(pollfd* fds, nfds_t count, int timeoutMs) {
-  std::vector<pollfd> all(fds, fds + count);
-  if (wakeFd >= 0) all.push_back({wakeFd, POLLIN, 0});
+namespace posix {
+
+bool WaitFor(int fd, short events) {
+  pollfd all[] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+  const nfds_t count = wakeFd >= 0 ? 2 : 1;
   for (;;) {
     if (PendingSignal() != 0) return false;
-    timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-    const int n = ::ppoll(all.data(), all.size(), timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+    const int n = ::ppoll(all, count, nullptr, &waitMask);
+    const int error = n < 0 ? errno : 0;
     if (PendingSignal() != 0) return false;
-    if (n < 0 && errno == EINTR) continue;
-    for (nfds_t i = 0; i < count; ++i) fds[i].revents = all[i].revents;
-    return true;
+    if (error != EINTR) return true;
   }
 }
 
-bool WaitFor(int fd, short events) {
-  pollfd one{fd, events, 0};
-  return WaitReady(&one, 1);
-}
+}  // namespace posix
 
 int PendingSignal() { return pending.load(); }
 
-void NoteSignal(int signal) { Note(signal); }
+void NoteBrokenPipe() { Note(SIGPIPE); }
 
 void EndBySignal(int signal) {
   struct sigaction action = {};
@@ -99,11 +98,11 @@ void EndCounter::Add() {
 bool EndCounter::WaitFor(std::uint64_t count) {
   std::uint64_t ended = 0;
   while (ended < count) {
-    if (!command::WaitFor(fd_, POLLIN)) return false;
+    if (!posix::WaitFor(fd_, POLLIN)) return false;
     std::uint64_t value = 0;
     if (::read(fd_, &value, sizeof value) == sizeof value) ended += value;
   }
   return true;
 }
 
-}  // namespace command
+}  // namespace platform

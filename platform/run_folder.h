@@ -3,6 +3,7 @@
 // home and locked (flock on the folder itself) for the run's whole life; a
 // run removes it again at its end. A folder of that form whose lock nobody
 // holds was left by a run that was killed, and the next run removes it.
+// The Linux command's scratch folder for --archiver (POSIX only).
 #pragma once
 
 #include <memory>
@@ -10,7 +11,7 @@
 
 #include "common/status.h"
 
-namespace command {
+namespace platform {
 
 class RunFolder {
  public:
@@ -37,4 +38,4 @@ inline constexpr const char* kRunFolderPrefix = "temp_orvindalmquessa.";
 // Removes the run folders in `home` that no living run holds locked.
 void RemoveAbandonedRunFolders(const std::string& home);
 
-}  // namespace command
+}  // namespace platform
