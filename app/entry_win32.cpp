@@ -14,9 +14,12 @@
 #include "platform/win32/form1_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // The notes, like every name the program handles, are in the system's
+  // ANSI code page.
+  const platform::CodePage codePage = platform::SystemCodePage();
   const std::vector<UserPath> arguments = platform::win32::CommandLineArguments();
   const std::unique_ptr<UserInterface> ui =
-      platform::NewUserInterface(ApplicationTitleOf(platform::ExecutablePath()));
+      platform::NewUserInterface(ApplicationTitleOf(platform::ExecutablePath(), codePage));
   return platform::win32::RunForm1(instance, [&](HWND form1) {
     // Every path the program builds starts from its own folder: one the code
     // page cannot name would fail on every deck, and less clearly.
@@ -28,6 +31,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     // Form1 owns the shell's folder removal.
     platform::win32::WindowOwnedFileSystem files(form1);
-    return RunBatch(arguments, ProgramDeckRunner(*ui, files), *ui);
+    return RunBatch(arguments, ProgramDeckRunner(*ui, files, codePage), *ui);
   });
 }

@@ -42,7 +42,7 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 }
 
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
-                  platform::FileSystem& files) {
+                  platform::FileSystem& files, const platform::CodePage& codePage) {
   const std::unique_ptr<DeckParts> parts = open(deckPath);
   // The notes go to the file as the walk goes; it takes the old file's
   // place only once the user has had the say, and a failed write is told
@@ -50,7 +50,7 @@ void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInt
   const UserPath notesPath = deckPath + ".txt";
   const std::unique_ptr<platform::PendingFile> notes = files.NewPendingFile(notesPath);
   platform::FailureAtCommit output(*notes);
-  TextNotes text(output);
+  TextNotes text(codePage, output);
   const WalkEnd walked = WalkDeck(*parts, {TextNotes::kNeeds}, text);
   // When nothing came out of the deck (the archiver has said why), notes
   // written earlier are worth more than an empty file.
@@ -63,14 +63,15 @@ void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInt
   parts->Close();
 }
 
-DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files) {
+DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files,
+                             const platform::CodePage& codePage) {
   DeckPartsOpener open = UnpackingOpener(
       ScratchFolderIn(platform::ProgramFolder()),
       [&ui, &files](const std::string& archivePath, const std::string& folder) {
         ExtractArchive(archivePath, folder, ui, files);
       },
       ui, files);
-  return [open = std::move(open), &ui, &files](const UserPath& deckPath) {
-    ExtractNotes(deckPath, open, ui, files);
+  return [open = std::move(open), &ui, &files, codePage](const UserPath& deckPath) {
+    ExtractNotes(deckPath, open, ui, files, codePage);
   };
 }

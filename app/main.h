@@ -27,13 +27,15 @@ void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDec
 bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck, UserInterface& ui);
 
 // One deck as the program runs it: its parts from `open`, the notes file's
-// text written beside it (deck path + ".txt"). An existing file is replaced
-// only after the user's OK, and never by nothing (a deck without slides).
-// Raises AppError on the first failure; an unpacked folder then stays.
+// text written beside it (deck path + ".txt") in `codePage`. An existing
+// file is replaced only after the user's OK, and never by nothing (a deck
+// without slides). Raises AppError on the first failure; an unpacked folder
+// then stays.
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
-                  platform::FileSystem& files);
+                  platform::FileSystem& files, const platform::CodePage& codePage);
 
 // The deck runner of the program itself: the scratch folder in the program's
 // own folder, the archiver libraries, `ui` for every box and `files` for every file
-// operation. Both must outlive the runner.
-DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files);
+// operation, the notes in `codePage`. Both must outlive the runner.
+DeckRunner ProgramDeckRunner(UserInterface& ui, platform::FileSystem& files,
+                             const platform::CodePage& codePage);

@@ -25,39 +25,42 @@ const std::string& Part(int megabytes) {
   return megabytes == 20 ? twenty : forty;
 }
 
-void UseCodePage([[maybe_unused]] benchmark::State& state, const char* name) {
+platform::CodePage UseCodePage([[maybe_unused]] benchmark::State& state, const char* name) {
 #ifndef _WIN32
-  platform::posix::SelectCodePage(name);
+  return platform::posix::CodePageNamed(name);
 #else
   if (std::string(name) != "") state.SkipWithError("code page is the system's");
+  return platform::SystemCodePage();
 #endif
 }
 
 void Pipeline(benchmark::State& state, const char* codePage) {
-  UseCodePage(state, codePage);
+  const platform::CodePage page = UseCodePage(state, codePage);
+  platform::NarrowConverter converter(page);
   const std::string& part = Part(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    std::string text = CleanNotesText(Utf8ToAnsi(part));
+    std::string text = CleanNotesText(Utf8ToAnsi(part, converter), page);
     benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
 }
 
 void DecodeOnly(benchmark::State& state, const char* codePage) {
-  UseCodePage(state, codePage);
+  platform::NarrowConverter converter(UseCodePage(state, codePage));
   const std::string& part = Part(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    std::string text = Utf8ToAnsi(part);
+    std::string text = Utf8ToAnsi(part, converter);
     benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
 }
 
 void CleanOnly(benchmark::State& state, const char* codePage) {
-  UseCodePage(state, codePage);
-  const std::string decoded = Utf8ToAnsi(Part(static_cast<int>(state.range(0))));
+  const platform::CodePage page = UseCodePage(state, codePage);
+  platform::NarrowConverter converter(page);
+  const std::string decoded = Utf8ToAnsi(Part(static_cast<int>(state.range(0))), converter);
   for (auto _ : state) {
-    std::string text = CleanNotesText(decoded);
+    std::string text = CleanNotesText(decoded, page);
     benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * decoded.size()));

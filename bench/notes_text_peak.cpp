@@ -38,12 +38,15 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 int main(int argc, char** argv) {
   const char* codePage = argc > 1 ? argv[1] : "UTF-8";
 #ifndef _WIN32
-  platform::posix::SelectCodePage(codePage);
+  const platform::CodePage page = platform::posix::CodePageNamed(codePage);
+#else
+  const platform::CodePage page = platform::SystemCodePage();
 #endif
+  platform::NarrowConverter converter(page);
   const std::string part = GenerateNotesPart(28 * 1000 * 1000, 140000);
   const std::size_t before = live;
   peak = live;
-  const std::string text = CleanNotesText(Utf8ToAnsi(part));
+  const std::string text = CleanNotesText(Utf8ToAnsi(part, converter), page);
   const double input = static_cast<double>(part.size());
   std::printf("%s: input %zu bytes, output %zu bytes, peak heap above input %.2f x input\n",
               codePage, part.size(), text.size(), static_cast<double>(peak - before) / input);

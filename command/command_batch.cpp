@@ -105,7 +105,8 @@ class LibraryScratch {
 };
 
 int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-             const Terminal& terminal, platform::StandardStreams& streams) {
+             const platform::CodePage& codePage, const Terminal& terminal,
+             platform::StandardStreams& streams) {
   platform::FileSystem& files = platform::SystemFileSystem();
   if (!OutputFolderUsable(switches, terminal, files)) return 1;
   std::vector<BatchItem> items = ListDecks(arguments, switches, files);
@@ -133,6 +134,7 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 
   DeckSettings settings;
   settings.switches = switches;
+  settings.codePage = codePage;
   settings.canAsk = !readsStdin && streams.IsTerminal(platform::kStandardInput);
   const auto streamed = std::count_if(items.begin(), items.end(), [&](const BatchItem& item) {
     return item.isDeck && (switches.toStdout || item.deck.fromStdin);
@@ -164,10 +166,11 @@ int RunDecks(const std::vector<std::string>& arguments, const BatchSwitches& swi
 }  // namespace
 
 int RunCommandBatch(const std::vector<std::string>& arguments, const BatchSwitches& switches,
-                    const std::string& title, platform::StandardStreams& streams) {
+                    const std::string& title, const platform::CodePage& codePage,
+                    platform::StandardStreams& streams) {
   platform::BlockSignals();
-  const Terminal terminal(title, streams);
-  const int status = RunDecks(arguments, switches, terminal, streams);
+  const Terminal terminal(title, codePage, streams);
+  const int status = RunDecks(arguments, switches, codePage, terminal, streams);
   // Everything the run made is gone by now.
   if (const int signal = PendingSignal(); signal != 0) {
     terminal.ClearProgress();

@@ -139,8 +139,8 @@ enum class NotesEnd { kWritten, kKept, kNothingRead };
 // target under the overwrite rule. Raises AppError on the first failure;
 // the deck's parts then stay open (an unpacked folder stays).
 NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const NotesTarget& target,
-                    DeckVoice& voice, UserInterface& ui, platform::FileSystem& files,
-                    DeckEnd& end) {
+                    DeckVoice& voice, UserInterface& ui, platform::FileSystem& files, DeckEnd& end,
+                    std::size_t& replaced) {
   const NotesFormat& format = *settings.switches.format;
   const std::unique_ptr<DeckParts> parts = OpenSource(deck, settings, ui, files);
   const WalkOptions options{format.needs, settings.switches.skipHidden, &ui};
@@ -152,8 +152,11 @@ NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const N
     // stream begins and ends is the batch's (DeckVoice::writeNotes).
     StringOutput held;
     if (settings.withHeaders) (void)held.Write(format.deckHeader(deck.shown));
-    const std::unique_ptr<SlideSink> writer = format.makeWriter(deck.shown, held);
-    if (WalkOpenDeck(*parts, options, *writer))
+    const std::unique_ptr<NotesWriter> writer =
+        format.makeWriter(deck.shown, settings.codePage, held);
+    const bool read = WalkOpenDeck(*parts, options, *writer);
+    replaced = writer->replacedCharacters();
+    if (read)
       voice.writeNotes(held.Take());
     else
       notes = NotesEnd::kNothingRead;
@@ -163,8 +166,10 @@ NotesEnd WriteNotes(const DeckEntry& deck, const DeckSettings& settings, const N
     const std::unique_ptr<platform::PendingFile> file = files.NewPendingFile(target.path);
     platform::FailureAtCommit output(*file);
     (void)output.Write(format.outputBegin);
-    const std::unique_ptr<SlideSink> writer = format.makeWriter(deck.shown, output);
+    const std::unique_ptr<NotesWriter> writer =
+        format.makeWriter(deck.shown, settings.codePage, output);
     const bool read = WalkOpenDeck(*parts, options, *writer);
+    replaced = writer->replacedCharacters();
     (void)output.Write(format.outputEnd);
     if (!read) {
       notes = NotesEnd::kNothingRead;
@@ -216,18 +221,18 @@ DeckResult RunCommandDeck(const DeckEntry& deck, const DeckSettings& settings, D
     return result;
   }
 
-  platform::TakeReplacedCharacterCount();
   std::optional<NotesEnd> notes;
   UiText failure;
+  std::size_t replaced = 0;
   try {
-    notes = WriteNotes(deck, settings, *target, voice, ui, files, result.end);
+    notes = WriteNotes(deck, settings, *target, voice, ui, files, result.end, replaced);
   } catch (const AppError& error) {
     failure = error.text();
   }
   result.reported = ui.reported();
   // The notes hold "?" where the locale's character set had no place for a
   // character.
-  if (notes && TellReplacedCharacters(ui)) result.reported = true;
+  if (notes && TellReplacedCharacters(replaced, ui)) result.reported = true;
   if (!notes) {
     ui.ShowMessage(failure);
     result.end = DeckEnd::kFailed;

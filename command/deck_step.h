@@ -39,6 +39,8 @@ struct DeckSettings {
   // empty when decks are read in place.
   std::string scratchFolder;
   std::optional<Archiver> archiver;  // --archiver
+  // The notes' text's, as the locale says.
+  platform::CodePage codePage = platform::CodePage::Utf8();
 };
 
 // How a deck speaks: its messages and question through `ui`, its notes for

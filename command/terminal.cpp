@@ -27,8 +27,10 @@ bool IsYes(std::string answer) {
 
 }  // namespace
 
-Terminal::Terminal(std::string title, platform::StandardStreams& streams)
+Terminal::Terminal(std::string title, const platform::CodePage& codePage,
+                   platform::StandardStreams& streams)
     : title_(std::move(title)),
+      codePage_(codePage),
       streams_(streams),
       stderrIsTerminal_(streams.IsTerminal(kStandardError)),
       stdoutIsPipe_(streams.IsPipe(kStandardOutput)) {}
@@ -41,21 +43,21 @@ void Terminal::WriteLines(const std::string& lines) const {
 
 void Terminal::ShowMessage(const UiText& subject, const UiText& text) const {
   std::string line = title_ + ": ";
-  if (!subject.empty()) line += EscapeControls(TerminalText(subject)) + ": ";
-  WriteLines(line + messages::MessageLine(text) + "\n");
+  if (!subject.empty()) line += EscapeControls(TerminalText(subject, codePage_)) + ": ";
+  WriteLines(line + messages::MessageLine(text, codePage_) + "\n");
 }
 
 void Terminal::ShowReport(const UiText& subject, const UiText& text, const UiText& caption) const {
   std::string prefix = title_ + ": ";
-  if (!subject.empty()) prefix += EscapeControls(TerminalText(subject)) + ": ";
+  if (!subject.empty()) prefix += EscapeControls(TerminalText(subject, codePage_)) + ": ";
   std::string lines;
-  for (const std::string& line : messages::ReportLines(text, caption))
+  for (const std::string& line : messages::ReportLines(text, caption, codePage_))
     lines += prefix + line + "\n";
   WriteLines(lines);
 }
 
 bool Terminal::Confirm(const UiText& question) const {
-  WriteLines(title_ + ": " + EscapeControls(TerminalText(question)));
+  WriteLines(title_ + ": " + EscapeControls(TerminalText(question, codePage_)));
   const Result<std::optional<std::string>> answer = streams_.ReadLine();
   if (!answer.ok() || !answer.value) {
     streams_.WriteAll(kStandardError, "\n");

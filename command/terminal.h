@@ -8,13 +8,16 @@
 #include <string>
 
 #include "common/user_interface.h"
+#include "platform/code_page.h"
 #include "platform/standard_streams.h"
 
 namespace command {
 
 class Terminal {
  public:
-  Terminal(std::string title, platform::StandardStreams& streams);
+  // The texts shown go out in `codePage`.
+  Terminal(std::string title, const platform::CodePage& codePage,
+           platform::StandardStreams& streams);
 
   // `subject` (the argument the message is about) may be empty. Control
   // characters are shown escaped, so that a name cannot split or colour the
@@ -43,6 +46,7 @@ class Terminal {
   void ClearProgressLocked() const;
 
   std::string title_;
+  platform::CodePage codePage_;
   platform::StandardStreams& streams_;
   bool stderrIsTerminal_;
   bool stdoutIsPipe_;

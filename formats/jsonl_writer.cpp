@@ -2,43 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/utf8.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;  // keeps the keys in the order written
 
 Json OrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
-
-// Whether `text` is well-formed UTF-8 (which the JSON library writes as it is).
-bool IsUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned min = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      length = 2, min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3, min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    unsigned code = c & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = code << 6 | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 // Appends well-formed UTF-8 `text` as a JSON string, escaped as the JSON
 // library escapes it, without the copies it would make: the notes of one
@@ -79,7 +49,8 @@ Status JsonLinesWriter::Slide(const SlideRecord& slide) {
   line["title"] = OrNull(slide.title);
   line["section"] = OrNull(slide.section);
   line["hidden"] = slide.hidden;
-  const bool ownNotes = slide.notes && IsUtf8(slide.notes->text);
+  // Well-formed UTF-8, which the JSON library would write as it is.
+  const bool ownNotes = slide.notes && utf8::IsValid(slide.notes->text);
   line["notes"] = slide.notes && !ownNotes ? Json(slide.notes->text) : Json(nullptr);
   std::string out = line.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (ownNotes) {

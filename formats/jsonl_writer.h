@@ -12,7 +12,7 @@
 // `deck` is the deck as the user named it. Bytes that are no UTF-8 (a file
 // name in another encoding) become U+FFFD. Notes that are missing (a linked
 // part that is not there) are null.
-class JsonLinesWriter : public SlideSink {
+class JsonLinesWriter : public NotesWriter {
  public:
   JsonLinesWriter(std::string_view deck, ByteOutput& output) : deck_(deck), output_(output) {}
   Status Slide(const SlideRecord& slide) override;

@@ -25,7 +25,7 @@
 // Each slide is written as it comes. The deck is not named: the headings are
 // the deck's own, and a caller that writes several decks into one stream
 // says where each begins.
-class MarkdownWriter : public SlideSink {
+class MarkdownWriter : public NotesWriter {
  public:
   MarkdownWriter(std::string_view deck, ByteOutput& output);
   Status Slide(const SlideRecord& slide) override;

@@ -6,13 +6,16 @@
 
 namespace {
 
+// A writer of UTF-8 text.
 template <class Writer>
-std::unique_ptr<SlideSink> Make(std::string_view deck, ByteOutput& output) {
+std::unique_ptr<NotesWriter> Make(std::string_view deck, const platform::CodePage&,
+                                  ByteOutput& output) {
   return std::make_unique<Writer>(deck, output);
 }
 
-std::unique_ptr<SlideSink> Text(std::string_view, ByteOutput& output) {
-  return std::make_unique<TextNotes>(output);
+std::unique_ptr<NotesWriter> Text(std::string_view, const platform::CodePage& codePage,
+                                  ByteOutput& output) {
+  return std::make_unique<TextNotes>(codePage, output);
 }
 
 UiText NoDescription() { return {}; }

@@ -13,6 +13,7 @@
 #include "common/byte_output.h"
 #include "common/ui_text.h"
 #include "notes/deck_walk.h"
+#include "platform/code_page.h"
 
 struct NotesFormat {
   std::string_view name;       // as --format takes it
@@ -30,8 +31,11 @@ struct NotesFormat {
   // output ("" for nothing); `deck` is the deck as the user named it.
   std::string (*deckHeader)(std::string_view deck);
   // A writer for one deck, which passes each slide on to `output` as the
-  // walk hands it over.
-  std::unique_ptr<SlideSink> (*makeWriter)(std::string_view deck, ByteOutput& output);
+  // walk hands it over; its text (if the format has its own code page) in
+  // `codePage`.
+  std::unique_ptr<NotesWriter> (*makeWriter)(std::string_view deck,
+                                             const platform::CodePage& codePage,
+                                             ByteOutput& output);
 };
 
 // Every format; the first is the default (the notes file's text).

@@ -21,7 +21,7 @@ void Agree(F fast, G literal) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  SelectFuzzCodePage(data[0]);
+  const platform::CodePage& page = FuzzCodePage(data[0]);
   const std::size_t openLength = data[1] % 4;
   const std::size_t closeLength = data[2] % 4;
   if (size < 3 + openLength + closeLength) return 0;
@@ -30,10 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string close(bytes + 3 + openLength, closeLength);
   const std::string text(bytes + 3 + openLength + closeLength, size - 3 - openLength - closeLength);
 
-  Agree([&] { return CleanNotesText(text); }, [&] { return reference::CleanNotesText(text); });
-  Agree([&] { return StripTags(text, open, close); },
-        [&] { return reference::StripTags(text, open, close); });
-  Agree([&] { return CountOccurrences(open, text); },
-        [&] { return reference::CountOccurrences(open, text); });
+  Agree([&] { return CleanNotesText(text, page); },
+        [&] { return reference::CleanNotesText(text, page); });
+  Agree([&] { return StripTags(text, open, close, page); },
+        [&] { return reference::StripTags(text, open, close, page); });
+  Agree([&] { return CountOccurrences(open, text, page); },
+        [&] { return reference::CountOccurrences(open, text, page); });
   return 0;
 }

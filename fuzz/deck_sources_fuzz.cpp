@@ -49,7 +49,7 @@ std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener&
   try {
     const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
     StringOutput output;
-    TextNotes text(output);
+    TextNotes text(platform::CodePage::Utf8(), output);
     WalkDeck(*parts, {TextNotes::kNeeds}, text);
     std::string bytes = output.Take();
     parts->Close();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/utf8.h"
+
 namespace messages {
 namespace {
 
@@ -18,18 +20,21 @@ unsigned ColumnsOf(char32_t c) {
 }  // namespace
 
 std::string FitToColumns(const std::string& line, unsigned columns) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   unsigned used = 0;
   std::size_t at = 0;
   while (at < line.size()) {
-    const unsigned char lead = static_cast<unsigned char>(line[at]);
-    std::size_t length = lead < 0x80    ? 1
-                         : lead >= 0xF0 ? 4
-                         : lead >= 0xE0 ? 3
-                         : lead >= 0xC0 ? 2
-                                        : 1;
-    length = std::min(length, line.size() - at);
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (line[at + i] & 0x3F);
+    const utf8::Sequence sequence = utf8::Decode(line, at);
+    std::size_t length = sequence.length;
+    char32_t c = sequence.codePoint;
+    if (!sequence.valid) {
+      // Bytes that are no character are taken as their lead byte says, cut
+      // at the end: a stray continuation byte alone, 0xF8 to 0xFF as four.
+      const unsigned char lead = bytes[at];
+      length = lead < 0xC0 ? 1 : lead >= 0xF8 ? 4 : utf8::LengthByLead(lead);
+      length = std::min(length, line.size() - at);
+      c = utf8::ValueByLead(lead, length, bytes + at + 1);
+    }
     const unsigned width = ColumnsOf(c);
     if (used + width > columns) break;
     used += width;

@@ -5,12 +5,15 @@
 
 namespace messages {
 
-std::string MessageLine(const UiText& text) { return EscapeControls(TerminalText(text)); }
+std::string MessageLine(const UiText& text, const platform::CodePage& codePage) {
+  return EscapeControls(TerminalText(text, codePage));
+}
 
-std::vector<std::string> ReportLines(const UiText& text, const UiText& caption) {
+std::vector<std::string> ReportLines(const UiText& text, const UiText& caption,
+                                     const platform::CodePage& codePage) {
   const std::string prefix =
-      caption.empty() ? std::string() : EscapeControls(TerminalText(caption)) + ": ";
-  std::string report = TerminalText(text);
+      caption.empty() ? std::string() : EscapeControls(TerminalText(caption, codePage)) + ": ";
+  std::string report = TerminalText(text, codePage);
   while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   std::vector<std::string> lines;
   std::size_t start = 0;

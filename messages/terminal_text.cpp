@@ -5,15 +5,13 @@
 
 namespace messages {
 
-std::string TerminalText(const UiText& text) {
+std::string TerminalText(const UiText& text, const platform::CodePage& codePage) {
   std::string bytes;
   for (const UiText::Piece& piece : text.pieces())
     bytes += piece.encoding == UiText::Encoding::kOwnUtf8
-                 ? platform::posix::OwnTextToCodePage(InUserLanguage(piece.bytes))
+                 ? platform::posix::OwnTextToCodePage(InUserLanguage(piece.bytes), codePage)
                  : piece.bytes;
   return bytes;
 }
-
-std::string TerminalCodePage() { return platform::posix::CurrentCodePage(); }
 
 }  // namespace messages

@@ -1,17 +1,15 @@
 // A text as a terminal shows it: the program's own pieces in the user's
-// language, all of it in the system code page.
+// language, all of it in the code page given (where its other pieces are
+// already).
 #pragma once
 
 #include <string>
 
 #include "common/ui_text.h"
+#include "platform/code_page.h"
 
 namespace messages {
 
-std::string TerminalText(const UiText& text);
-
-// The code page TerminalText writes in, as an iconv name ("UTF-8", "CP932"),
-// for a host that has to decode its texts.
-std::string TerminalCodePage();
+std::string TerminalText(const UiText& text, const platform::CodePage& codePage);
 
 }  // namespace messages

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/platform.h"
-
 std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t from) {
   const std::size_t n = text.size();
   const std::size_t m = sub.size();
@@ -31,11 +29,9 @@ std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t f
 #endif
 }
 
-CharSearcher::CharSearcher() {
-  for (int b = 0; b < 256; ++b) {
-    lead_[b] = platform::IsLeadByte(static_cast<unsigned char>(b));
-    hasLeadBytes_ = hasLeadBytes_ || lead_[b];
-  }
+CharSearcher::CharSearcher(const platform::CodePage& codePage)
+    : hasLeadBytes_(codePage.hasLeadBytes()) {
+  for (int b = 0; b < 256; ++b) lead_[b] = codePage.IsLeadByte(static_cast<unsigned char>(b));
 }
 
 bool CharSearcher::IsBoundary(const char* text, std::size_t known, std::size_t pos) const {

@@ -1,4 +1,4 @@
-// Character-aware search in the system code page: a match never starts on
+// Character-aware search in a code page: a match never starts on
 // the second byte of a double-byte character. Character boundaries are found
 // by walking from the start of `text`.
 #pragma once
@@ -7,16 +7,17 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 // First occurrence of `sub` in `text` at or after `from`, byte for byte, or
 // npos. An empty `sub` is never found.
 std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t from = 0);
 
-// The lead bytes of the code page in use, taken once so that long texts and
-// repeated searches do not ask the platform per byte. Take a new one after
-// the code page changes.
+// Searches in `codePage`, whose lead bytes it keeps at hand for long texts
+// and repeated searches.
 class CharSearcher {
  public:
-  CharSearcher();
+  explicit CharSearcher(const platform::CodePage& codePage);
 
   bool IsLead(unsigned char b) const { return lead_[b]; }
   // False for UTF-8 and single-byte code pages: every byte starts a character.

@@ -109,8 +109,8 @@ class OccurrenceCounter {
 // copy of the whole text: case mapping works character by character, so the
 // text is mapped in pieces cut at character boundaries.
 std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
-                             const CharSearcher& searcher) {
-  const std::string upperSub = platform::UpperCase(sub);
+                             const CharSearcher& searcher, const platform::CodePage& codePage) {
+  const std::string upperSub = platform::UpperCase(codePage, sub);
   if (upperSub.empty() || text.empty()) RaiseBadCount();
   OccurrenceCounter counter(upperSub, searcher);
   std::size_t start = 0;
@@ -118,7 +118,7 @@ std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
     std::size_t end = start + kUpperCaseChunk;
     if (end < text.size()) end = searcher.BoundaryAtOrAfter(text.data(), start, end);
     end = std::min(end, text.size());
-    counter.Feed(platform::UpperCase(text.substr(start, end - start)));
+    counter.Feed(platform::UpperCase(codePage, text.substr(start, end - start)));
     start = end;
   }
   return counter.count();
@@ -150,8 +150,8 @@ class InPlaceWriter {
 // their character walk there, as they would on the cut text. The output never
 // overtakes `pos`, so the bytes still to be searched stay intact.
 void StripTagsInPlace(std::string& text, std::string_view openDelim, std::string_view closeDelim,
-                      const CharSearcher& searcher) {
-  const std::size_t passes = CountInUpperCase(openDelim, text, searcher);
+                      const CharSearcher& searcher, const platform::CodePage& codePage) {
+  const std::size_t passes = CountInUpperCase(openDelim, text, searcher, codePage);
   const std::string_view view(text.data(), text.size());
   InPlaceWriter out(text);
   std::size_t pos = 0;
@@ -318,13 +318,13 @@ void ReplaceParagraphEndsAndStripTags(std::string& text) {
 
 }  // namespace
 
-std::string CleanNotesText(std::string text) {
-  const CharSearcher searcher;
+std::string CleanNotesText(std::string text, const platform::CodePage& codePage) {
+  const CharSearcher searcher(codePage);
   LeaveOutHeaderShapes(text, searcher);
   IsolateBody(text);
   if (searcher.HasLeadBytes()) {
     ReplaceParagraphEnds(text, searcher);
-    StripTagsInPlace(text, "<", ">", searcher);
+    StripTagsInPlace(text, "<", ">", searcher, codePage);
   } else {
     // The counting of the tags finds an empty text wrong; the paragraph ends
     // never make a text empty.
@@ -338,15 +338,16 @@ std::string CleanNotesText(std::string text) {
 }
 
 std::string StripTags(std::string_view text, std::string_view openDelim,
-                      std::string_view closeDelim) {
+                      std::string_view closeDelim, const platform::CodePage& codePage) {
   std::string result(text);
-  StripTagsInPlace(result, openDelim, closeDelim, CharSearcher());
+  StripTagsInPlace(result, openDelim, closeDelim, CharSearcher(codePage), codePage);
   return result;
 }
 
-std::size_t CountOccurrences(std::string_view sub, std::string_view text) {
+std::size_t CountOccurrences(std::string_view sub, std::string_view text,
+                             const platform::CodePage& codePage) {
   if (sub.empty() || text.empty()) RaiseBadCount();
-  const CharSearcher searcher;
+  const CharSearcher searcher(codePage);
   OccurrenceCounter counter(sub, searcher);
   counter.Feed(text);
   return counter.count();

@@ -5,16 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 // Leaves out the header, date and footer shapes, keeps the notes body, turns
-// paragraph ends into CR LF and strips tags.
+// paragraph ends into CR LF and strips tags; `text` is in `codePage`.
 // Raises AppError "カウント文字列不正エラー" when the text to strip is empty.
-std::string CleanNotesText(std::string text);
+std::string CleanNotesText(std::string text, const platform::CodePage& codePage);
 
 // Removes every span from `openDelim` through the next `closeDelim`, at most
 // as many times as `openDelim` occurs in the upper-cased text.
 std::string StripTags(std::string_view text, std::string_view openDelim,
-                      std::string_view closeDelim);
+                      std::string_view closeDelim, const platform::CodePage& codePage);
 
 // Occurrences of `sub` in `text`, counting those that earlier deletions join.
 // Raises AppError "カウント文字列不正エラー" when either is empty.
-std::size_t CountOccurrences(std::string_view sub, std::string_view text);
+std::size_t CountOccurrences(std::string_view sub, std::string_view text,
+                             const platform::CodePage& codePage);

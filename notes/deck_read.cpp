@@ -52,8 +52,7 @@ void ReadDeck(const DeckSource& source, const WalkOptions& options, SlideSink& s
   }
 }
 
-bool TellReplacedCharacters(UserInterface& ui) {
-  const std::size_t replaced = platform::TakeReplacedCharacterCount();
+bool TellReplacedCharacters(std::size_t replaced, UserInterface& ui) {
   if (replaced == 0) return false;
   ui.ShowMessage(UiText::Narrow(std::to_string(replaced)) +
                  UiText::Own(" 文字はロケールの文字コードで表せないので、「?」に置き換えました"));

@@ -49,7 +49,7 @@ DeckError WhyNothingRead(const DeckSource& source, platform::FileSystem& files);
 void ReadDeck(const DeckSource& source, const WalkOptions& options, SlideSink& sink,
               UserInterface& ui, platform::FileSystem& files);
 
-// Tells through `ui` how many characters the conversion to the locale's
-// character set replaced by "?" on this thread since the last call (as
-// iconv would not let them pass in silence); true when there were any.
-bool TellReplacedCharacters(UserInterface& ui);
+// Tells through `ui` that the conversion to the locale's character set
+// replaced `replaced` characters by "?" (as iconv would not let them pass
+// in silence); true when there were any.
+bool TellReplacedCharacters(std::size_t replaced, UserInterface& ui);

@@ -27,6 +27,14 @@ class SlideSink {
   virtual Status Slide(const SlideRecord& slide) = 0;
 };
 
+// A format's writer: a sink that writes the slides to its output.
+class NotesWriter : public SlideSink {
+ public:
+  // The characters its code page had no place for, written as "?"; 0 for a
+  // format whose text is UTF-8.
+  virtual std::size_t replacedCharacters() const { return 0; }
+};
+
 struct WalkOptions {
   SlideNeeds needs;
   bool skipHidden = false;  // hidden slides are not handed on (their number stays theirs)

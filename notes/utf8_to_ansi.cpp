@@ -1,6 +1,7 @@
-// The decoder looks at lead bytes only: continuation bytes give their low six
-// bits whatever their top bits hold, and bytes missing at the end of the
-// input read as zero. The UTF-16 it produces goes to the platform in
+// A well-formed sequence is decoded as UTF-8 (common/utf8.h); any other is
+// read by its lead byte alone: continuation bytes give their low six bits
+// whatever their top bits hold, and bytes missing at the end of the input
+// read as zero. The UTF-16 it produces goes to the platform in
 // fixed-size chunks, so a large notes part never needs two units per input
 // byte at once. Where the platform's conversion gives UTF-8, the same result
 // is computed directly from the UTF-8 input, over the input itself.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "common/app_error.h"
+#include "common/utf8.h"
 #include "platform/platform.h"
 
 namespace {
@@ -29,77 +31,90 @@ struct Sequence {
   std::size_t length;   // 0 at a zero byte, where decoding stops
 };
 
-// The one UTF-8 decoding of this file: the lead byte alone says how many
-// bytes follow, and each of them gives its low six bits. `byte(k)` is the
-// sequence's k-th byte.
-template <class ByteOf>
-Sequence DecodeSequence(ByteOf byte) {
-  const std::uint32_t b0 = byte(0);
-  if (b0 == 0) return {0, 0};
-  if (b0 < 0x80) return {b0, 1};
-  if (b0 < 0xC0) RaiseUnknownCode();
-  if (b0 < 0xE0) return {((b0 & 0x1F) << 6) | (byte(1) & 0x3F), 2};
-  if (b0 < 0xF0) return {((b0 & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F), 3};
-  if (b0 < 0xF8) {
-    const std::uint32_t cp =
-        ((b0 & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-    // No surrogate pair can carry a code point outside the supplementary planes.
-    return {cp < 0x10000 || cp > 0x10FFFF ? 0xFFFDu : cp, 4};
-  }
-  RaiseUnknownCode();
+// The sequence at `p`, which has at least three bytes after it (zeros past
+// the end of the input). A well-formed one is what it encodes; any other is
+// read by its lead byte alone, as the Windows program reads it: the lead
+// says how many bytes follow, and each of them gives its low six bits.
+Sequence DecodeSequence(const unsigned char* p, const unsigned char* end) {
+  const utf8::Sequence sequence = utf8::Decode(p, end);
+  if (sequence.valid) return {sequence.codePoint, sequence.codePoint == 0 ? 0 : sequence.length};
+  const std::size_t length = utf8::LengthByLead(p[0]);
+  if (length == 0) RaiseUnknownCode();
+  const std::uint32_t value = utf8::ValueByLead(p[0], length, p + 1);
+  // No surrogate pair can carry a code point outside the supplementary planes.
+  if (length == 4 && (value < 0x10000 || value > 0x10FFFF)) return {0xFFFD, 4};
+  return {value, length};
 }
+
+// The last bytes of an input, followed by the zeros the decoder reads past
+// its end.
+class PaddedTail {
+ public:
+  PaddedTail(const unsigned char* bytes, std::size_t size) : size_(size) {
+    std::memcpy(bytes_, bytes, size);
+  }
+  const unsigned char* begin() const { return bytes_; }
+  const unsigned char* end() const { return bytes_ + size_; }
+
+ private:
+  unsigned char bytes_[8] = {};
+  std::size_t size_;
+};
 
 class Decoder {
  public:
-  explicit Decoder(std::string_view text)
-      : bytes_(reinterpret_cast<const unsigned char*>(text.data())), size_(text.size()) {
+  Decoder(std::string_view text, platform::NarrowConverter& converter)
+      : bytes_(reinterpret_cast<const unsigned char*>(text.data())),
+        size_(text.size()),
+        converter_(converter) {
     result_.reserve(text.size() + 16);
     platform::AdviseLargeBuffer(result_.data(), result_.capacity());
     chunk_.resize(kChunkUnits);
   }
 
   std::string Run() {
-    // The unchecked loop needs the three bytes after a lead byte in range;
-    // the last few sequences read through the zero guard instead.
+    // The loop reads up to three bytes after a lead byte in place; the last
+    // few sequences are read from a padded copy.
     const std::size_t safeEnd = size_ >= 3 ? size_ - 3 : 0;
     while (pos_ < safeEnd) {
       if (AsciiRun()) continue;
-      if (!Step<false>()) return Finish();
+      const std::size_t length = Step(bytes_ + pos_, bytes_ + size_);
+      if (length == 0) return Finish();
+      pos_ += length;
     }
-    while (Step<true>()) {
+    if (pos_ < size_) {
+      const PaddedTail tail(bytes_ + pos_, size_ - pos_);
+      const unsigned char* at = tail.begin();
+      while (at < tail.end()) {
+        const std::size_t length = Step(at, tail.end());
+        if (length == 0) break;
+        at += length;
+      }
     }
     return Finish();
   }
 
  private:
-  // A byte past the end of the input reads as zero.
-  template <bool kGuarded>
-  std::uint32_t ByteAt(std::size_t i) const {
-    if constexpr (kGuarded) return i < size_ ? bytes_[i] : 0u;
-    return bytes_[i];
-  }
-
-  // Markup is mostly ASCII: eight non-zero ASCII bytes at once when they fit.
+  // Markup is mostly ASCII: a run of non-zero ASCII bytes goes to the chunk
+  // as it is, as far as the chunk has room.
   bool AsciiRun() {
-    if (ended_ || size_ - pos_ < 8 || kChunkUnits - used_ < 8) return false;
-    std::uint64_t word;
-    std::memcpy(&word, bytes_ + pos_, 8);
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    constexpr std::uint64_t kLowBits = 0x0101010101010101u;
-    // With every top bit clear, a zero byte is what borrows into its top bit.
-    if ((word & kHighBits) != 0 || ((word - kLowBits) & kHighBits) != 0) return false;
-    for (int k = 0; k < 8; ++k) chunk_[used_ + k] = static_cast<char16_t>(bytes_[pos_ + k]);
-    used_ += 8;
-    pos_ += 8;
+    if (ended_) return false;
+    const unsigned char* start = bytes_ + pos_;
+    const std::size_t room = std::min(kChunkUnits - used_, size_ - pos_);
+    const std::size_t n =
+        static_cast<std::size_t>(utf8::SkipNonZeroAscii(start, start + room) - start);
+    if (n == 0) return false;
+    std::copy(start, start + n, chunk_.begin() + static_cast<std::ptrdiff_t>(used_));
+    used_ += n;
+    pos_ += n;
     return true;
   }
 
-  // Decodes one sequence; false when a zero byte stands where it would start.
-  template <bool kGuarded>
-  bool Step() {
-    const Sequence sequence =
-        DecodeSequence([this](std::size_t k) { return ByteAt<kGuarded>(pos_ + k); });
-    if (sequence.length == 0) return false;
+  // Decodes the sequence at `p`; its length, 0 when a zero byte stands
+  // where it would start.
+  std::size_t Step(const unsigned char* p, const unsigned char* end) {
+    const Sequence sequence = DecodeSequence(p, end);
+    if (sequence.length == 0) return 0;
     if (sequence.value < 0x10000) {
       Put(static_cast<char16_t>(sequence.value));
     } else {
@@ -107,8 +122,7 @@ class Decoder {
       PutPair(static_cast<char16_t>(0xD800 + (above >> 10)),
               static_cast<char16_t>(0xDC00 + (above & 0x3FF)));
     }
-    pos_ += sequence.length;
-    return true;
+    return sequence.length;
   }
 
   void Put(char16_t unit) {
@@ -145,7 +159,7 @@ class Decoder {
 
   void Flush() {
     if (used_ == 0) return;
-    result_ += platform::WideToNarrow(chunk_.data(), used_);
+    result_ += converter_.Convert(chunk_.data(), used_);
     used_ = 0;
   }
 
@@ -156,6 +170,7 @@ class Decoder {
 
   const unsigned char* bytes_;
   std::size_t size_;
+  platform::NarrowConverter& converter_;
   std::size_t pos_ = 0;
   std::vector<char16_t> chunk_;
   std::size_t used_ = 0;
@@ -182,64 +197,37 @@ class Utf8Rewriter {
     const std::size_t safeEnd = end_ - pos_ >= 3 ? end_ - 3 : pos_;
     while (pos_ < safeEnd) {
       if (!ended_ && pending_ == 0 && SkipValid(safeEnd)) continue;
-      if (!Special(data_, pos_)) return Finish({});
+      if (!Special(pos_)) return Finish({});
     }
-    // The tail, padded with the zeros the decoder reads past the end.
-    unsigned char tail[8] = {};
-    const std::size_t tailSize = end_ > pos_ ? end_ - pos_ : 0;
-    std::memcpy(tail, data_ + pos_, tailSize);
+    const PaddedTail tail(data_ + pos_, end_ > pos_ ? end_ - pos_ : 0);
     Flush(pos_);
     std::string tailOut;
-    std::size_t at = 0;
-    while (at < tailSize) {
+    const unsigned char* at = tail.begin();
+    while (at < tail.end()) {
       std::string piece;
-      if (!SpecialInto(tail, at, piece)) break;
+      if (!SpecialInto(at, tail.end(), piece)) break;
       tailOut += piece;
     }
     return Finish(tailOut);
   }
 
  private:
-  // Steps over well-formed sequences (and non-zero ASCII) before `limit`;
-  // false when the sequence at pos_ is not one.
+  // Steps over well-formed sequences (and non-zero ASCII) that start
+  // before `limit`; false when the sequence at pos_ is not one.
   bool SkipValid(std::size_t limit) {
-    const std::size_t start = pos_;
+    const unsigned char* const start = data_ + pos_;
+    const unsigned char* const stop = data_ + limit;
+    const unsigned char* const end = data_ + end_;
+    const unsigned char* p = start;
     for (;;) {
-      while (pos_ + 8 <= limit) {
-        std::uint64_t word;
-        std::memcpy(&word, data_ + pos_, 8);
-        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-        constexpr std::uint64_t kLowBits = 0x0101010101010101u;
-        if ((word & kHighBits) != 0 || ((word - kLowBits) & kHighBits) != 0) break;
-        pos_ += 8;
-      }
-      if (pos_ >= limit) break;
-      const std::size_t n = ValidLength(data_ + pos_);
-      if (n == 0) break;
-      pos_ += n;
+      p = utf8::SkipNonZeroAscii(p, stop);
+      if (p >= stop || *p == 0) break;
+      const utf8::Sequence sequence = utf8::Decode(p, end);
+      if (!sequence.valid) break;
+      p += sequence.length;
     }
-    return pos_ != start;
-  }
-
-  // The length of the well-formed sequence at `p` (which has three bytes
-  // after it), 0 for anything else, a zero byte included.
-  static std::size_t ValidLength(const unsigned char* p) {
-    const unsigned b0 = p[0];
-    if (b0 < 0x80) return b0 != 0 ? 1 : 0;
-    auto cont = [](unsigned b) { return (b & 0xC0) == 0x80; };
-    if (b0 < 0xC2) return 0;
-    if (b0 < 0xE0) return cont(p[1]) ? 2 : 0;
-    if (b0 < 0xF0) {
-      const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
-      const unsigned hi = b0 == 0xED ? 0x9F : 0xBF;
-      return p[1] >= lo && p[1] <= hi && cont(p[2]) ? 3 : 0;
-    }
-    if (b0 < 0xF5) {
-      const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
-      const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
-      return p[1] >= lo && p[1] <= hi && cont(p[2]) && cont(p[3]) ? 4 : 0;
-    }
-    return 0;
+    pos_ = static_cast<std::size_t>(p - data_);
+    return p != start;
   }
 
   // Moves the well-formed bytes since the last rewritten sequence up to `to`
@@ -251,21 +239,24 @@ class Utf8Rewriter {
     runStart_ = to;
   }
 
-  // Decodes the sequence at bytes[at] and writes what it gives over the
+  // Decodes the sequence at data_[at] and writes what it gives over the
   // input; false at a zero byte, where decoding stops.
-  bool Special(const unsigned char* bytes, std::size_t& at) {
+  bool Special(std::size_t& at) {
     Flush(at);
     std::string piece;
-    if (!SpecialInto(bytes, at, piece)) return false;
+    const unsigned char* p = data_ + at;
+    if (!SpecialInto(p, data_ + end_, piece)) return false;
+    at = static_cast<std::size_t>(p - data_);
     std::memcpy(data_ + out_, piece.data(), piece.size());
     out_ += piece.size();
     runStart_ = at;
     return true;
   }
 
-  bool SpecialInto(const unsigned char* bytes, std::size_t& at, std::string& piece) {
-    const Sequence sequence =
-        DecodeSequence([&](std::size_t k) { return std::uint32_t{bytes[at + k]}; });
+  // Decodes the sequence at `at` (with three bytes after it) into `piece`
+  // and steps over it; false at a zero byte.
+  bool SpecialInto(const unsigned char*& at, const unsigned char* end, std::string& piece) {
+    const Sequence sequence = DecodeSequence(at, end);
     if (sequence.length == 0) return false;
     if (sequence.value < 0x10000) {
       Unit(sequence.value, piece);
@@ -324,21 +315,26 @@ class Utf8Rewriter {
 
 }  // namespace
 
-std::string Utf8ToAnsiThroughWide(std::string_view text) { return Decoder(text).Run(); }
+std::string Utf8ToAnsiThroughWide(std::string_view text, platform::NarrowConverter& converter) {
+  return Decoder(text, converter).Run();
+}
 
-std::string Utf8ToAnsiInPlace(std::string buffer, std::size_t from, std::size_t to) {
-  if (!platform::WideToNarrowIsUtf8())
-    return Utf8ToAnsiThroughWide(std::string_view(buffer).substr(from, to - from));
+std::string Utf8ToAnsiInPlace(std::string buffer, std::size_t from, std::size_t to,
+                              platform::NarrowConverter& converter) {
+  if (!converter.codePage().convertsAsUtf8())
+    return Utf8ToAnsiThroughWide(std::string_view(buffer).substr(from, to - from), converter);
   return Utf8Rewriter(buffer, from, to).Run();
 }
 
-std::string PartToAnsi(platform::FileContent& part, std::string_view text) {
-  if (!platform::WideToNarrowIsUtf8() || text.empty()) return Utf8ToAnsiThroughWide(text);
+std::string PartToAnsi(platform::FileContent& part, std::string_view text,
+                       platform::NarrowConverter& converter) {
+  if (!converter.codePage().convertsAsUtf8() || text.empty())
+    return Utf8ToAnsiThroughWide(text, converter);
   const std::size_t from = static_cast<std::size_t>(text.data() - part.bytes().data());
-  return Utf8ToAnsiInPlace(part.TakeBytes(), from, from + text.size());
+  return Utf8ToAnsiInPlace(part.TakeBytes(), from, from + text.size(), converter);
 }
 
-std::string Utf8ToAnsi(std::string_view text) {
-  if (!platform::WideToNarrowIsUtf8()) return Utf8ToAnsiThroughWide(text);
-  return Utf8ToAnsiInPlace(std::string(text), 0, text.size());
+std::string Utf8ToAnsi(std::string_view text, platform::NarrowConverter& converter) {
+  if (!converter.codePage().convertsAsUtf8()) return Utf8ToAnsiThroughWide(text, converter);
+  return Utf8ToAnsiInPlace(std::string(text), 0, text.size(), converter);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/utf8.h"
 #include "notes/utf8_append.h"
 #include "notes/xml_scanner.h"
 
@@ -29,70 +30,20 @@ struct Invalid {
   }
 };
 
-// The length of the well-formed UTF-8 sequence at bytes[i], or 0 with
-// `skip` set to the length of its longest valid start (at least 1), which
-// is replaced as one character.
-std::size_t Utf8Sequence(std::string_view bytes, std::size_t i, std::size_t& skip) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  const unsigned char b0 = at(i);
-  skip = 1;
-  if (b0 < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;   // overlong
-    if (b0 == 0xED) high = 0x9F;  // surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;   // overlong
-    if (b0 == 0xF4) high = 0x8F;  // past U+10FFFF
-  } else {
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (i + k >= bytes.size()) return 0;
-    const unsigned char b = at(i + k);
-    if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return 0;
-    skip = k + 1;
-  }
-  return length;
-}
-
-// The offset of the first byte of invalid UTF-8, or npos.
-std::size_t FirstInvalidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    // ASCII runs, the bulk of any part, a word at a time would be faster;
-    // a byte at a time keeps this plain and is one pass either way.
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t skip;
-    const std::size_t length = Utf8Sequence(bytes, i, skip);
-    if (length == 0) return i;
-    i += length;
-  }
-  return std::string_view::npos;
-}
-
+// Each ill-formed sequence, as far as some well-formed one could start so
+// (at least one byte), becomes one U+FFFD.
 void DecodeUtf8(std::string_view bytes, std::size_t base, std::string& out, Invalid& invalid) {
   out.reserve(bytes.size() + 2);
   std::size_t i = 0;
   while (i < bytes.size()) {
-    std::size_t skip;
-    const std::size_t length = Utf8Sequence(bytes, i, skip);
-    if (length == 0) {
+    const utf8::Sequence sequence = utf8::Decode(bytes, i);
+    if (sequence.valid) {
+      out.append(bytes.data() + i, sequence.length);
+    } else {
       invalid.At(base + i);
       AppendUtf8(kReplacement, out);
-      i += skip;
-    } else {
-      out.append(bytes.data() + i, length);
-      i += length;
     }
+    i += sequence.length;
   }
 }
 
@@ -175,7 +126,7 @@ XmlPartText DecodeXmlPart(std::string_view bytes) {
   const std::string_view body = bytes.substr(bom);
   Invalid invalid;
   if (encoding == Encoding::kUtf8) {
-    const std::size_t bad = FirstInvalidUtf8(body);
+    const std::size_t bad = utf8::FirstInvalid(body);
     if (bad == std::string_view::npos) {
       part.text = body;
     } else {

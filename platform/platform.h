@@ -16,6 +16,7 @@
 #include "common/user_interface.h"
 #include "common/user_path.h"
 #include "memory/large_pages.h"
+#include "platform/code_page.h"
 
 namespace platform {
 
@@ -41,23 +42,7 @@ std::string WithTrailingSeparator(std::string folder);
 // (identity where there is no OEM code page).
 std::string OemToSystem(std::string_view text);
 
-// ---- System code page ----------------------------------------------------
-
-// True when `b` starts a double-byte character in the system code page.
-bool IsLeadByte(unsigned char b);
-// UTF-16 to the system code page; characters it cannot express become its
-// default character (best fit where the system defines one).
-std::string WideToNarrow(const char16_t* units, std::size_t count);
-// The characters WideToNarrow could not express and replaced, on the calling
-// thread, since the last call; the count starts again at 0. Always 0 on
-// Windows, whose program never reports them.
-std::size_t TakeReplacedCharacterCount();
-// True when WideToNarrow gives UTF-8, with U+FFFD for a lone surrogate:
-// then UTF-8 text may skip the round trip through UTF-16.
-bool WideToNarrowIsUtf8();
-// Locale-aware case mapping in the system code page.
-std::string UpperCase(std::string_view text);
-std::string LowerCase(std::string_view text);
+// ---- Code pages: platform/code_page.h ------------------------------------
 
 // ---- Memory --------------------------------------------------------------
 

@@ -1,27 +1,34 @@
 #include "core_calls.h"
 
-#include <clocale>
 #include <utility>
 
 #include "common/byte_output.h"
 #include "formats/text/text_notes.h"
 #include "messages/message_lines.h"
-#include "messages/terminal_text.h"
 #include "notes/deck_read.h"
 #include "platform/platform.h"
 
 namespace orvpy {
 namespace {
 
+// Every text goes to Python in UTF-8, whatever the host's locale, which the
+// module never reads.
+const platform::CodePage& Utf8() {
+  static const platform::CodePage utf8 = platform::CodePage::Utf8();
+  return utf8;
+}
+
 // Gathers what the core shows about one deck as the command's lines after
 // "orvindalmquessa: DECK: ", one per line.
 class CollectingUi : public UserInterface {
  public:
   explicit CollectingUi(std::vector<std::string>& lines) : lines_(lines) {}
-  void ShowMessage(const UiText& text) override { lines_.push_back(messages::MessageLine(text)); }
+  void ShowMessage(const UiText& text) override {
+    lines_.push_back(messages::MessageLine(text, Utf8()));
+  }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : messages::ReportLines(text, caption))
+    for (std::string& line : messages::ReportLines(text, caption, Utf8()))
       lines_.push_back(std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
@@ -60,11 +67,11 @@ Failure FailureOf(DeckFault fault) {
 }
 
 // The deck read into `sink` as the command reads it; false, with the
-// failure in `result`, when it gave nothing.
+// failure in `result`, when it gave nothing. No character is ever
+// replaced: UTF-8 has a place for every one.
 bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResult& result) {
   CollectingUi ui(result.problems);
   options.reports = &ui;  // what the walk reports (a missing notes part) is a problem too
-  platform::TakeReplacedCharacterCount();
   try {
     // A deck in memory goes by "<bytes>" in the reader's reports.
     ReadDeck({UserPath(deck.bytes ? "<bytes>" : deck.path), deck.bytes, {}}, options, sink, ui,
@@ -72,10 +79,9 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   } catch (const DeckError& error) {
     result.failure = FailureOf(error.fault());
     result.error = error.code();
-    result.reason = messages::MessageLine(error.text());
+    result.reason = messages::MessageLine(error.text(), Utf8());
     return false;
   }
-  TellReplacedCharacters(ui);
   return true;
 }
 
@@ -92,17 +98,9 @@ DeckResult ReadRecords(const DeckSource& deck, bool skipHidden) {
 DeckResult ReadText(const DeckSource& deck) {
   DeckResult result;
   StringOutput text;
-  TextNotes writer(text);
+  TextNotes writer(Utf8(), text);
   if (Read(deck, {TextNotes::kNeeds, false}, writer, result)) result.text = text.Take();
   return result;
-}
-
-std::string TextCodePage() {
-  const char* current = std::setlocale(LC_ALL, nullptr);
-  const std::string host = current != nullptr ? current : "C";
-  std::string name = messages::TerminalCodePage();
-  std::setlocale(LC_ALL, host.c_str());
-  return name;
 }
 
 }  // namespace orvpy

@@ -38,27 +38,20 @@ struct Slide {
 struct DeckResult {
   Failure failure = Failure::kNone;
   int error = 0;
-  // The texts the command prints after "orvindalmquessa: DECK: ", in the
-  // system code page: why the deck failed, and the reports about a deck
+  // The texts the command prints after "orvindalmquessa: DECK: ", in
+  // UTF-8: why the deck failed, and the reports about a deck
   // that still gave notes, followed for the records by a line for each
   // slide whose linked notes part could not be had ("slide N: " and the
   // notes file's marker).
   std::string reason;
   std::vector<std::string> problems;
   std::vector<Slide> slides;  // ReadRecords
-  std::string text;           // ReadText: the notes file's bytes, system code page
+  std::string text;           // ReadText: the notes file's bytes, in UTF-8
 };
 
 // The records the command writes with --format=jsonl (--skip-hidden).
 DeckResult ReadRecords(const DeckSource& deck, bool skipHidden);
 // The notes file's bytes, as the command writes them with -c.
 DeckResult ReadText(const DeckSource& deck);
-
-// The code page, an iconv name, of every text above but the slides': the
-// locale's character set, or UTF-8 under a locale that knows only ASCII.
-// The core settles it on its first call, which sets the process's locale
-// from the environment as the command does; the host process's locale is
-// put back as it was. Call it once before anything else, on one thread.
-std::string TextCodePage();
 
 }  // namespace orvpy

@@ -34,33 +34,16 @@ class HeldBuffer {
   Py_buffer view_{};
 };
 
-// The core's texts (reasons, problems, the notes file's text) as str: they
-// come in its code page, or where Python has no codec of that name, in the
-// locale's encoding.
+// The core's texts (reasons, problems, the notes file's text) as str: the
+// core gives them in UTF-8, whatever the host's locale.
 class Texts {
  public:
-  Texts() : encoding_(CodecOf(orvpy::TextCodePage())) {}
   py::str Decode(std::string_view bytes) const {
-    PyObject* text = PyUnicode_Decode(bytes.data(), static_cast<Py_ssize_t>(bytes.size()),
-                                      encoding_.c_str(), "replace");
+    PyObject* text =
+        PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "replace");
     if (text == nullptr) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(text);
   }
-
- private:
-  static std::string CodecOf(const std::string& codePage) {
-    try {
-      return py::module_::import("codecs")
-          .attr("lookup")(codePage)
-          .attr("name")
-          .cast<std::string>();
-    } catch (py::error_already_set& error) {
-      if (!error.matches(PyExc_LookupError)) throw;
-    }
-    return py::module_::import("locale").attr("getencoding")().cast<std::string>();
-  }
-
-  std::string encoding_;
 };
 
 // (problems, payload) for __init__.py; a deck that gave no notes is raised.

@@ -15,7 +15,8 @@ Status TextNotes::Slide(const SlideRecord& slide) {
   } else if (platform::FileContent* part = slide.notesPart) {
     // Notes of tens of megabytes go out as they are rather than copied.
     if (const Status written = output_.Write(lines); !written.ok()) return written;
-    lines = CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes())));
+    lines = CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes()), converter_),
+                           converter_.codePage());
     if (const Status written = output_.Write(lines); !written.ok()) return written;
     return output_.Write("\r\n");
   }

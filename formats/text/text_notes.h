@@ -7,18 +7,24 @@
 
 #include "common/byte_output.h"
 #include "notes/deck_walk.h"
+#include "platform/code_page.h"
 
-// The format's writer: passes each slide's lines on to its output as the
-// walk hands the slide over. Raises AppError when a notes part's text
-// cannot be converted.
-class TextNotes : public SlideSink {
+// The format's writer: passes each slide's lines on to its output, in
+// `codePage`, as the walk hands the slide over. Raises AppError when a notes
+// part's text cannot be converted.
+class TextNotes : public NotesWriter {
  public:
   static constexpr SlideNeeds kNeeds = {.text = true};  // the number and notes part alone
 
-  explicit TextNotes(ByteOutput& output) : output_(output) {}
+  TextNotes(const platform::CodePage& codePage, ByteOutput& output)
+      : converter_(codePage), output_(output) {}
   Status Slide(const SlideRecord& slide) override;
+  // The characters of the notes so far that the code page had no place
+  // for, each written as "?".
+  std::size_t replacedCharacters() const override { return converter_.replaced(); }
 
  private:
+  platform::NarrowConverter converter_;
   ByteOutput& output_;
 };
 

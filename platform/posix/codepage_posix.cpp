@@ -1,5 +1,5 @@
-// The system code page on POSIX: the locale's character set, converted to
-// through iconv, with UTF-8 handled directly because it is the common case.
+// Code pages on POSIX: character sets converted to through iconv, with
+// UTF-8 handled directly because it is the common case.
 
 #include "platform/posix/codepage_posix.h"
 
@@ -11,27 +11,13 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
-#include <clocale>
 #include <new>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "common/utf8.h"
 
 namespace {
-
-enum class Kind { kUtf8, kOther };
-
-struct CodePage {
-  std::string name;  // as given to iconv
-  Kind kind = Kind::kUtf8;
-  std::array<bool, 256> lead{};
-  bool hasLeadBytes = false;
-  // Counts the selections, so that each thread's conversion handle knows
-  // when it was opened for an earlier code page.
-  unsigned generation = 0;
-};
 
 const iconv_t kNoHandle = reinterpret_cast<iconv_t>(-1);
 
@@ -79,70 +65,6 @@ const char* WideName() {
   return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 }
 
-// The locale's character set. The plain C locale only knows ASCII, which
-// would turn every Japanese note into "?"; UTF-8 stands in for it.
-std::string LocaleCodePage() {
-  std::setlocale(LC_ALL, "");
-  const char* codeset = nl_langinfo(CODESET);
-  std::string name = codeset != nullptr ? codeset : "";
-  if (IsAsciiOnly(Canonical(name))) return "UTF-8";
-  return name;
-}
-
-void Select(CodePage& page, const std::string& name, bool fallBackToUtf8) {
-  const std::string canonical = Canonical(name);
-  CodePage next;
-  next.name = name;
-  if (canonical != "UTF8") {
-    next.kind = Kind::kOther;
-    // Opened here only to know that iconv has it; each thread opens its own.
-    const iconv_t probe = iconv_open(name.c_str(), WideName());
-    if (probe == kNoHandle) {
-      if (!fallBackToUtf8) throw std::invalid_argument("unknown code page: " + name);
-      next = CodePage{};
-      next.name = "UTF-8";
-    } else {
-      iconv_close(probe);
-    }
-  }
-  FillLeadBytes(Canonical(next.name), next.lead);
-  for (bool isLead : next.lead) next.hasLeadBytes = next.hasLeadBytes || isLead;
-  next.generation = page.generation + 1;
-  page = next;
-}
-
-CodePage& Current() {
-  static CodePage page = [] {
-    CodePage initial;
-    Select(initial, LocaleCodePage(), true);
-    return initial;
-  }();
-  return page;
-}
-
-// An iconv handle keeps conversion state, so threads cannot share one: each
-// thread converts through its own, opened for the code page in use and
-// closed when the thread ends.
-class ThreadConverter {
- public:
-  ~ThreadConverter() {
-    if (cd_ != kNoHandle) iconv_close(cd_);
-  }
-  iconv_t For(const CodePage& page) {
-    if (cd_ != kNoHandle && generation_ == page.generation) return cd_;
-    if (cd_ != kNoHandle) iconv_close(cd_);
-    cd_ = iconv_open(page.name.c_str(), WideName());
-    generation_ = page.generation;
-    return cd_;
-  }
-
- private:
-  iconv_t cd_ = kNoHandle;
-  unsigned generation_ = 0;
-};
-
-thread_local ThreadConverter converter;
-
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -179,13 +101,11 @@ std::string WideToUtf8(const char16_t* units, std::size_t count) {
   return out;
 }
 
-// Characters replaced on this thread since the count was last taken.
-thread_local std::size_t replacedCharacters = 0;
-
 // The whole buffer goes through iconv at once; a character the code page
 // cannot express (or a lone surrogate) becomes "?" and the conversion goes on
 // after it, so the cost stays linear.
-std::string WideToOther(iconv_t cd, const char16_t* units, std::size_t count) {
+std::string WideToOther(iconv_t cd, const char16_t* units, std::size_t count,
+                        std::size_t& replaced) {
   std::string out(count * 2 + 16, '\0');
   char* in = const_cast<char*>(reinterpret_cast<const char*>(units));
   std::size_t inLeft = count * sizeof(char16_t);
@@ -217,7 +137,7 @@ std::string WideToOther(iconv_t cd, const char16_t* units, std::size_t count) {
     inLeft -= skip;
     if (done == out.size()) out.resize(out.size() * 2);
     out[done++] = '?';
-    ++replacedCharacters;
+    ++replaced;
   }
   out.resize(done);
   return out;
@@ -225,17 +145,16 @@ std::string WideToOther(iconv_t cd, const char16_t* units, std::size_t count) {
 
 // Walks `text` character by character; `map` sees single-byte characters only.
 template <class Map>
-std::string MapSingleBytes(std::string_view text, Map map) {
-  const CodePage& page = Current();
+std::string MapSingleBytes(const platform::CodePage& codePage, std::string_view text, Map map) {
   std::string out(text);
-  if (!page.hasLeadBytes) {
+  if (!codePage.hasLeadBytes()) {
     for (char& c : out) c = static_cast<char>(map(static_cast<unsigned char>(c)));
     return out;
   }
   const std::size_t n = out.size();
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char b = static_cast<unsigned char>(out[i]);
-    if (page.lead[b]) {
+    if (codePage.IsLeadByte(b)) {
       ++i;  // the second byte belongs to this character
       continue;
     }
@@ -244,75 +163,97 @@ std::string MapSingleBytes(std::string_view text, Map map) {
   return out;
 }
 
+// How many bytes an ill-formed sequence at `p` gives up for its one U+FFFD:
+// all that its lead byte (0xC2 to 0xF4) asks for where they are there and
+// continuation bytes (an overlong form, a surrogate, past U+10FFFF), else
+// the one byte.
+std::size_t IllFormedLength(const unsigned char* p, const unsigned char* end) {
+  if (p[0] < 0xC2 || p[0] > 0xF4) return 1;
+  const std::size_t length = utf8::LengthByLead(p[0]);
+  if (static_cast<std::size_t>(end - p) < length) return 1;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((p[k] & 0xC0) != 0x80) return 1;
+  return length;
+}
+
 // Decodes well-formed UTF-8; anything else becomes U+FFFD.
 std::vector<char16_t> Utf8ToWide(std::string_view utf8) {
   std::vector<char16_t> units;
   units.reserve(utf8.size());
-  std::size_t i = 0;
-  const std::size_t n = utf8.size();
-  auto cont = [&](std::size_t k) {
-    return k < n && (static_cast<unsigned char>(utf8[k]) & 0xC0) == 0x80;
-  };
-  while (i < n) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t len = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
-      cp = ((b & 0x1Fu) << 6) | (utf8[i + 1] & 0x3F);
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
-      cp = ((b & 0x0Fu) << 12) | ((utf8[i + 1] & 0x3Fu) << 6) | (utf8[i + 2] & 0x3F);
-      len = 3;
-      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-      cp = ((b & 0x07u) << 18) | ((utf8[i + 1] & 0x3Fu) << 12) | ((utf8[i + 2] & 0x3Fu) << 6) |
-           (utf8[i + 3] & 0x3F);
-      len = 4;
-      if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
-    }
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const unsigned char* const end = p + utf8.size();
+  while (p < end) {
+    const utf8::Sequence sequence = utf8::Decode(p, end);
+    const char32_t cp = sequence.valid ? sequence.codePoint : char32_t{0xFFFD};
     if (cp >= 0x10000) {
       units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
       units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
       units.push_back(static_cast<char16_t>(cp));
     }
-    i += len;
+    p += sequence.valid ? sequence.length : IllFormedLength(p, end);
   }
   return units;
+}
+
+platform::CodePage Make(const std::string& name) {
+  const std::string canonical = Canonical(name);
+  std::array<bool, 256> lead;
+  FillLeadBytes(canonical, lead);
+  return platform::CodePage(name, 0, canonical == "UTF8", lead);
 }
 
 }  // namespace
 
 namespace platform {
 
-bool IsLeadByte(unsigned char b) { return Current().lead[b]; }
+struct NarrowConverter::Handle {
+  iconv_t cd = kNoHandle;
+  ~Handle() {
+    if (cd != kNoHandle) iconv_close(cd);
+  }
+};
 
-std::string WideToNarrow(const char16_t* units, std::size_t count) {
-  const CodePage& page = Current();
-  if (count == 0) return {};
-  if (page.kind == Kind::kUtf8) return WideToUtf8(units, count);
-  const iconv_t cd = converter.For(page);
-  // Only a system out of memory refuses what it opened for the selection.
-  if (cd == kNoHandle) throw std::bad_alloc();
-  return WideToOther(cd, units, count);
+CodePage CodePage::Utf8() { return Make("UTF-8"); }
+
+// The plain C locale only knows ASCII, which would turn every Japanese note
+// into "?"; UTF-8 stands in for it, and for a character set iconv lacks.
+CodePage SystemCodePage() {
+  const char* codeset = nl_langinfo(CODESET);
+  const std::string name = codeset != nullptr ? codeset : "";
+  if (IsAsciiOnly(Canonical(name))) return CodePage::Utf8();
+  try {
+    return posix::CodePageNamed(name);
+  } catch (const std::invalid_argument&) {
+    return CodePage::Utf8();
+  }
 }
 
-bool WideToNarrowIsUtf8() { return Current().kind == Kind::kUtf8; }
+NarrowConverter::NarrowConverter(const CodePage& codePage)
+    : codePage_(codePage), handle_(std::make_unique<Handle>()) {}
 
-std::size_t TakeReplacedCharacterCount() { return std::exchange(replacedCharacters, 0); }
+NarrowConverter::~NarrowConverter() = default;
+
+std::string NarrowConverter::Convert(const char16_t* units, std::size_t count) {
+  if (count == 0) return {};
+  if (codePage_.convertsAsUtf8()) return WideToUtf8(units, count);
+  // An iconv handle keeps conversion state: each converter has its own.
+  if (handle_->cd == kNoHandle) handle_->cd = iconv_open(codePage_.name().c_str(), WideName());
+  // Only a system out of memory refuses what CodePageNamed opened.
+  if (handle_->cd == kNoHandle) throw std::bad_alloc();
+  return WideToOther(handle_->cd, units, count, replaced_);
+}
 
 // The POSIX stand-in for the locale's case mapping: ASCII letters only, and
 // never the second byte of a double-byte character.
-std::string UpperCase(std::string_view text) {
-  return MapSingleBytes(text, [](unsigned char b) {
+std::string UpperCase(const CodePage& codePage, std::string_view text) {
+  return MapSingleBytes(codePage, text, [](unsigned char b) {
     return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
   });
 }
 
-std::string LowerCase(std::string_view text) {
-  return MapSingleBytes(text, [](unsigned char b) {
+std::string LowerCase(const CodePage& codePage, std::string_view text) {
+  return MapSingleBytes(codePage, text, [](unsigned char b) {
     return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b;
   });
 }
@@ -321,19 +262,20 @@ std::string LowerCase(std::string_view text) {
 
 namespace platform::posix {
 
-void SelectCodePage(const std::string& iconvName) {
-  if (iconvName.empty())
-    Select(Current(), LocaleCodePage(), true);
-  else
-    Select(Current(), iconvName, false);
+CodePage CodePageNamed(const std::string& iconvName) {
+  if (Canonical(iconvName) != "UTF8") {
+    // Opened here only to know that iconv has it; each converter opens its own.
+    const iconv_t probe = iconv_open(iconvName.c_str(), WideName());
+    if (probe == kNoHandle) throw std::invalid_argument("unknown code page: " + iconvName);
+    iconv_close(probe);
+  }
+  return Make(iconvName);
 }
 
-std::string CurrentCodePage() { return Current().name; }
-
-std::string OwnTextToCodePage(std::string_view utf8) {
-  if (Current().kind == Kind::kUtf8) return std::string(utf8);
+std::string OwnTextToCodePage(std::string_view utf8, const CodePage& codePage) {
+  if (codePage.convertsAsUtf8()) return std::string(utf8);
   const std::vector<char16_t> units = Utf8ToWide(utf8);
-  return platform::WideToNarrow(units.data(), units.size());
+  return WideToNarrow(codePage, units.data(), units.size());
 }
 
 }  // namespace platform::posix

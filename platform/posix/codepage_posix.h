@@ -1,18 +1,18 @@
-// The POSIX system code page is the locale's character set. Tests choose
-// another one (for example CP932) to run the pipeline as on Japanese Windows.
+// Code pages on POSIX: character sets iconv knows by name. Tests choose
+// one (for example CP932) to run the pipeline as on Japanese Windows.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace platform::posix {
 
-// Selects the code page by iconv name ("UTF-8", "CP932"). An empty name
-// returns to the locale's.
-void SelectCodePage(const std::string& iconvName);
-// The code page in use, as an iconv name.
-std::string CurrentCodePage();
-// The program's own UTF-8 text in the code page in use (for the terminal).
-std::string OwnTextToCodePage(std::string_view utf8);
+// The code page iconv knows as `iconvName` ("UTF-8", "CP932"). Raises
+// std::invalid_argument when iconv does not know it.
+CodePage CodePageNamed(const std::string& iconvName);
+// The program's own UTF-8 text in `codePage` (for the terminal).
+std::string OwnTextToCodePage(std::string_view utf8, const CodePage& codePage);
 
 }  // namespace platform::posix

@@ -65,7 +65,7 @@ class FileHandle {
 // The folder part of a path as FolderPartLength cuts it, stepping over the
 // double-byte characters of a code-page path.
 std::string FolderPart(const UserPath& path) {
-  const win32::LeadByteTest test = path.isUtf8() ? nullptr : &IsLeadByte;
+  const win32::LeadByteTest test = path.isUtf8() ? nullptr : &win32::IsSystemLeadByte;
   return path.bytes().substr(0, win32::FolderPartLength(path.bytes(), test));
 }
 
@@ -419,8 +419,7 @@ void ListFilesBelow(const std::wstring& folder, const std::string& shown, Folder
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    const std::string path =
-        shown + '\\' + WideToNarrow(reinterpret_cast<const char16_t*>(name.data()), name.size());
+    const std::string path = shown + '\\' + win32::ToSystemCodePage(name);
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
       tree.files.push_back(path);
     else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))

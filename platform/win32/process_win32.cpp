@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/path_text_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ std::string ExecutablePath() {
 }
 
 std::string FolderOf(std::string_view path) {
-  return std::string(path.substr(0, win32::FolderPartLength(path, &IsLeadByte)));
+  return std::string(path.substr(0, win32::FolderPartLength(path, &win32::IsSystemLeadByte)));
 }
 
 std::string ProgramFolder() { return FolderOf(ExecutablePath()); }

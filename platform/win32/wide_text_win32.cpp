@@ -33,15 +33,25 @@ bool ToCodePageExactly(const std::wstring& wide, std::string& narrow) {
   return !usedDefault && ToWide(narrow, CP_ACP) == wide;
 }
 
-std::string ToUtf8(const std::wstring& wide) {
+namespace {
+
+std::string ToNarrow(const std::wstring& wide, UINT codePage) {
   if (wide.empty()) return {};
   const int length = static_cast<int>(wide.size());
   const int size =
-      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+      ::WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return {};
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(codePage, 0, wide.data(), length, narrow.data(), size, nullptr, nullptr);
+  return narrow;
 }
+
+}  // namespace
+
+std::string ToUtf8(const std::wstring& wide) { return ToNarrow(wide, CP_UTF8); }
+
+std::string ToSystemCodePage(const std::wstring& wide) { return ToNarrow(wide, CP_ACP); }
+
+bool IsSystemLeadByte(unsigned char b) { return ::IsDBCSLeadByte(b) != FALSE; }
 
 }  // namespace platform::win32

@@ -21,5 +21,10 @@ std::wstring ToWide(const UiText& text);
 bool ToCodePageExactly(const std::wstring& wide, std::string& narrow);
 // UTF-16 to UTF-8, for texts the code page cannot hold.
 std::string ToUtf8(const std::wstring& wide);
+// UTF-16 to the system code page, which names files, with its default
+// character (or a best fit) for what it lacks.
+std::string ToSystemCodePage(const std::wstring& wide);
+// True when `b` starts a double-byte character of the system code page.
+bool IsSystemLeadByte(unsigned char b);
 
 }  // namespace platform::win32

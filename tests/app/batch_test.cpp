@@ -66,7 +66,8 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotAndLoweredAfterItsFirstByte) {
       {"relative", "relative"},
       {"/a/.hidden", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ApplicationTitleOf(c.path), c.title) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(ApplicationTitleOf(c.path, platform::SystemCodePage()), c.title) << c.path;
 }
 
 }  // namespace

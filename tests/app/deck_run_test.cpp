@@ -38,7 +38,7 @@ class DeckRunTest : public testing::Test {
   // Runs the deck `name`, whose unpacked tree is `tree`; returns the output path.
   std::string Run(const DeckTree& tree, const std::string& name = "deck.pptx") {
     const std::string deck = decks_.path() + name;
-    ExtractNotes(UserPath(deck), OpenerFor(tree), ui_, files_);
+    ExtractNotes(UserPath(deck), OpenerFor(tree), ui_, files_, platform::SystemCodePage());
     return deck + ".txt";
   }
 
@@ -180,7 +180,7 @@ TEST_F(DeckRunTest, ScratchFolderThatWasNeverCreatedReportsTheFailedRemoval) {
   ExtractNotes(UserPath(deck),
                UnpackingOpener(
                    Scratch(), [](const std::string&, const std::string&) {}, ui_, files_),
-               ui_, files_);
+               ui_, files_, platform::SystemCodePage());
   EXPECT_EQ(fs::file_size(deck + ".txt"), 0u);
   ASSERT_EQ(ui_.shown.size(), 1u);
   EXPECT_EQ(ui_.shown[0].kind, "message");
@@ -191,7 +191,8 @@ TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
   const std::string deck = decks_.path() + "no such folder/deck.pptx";
   ExpectAppError(
       [&] {
-        ExtractNotes(UserPath(deck), OpenerFor({{RelsPath(1), SlideRelsPart(0)}}), ui_, files_);
+        ExtractNotes(UserPath(deck), OpenerFor({{RelsPath(1), SlideRelsPart(0)}}), ui_, files_,
+                     platform::SystemCodePage());
       },
       "次のファイルを作成できません: '" + deck + ".txt': " + std::strerror(ENOENT));
 }

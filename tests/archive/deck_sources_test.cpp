@@ -64,7 +64,7 @@ Run NotesThrough(Source source, const std::string& deck) {
   try {
     const std::unique_ptr<DeckParts> parts = opener(UserPath(deck));
     StringOutput output;
-    TextNotes text(output);
+    TextNotes text(platform::SystemCodePage(), output);
     WalkDeck(*parts, {TextNotes::kNeeds}, text);
     if (std::string bytes = output.Take(); !bytes.empty()) run.notes = std::move(bytes);
     parts->Close();

@@ -19,6 +19,8 @@ namespace {
 using command::ReadSwitches;
 using messages::TerminalText;
 
+const platform::CodePage kUtf8 = platform::CodePage::Utf8();
+
 std::vector<std::string> TableNames() {
   std::vector<std::string> names;
   for (const NotesFormat& format : NotesFormats()) names.emplace_back(format.name);
@@ -39,7 +41,7 @@ std::vector<std::string> BoldNames(const std::string& page, const std::string& f
 }
 
 TEST(FormatNames, HelpGivesEveryFormatWithItsExtension) {
-  const std::string help = TerminalText(command::HelpText("orvindalmquessa"));
+  const std::string help = TerminalText(command::HelpText("orvindalmquessa"), kUtf8);
   for (const NotesFormat& format : NotesFormats()) {
     SCOPED_TRACE(std::string(format.name));
     const std::size_t name = help.find(std::string(format.name) + " (");
@@ -54,7 +56,7 @@ TEST(FormatNames, HelpGivesEveryFormatWithItsExtension) {
 TEST(FormatNames, RefusalNamesEveryFormatInTheTablesOrder) {
   const command::SwitchedCommandLine refused = ReadSwitches({"--format=none", "a.pptx"});
   ASSERT_EQ(refused.action, command::SwitchAction::kRefuse);
-  const std::string text = TerminalText(refused.refusal);
+  const std::string text = TerminalText(refused.refusal, kUtf8);
   std::size_t at = 0;
   for (const std::string& name : TableNames()) {
     at = text.find(name, at);

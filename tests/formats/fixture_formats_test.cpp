@@ -64,7 +64,8 @@ std::string Written(DeckParts& parts, std::string_view format) {
   for (const NotesFormat& f : NotesFormats()) {
     if (f.name != format) continue;
     StringOutput output;
-    const std::unique_ptr<SlideSink> writer = f.makeWriter("sections-hidden.pptx", output);
+    const std::unique_ptr<NotesWriter> writer =
+        f.makeWriter("sections-hidden.pptx", platform::CodePage::Utf8(), output);
     WalkDeck(parts, {f.needs}, *writer);
     return output.Take();
   }

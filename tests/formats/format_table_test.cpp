@@ -13,6 +13,8 @@
 
 namespace {
 
+const platform::CodePage kUtf8 = platform::CodePage::Utf8();
+
 SlideRecord Slide(int number) {
   SlideRecord slide;
   slide.number = number;
@@ -41,7 +43,7 @@ TEST(FormatTableTest, EachSlideGoesOnAsItComes) {
   for (const NotesFormat& format : NotesFormats()) {
     SCOPED_TRACE(std::string(format.name));
     StringOutput output;
-    const auto writer = format.makeWriter("talk.pptx", output);
+    const auto writer = format.makeWriter("talk.pptx", kUtf8, output);
     ASSERT_TRUE(writer->Slide(Slide(1)).ok());
     const std::string first = output.Take();
     EXPECT_NE(first, "");
@@ -51,7 +53,7 @@ TEST(FormatTableTest, EachSlideGoesOnAsItComes) {
 
     // The same bytes as the two slides written by one writer at once.
     StringOutput whole;
-    const auto again = format.makeWriter("talk.pptx", whole);
+    const auto again = format.makeWriter("talk.pptx", kUtf8, whole);
     ASSERT_TRUE(again->Slide(Slide(1)).ok());
     ASSERT_TRUE(again->Slide(Slide(2)).ok());
     EXPECT_EQ(whole.Take(), first + second);
@@ -62,7 +64,7 @@ TEST(FormatTableTest, AFailedWriteComesBackFromTheSlide) {
   for (const NotesFormat& format : NotesFormats()) {
     SCOPED_TRACE(std::string(format.name));
     FailingOutput output(1);
-    const auto writer = format.makeWriter("talk.pptx", output);
+    const auto writer = format.makeWriter("talk.pptx", kUtf8, output);
     const Status status = writer->Slide(Slide(1));
     EXPECT_EQ(status.code(), EIO);
     EXPECT_EQ(status.reason(), std::strerror(EIO));

@@ -31,12 +31,15 @@ TEST(ReportLines, OneLinePerLineOfTheReportAfterTheCaption) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
-    EXPECT_EQ(ReportLines(UiText::Narrow(c.report), UiText::Narrow(c.caption)), c.lines);
+    EXPECT_EQ(ReportLines(UiText::Narrow(c.report), UiText::Narrow(c.caption),
+                          platform::CodePage::Utf8()),
+              c.lines);
   }
 }
 
 TEST(MessageLine, ControlCharactersAndLineEndsEscaped) {
-  EXPECT_EQ(MessageLine(UiText::Narrow("x\ny.pptx: \x1b[2J")), "x\\ny.pptx: \\x1b[2J");
+  EXPECT_EQ(MessageLine(UiText::Narrow("x\ny.pptx: \x1b[2J"), platform::CodePage::Utf8()),
+            "x\\ny.pptx: \\x1b[2J");
 }
 
 }  // namespace

@@ -47,14 +47,14 @@ TEST_P(CharSearchTest, MatchesStartOnlyAtCharacterBoundaries) {
   const bool cp932 = GetParam() == "CP932";
   for (const FindCase& c : kFindCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CharSearcher().Find(c.text, c.sub), cp932 ? c.cp932 : c.utf8);
+    EXPECT_EQ(CharSearcher(codePage()).Find(c.text, c.sub), cp932 ? c.cp932 : c.utf8);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, CharSearchTest, ::testing::Values("UTF-8", "CP932"));
 
 TEST_F(Cp932Test, SearchFromPositionWalksFromThere) {
-  const CharSearcher searcher;
+  const CharSearcher searcher(codePage());
   const std::string text = "\x88\x88\x88\x41";
   EXPECT_EQ(searcher.Find(text, "\x88\x41", 0), 2u);
   EXPECT_EQ(searcher.Find(text, "\x88\x41", 1), npos);  // 1 and 2 pair up
@@ -67,10 +67,10 @@ TEST_F(Cp932Test, SearchFromPositionWalksFromThere) {
 TEST_F(Cp932Test, LongLeadByteRun) {
   std::string text(100001, '\x88');
   text += "A";
-  EXPECT_EQ(CharSearcher().Find(text, "\x88\x41"), 100000u);
+  EXPECT_EQ(CharSearcher(codePage()).Find(text, "\x88\x41"), 100000u);
   text.erase(0, 1);
-  EXPECT_EQ(CharSearcher().Find(text, "\x88\x41"), npos);
-  EXPECT_EQ(CharSearcher().Find(text, "A"), 100000u);
+  EXPECT_EQ(CharSearcher(codePage()).Find(text, "\x88\x41"), npos);
+  EXPECT_EQ(CharSearcher(codePage()).Find(text, "A"), 100000u);
 }
 
 }  // namespace

@@ -52,11 +52,11 @@ void ForEachNotesPart(Check check) {
 class FixtureNotesParts : public CodePageTest {};
 
 TEST_P(FixtureNotesParts, CleanAsBefore) {
-  ForEachNotesPart([](const std::string& name, const std::string& bytes) {
-    const auto text = Outcome([&] { return Utf8ToAnsi(TextAfterFirstLine(bytes)); });
+  ForEachNotesPart([this](const std::string& name, const std::string& bytes) {
+    const auto text = Outcome([&] { return Utf8ToAnsi(TextAfterFirstLine(bytes), converter()); });
     if (!text) return;
-    ASSERT_EQ(Outcome([&] { return CleanNotesText(*text); }),
-              Outcome([&] { return reference::CleanNotesBody(*text); }))
+    ASSERT_EQ(Outcome([&] { return CleanNotesText(*text, codePage()); }),
+              Outcome([&] { return reference::CleanNotesBody(*text, codePage()); }))
         << name;
   });
 }

@@ -35,7 +35,7 @@ TEST_P(CrossCheck, CharAwareSearch) {
   for (int i = 0; i < 20000; ++i) {
     const std::string text = RandomText(kBytes, 16);
     const std::string sub = RandomText(kBytes, 3);
-    ASSERT_EQ(CharSearcher().Find(text, sub), reference::Find(text, sub))
+    ASSERT_EQ(CharSearcher(codePage()).Find(text, sub), reference::Find(text, sub, codePage()))
         << Hex(text) << " / " << Hex(sub);
   }
 }
@@ -45,8 +45,8 @@ TEST_P(CrossCheck, CountOccurrences) {
     // A small alphabet makes deletions join new occurrences often.
     const std::string text = RandomText(i % 2 ? "ab\x88" : "abA\x88\x82@", 24);
     const std::string sub = RandomText(i % 2 ? "ab\x88" : "abA\x88\x82@", 3);
-    ASSERT_EQ(Outcome([&] { return CountOccurrences(sub, text); }),
-              Outcome([&] { return reference::CountOccurrences(sub, text); }))
+    ASSERT_EQ(Outcome([&] { return CountOccurrences(sub, text, codePage()); }),
+              Outcome([&] { return reference::CountOccurrences(sub, text, codePage()); }))
         << Hex(text) << " / " << Hex(sub);
   }
 }
@@ -57,8 +57,8 @@ TEST_P(CrossCheck, StripTags) {
     const std::string text = RandomText(kBytes, 20);
     const std::string_view open = delimiters[i % 9];
     const std::string_view close = delimiters[(i / 9) % 9];
-    ASSERT_EQ(Outcome([&] { return StripTags(text, open, close); }),
-              Outcome([&] { return reference::StripTags(text, open, close); }))
+    ASSERT_EQ(Outcome([&] { return StripTags(text, open, close, codePage()); }),
+              Outcome([&] { return reference::StripTags(text, open, close, codePage()); }))
         << Hex(text) << " / " << Hex(std::string(open)) << " / " << Hex(std::string(close));
   }
 }
@@ -92,8 +92,8 @@ TEST_P(CrossCheck, CleanNotesText) {
     const int count = std::uniform_int_distribution<int>(0, 12)(random_);
     for (int k = 0; k < count; ++k)
       text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random_)];
-    ASSERT_EQ(Outcome([&] { return CleanNotesText(text); }),
-              Outcome([&] { return reference::CleanNotesText(text); }))
+    ASSERT_EQ(Outcome([&] { return CleanNotesText(text, codePage()); }),
+              Outcome([&] { return reference::CleanNotesText(text, codePage()); }))
         << Hex(text);
   }
 }
@@ -102,8 +102,8 @@ TEST_P(CrossCheck, Utf8ToAnsi) {
   static const char bytes[] = "\x00\x41\x7F\x80\xBF\xC0\xC3\xDF\xE0\xE3\xED\xEF\xF0\xF4\xF7\xF8";
   for (int i = 0; i < 20000; ++i) {
     const std::string text = RandomText(std::string_view(bytes, sizeof bytes - 1), 12);
-    ASSERT_EQ(Outcome([&] { return Utf8ToAnsi(text); }),
-              Outcome([&] { return reference::Utf8ToAnsi(text); }))
+    ASSERT_EQ(Outcome([&] { return Utf8ToAnsi(text, converter()); }),
+              Outcome([&] { return reference::Utf8ToAnsi(text, codePage()); }))
         << Hex(text);
   }
 }
@@ -122,8 +122,8 @@ TEST_P(CrossCheck, StripTagsAcrossPieces) {
                   "a"
                   "\x88\x88\x88");
       SCOPED_TRACE(length);
-      ASSERT_EQ(Outcome([&] { return StripTags(text, open, ">"); }),
-                Outcome([&] { return reference::StripTags(text, open, ">"); }));
+      ASSERT_EQ(Outcome([&] { return StripTags(text, open, ">", codePage()); }),
+                Outcome([&] { return reference::StripTags(text, open, ">", codePage()); }));
     }
   }
 }

@@ -212,7 +212,8 @@ TEST_F(Utf8Test, TheNotesFileKeepsTheSameCharacters) {
     std::string all;
     for (const std::string& shape : shapes) all += shape;
     const std::string part = Part(all);
-    ASSERT_EQ(withoutLineEnds(CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(part)))),
+    ASSERT_EQ(withoutLineEnds(
+                  CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(part), converter()), codePage())),
               withoutLineEnds(ReadNotesXml(part).notes.text))
         << part;
   }

@@ -20,62 +20,65 @@ struct DecodeCase {
   std::string expected;
 };
 
-void ExpectConversions(const std::vector<DecodeCase>& cases) {
+void ExpectConversions(platform::NarrowConverter& converter, const std::vector<DecodeCase>& cases) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Hex(Utf8ToAnsi(c.input)), Hex(c.expected));
+    EXPECT_EQ(Hex(Utf8ToAnsi(c.input, converter)), Hex(c.expected));
   }
 }
 
 TEST_F(Utf8Test, DecodesAsComputedFromLeadBytes) {
-  ExpectConversions({
-      {"empty", "", ""},
-      {"ascii", "abc", "abc"},
-      {"three bytes", "\xE3\x81\x82", "\xE3\x81\x82"},
-      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-      {"largest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
-      // Continuation bytes give their low six bits whatever their top bits.
-      {"unchecked continuation", "\xC3\x41", "\xC3\x81"},
-      {"unchecked continuations", "\xE3\xC1\xC2", "\xE3\x81\x82"},
-      // A zero byte in a continuation place adds no bits: units 0041 3001 0042.
-      {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\xE3\x80\x81\x42"},
-      // Missing continuation bytes at the end read as zero.
-      {"lone three-byte lead at end", "A\xE3", "A\xE3\x80\x80"},
-      {"lone two-byte lead at end", "A\xC3", "A\xC3\x80"},
-      {"cut four-byte sequence", "\xF0\x9F", "\xF0\x9F\x80\x80"},
-      {"zero lead byte ends the text", "AB\0CD"s, "AB"},
-      {"zero byte inside a long ASCII run", "ABCDEFGHIJK\0LMNOPQRSTUVWXYZ"s, "ABCDEFGHIJK"},
-      {"long ASCII runs around a character", "ABCDEFGHIJ\xE3\x81\x82KLMNOPQRSTUVWX",
-       "ABCDEFGHIJ\xE3\x81\x82KLMNOPQRSTUVWX"},
-      {"overlong zero ends the text", "A\xC0\x80\x42", "A"},
-      {"three-byte overlong zero", "\xE0\x80\x80xyz", ""},
-      {"overlong form decoded as computed", "\xC1\x81", "A"},
-      {"lone surrogate from three bytes", "\xED\xA0\x80", "\xEF\xBF\xBD"},
-  });
+  ExpectConversions(
+      converter(),
+      {
+          {"empty", "", ""},
+          {"ascii", "abc", "abc"},
+          {"three bytes", "\xE3\x81\x82", "\xE3\x81\x82"},
+          {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+          {"largest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+          // Continuation bytes give their low six bits whatever their top bits.
+          {"unchecked continuation", "\xC3\x41", "\xC3\x81"},
+          {"unchecked continuations", "\xE3\xC1\xC2", "\xE3\x81\x82"},
+          // A zero byte in a continuation place adds no bits: units 0041 3001 0042.
+          {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\xE3\x80\x81\x42"},
+          // Missing continuation bytes at the end read as zero.
+          {"lone three-byte lead at end", "A\xE3", "A\xE3\x80\x80"},
+          {"lone two-byte lead at end", "A\xC3", "A\xC3\x80"},
+          {"cut four-byte sequence", "\xF0\x9F", "\xF0\x9F\x80\x80"},
+          {"zero lead byte ends the text", "AB\0CD"s, "AB"},
+          {"zero byte inside a long ASCII run", "ABCDEFGHIJK\0LMNOPQRSTUVWXYZ"s, "ABCDEFGHIJK"},
+          {"long ASCII runs around a character", "ABCDEFGHIJ\xE3\x81\x82KLMNOPQRSTUVWX",
+           "ABCDEFGHIJ\xE3\x81\x82KLMNOPQRSTUVWX"},
+          {"overlong zero ends the text", "A\xC0\x80\x42", "A"},
+          {"three-byte overlong zero", "\xE0\x80\x80xyz", ""},
+          {"overlong form decoded as computed", "\xC1\x81", "A"},
+          {"lone surrogate from three bytes", "\xED\xA0\x80", "\xEF\xBF\xBD"},
+      });
 }
 
 // A four-byte sequence that a surrogate pair cannot carry gives U+FFFD.
 TEST_F(Utf8Test, FourByteSequenceOutsideTheSupplementaryPlanes) {
-  ExpectConversions({
-      {"overlong", "\xF0\x8F\xBF\xBF", "\xEF\xBF\xBD"},
-      {"lone lead at end", "x\xF0", "x\xEF\xBF\xBD"},
-      {"overlong zero", "\xF0\x80\x80\x80\x41", "\xEF\xBF\xBD\x41"},
-      {"just above U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD"},
-      {"highest lead", "\xF7\xBF\xBF\xBF", "\xEF\xBF\xBD"},
-  });
+  ExpectConversions(converter(), {
+                                     {"overlong", "\xF0\x8F\xBF\xBF", "\xEF\xBF\xBD"},
+                                     {"lone lead at end", "x\xF0", "x\xEF\xBF\xBD"},
+                                     {"overlong zero", "\xF0\x80\x80\x80\x41", "\xEF\xBF\xBD\x41"},
+                                     {"just above U+10FFFF", "\xF4\x90\x80\x80", "\xEF\xBF\xBD"},
+                                     {"highest lead", "\xF7\xBF\xBF\xBF", "\xEF\xBF\xBD"},
+                                 });
 }
 
 TEST_F(Cp932Test, ConvertsToTheSystemCodePage) {
-  ExpectConversions({
-      {"hiragana a", "\xE3\x81\x82", "\x82\xA0"},
-      {"lone lead at end is the ideographic space", "\xE3", "\x81\x40"},
-      {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\x81\x41\x42"},
-      {"no equivalent", "\xF0\x9F\x98\x80", "?"},
-      {"no equivalent between text", "a\xF0\x9F\x98\x80\x62", "a?b"},
-      {"lone surrogate", "\xED\xA0\x80", "?"},
-      {"replacement character", "\xF4\x90\x80\x80", "?"},
-      {"mixed", "x\xE6\x97\xA5\xE6\x9C\xAC y", "x\x93\xFA\x96\x7B y"},
-  });
+  ExpectConversions(converter(),
+                    {
+                        {"hiragana a", "\xE3\x81\x82", "\x82\xA0"},
+                        {"lone lead at end is the ideographic space", "\xE3", "\x81\x40"},
+                        {"zero continuation", "\x41\xE3\x00\x41\x42"s, "A\x81\x41\x42"},
+                        {"no equivalent", "\xF0\x9F\x98\x80", "?"},
+                        {"no equivalent between text", "a\xF0\x9F\x98\x80\x62", "a?b"},
+                        {"lone surrogate", "\xED\xA0\x80", "?"},
+                        {"replacement character", "\xF4\x90\x80\x80", "?"},
+                        {"mixed", "x\xE6\x97\xA5\xE6\x9C\xAC y", "x\x93\xFA\x96\x7B y"},
+                    });
 }
 
 TEST_F(Utf8Test, RaisesOnByteThatCannotStartSequence) {
@@ -91,10 +94,10 @@ TEST_F(Utf8Test, RaisesOnByteThatCannotStartSequence) {
   };
   for (const std::string& input : bad) {
     SCOPED_TRACE(Hex(input));
-    ExpectAppError([&] { Utf8ToAnsi(input); }, "UTF-8 Unknown code.");
+    ExpectAppError([&] { Utf8ToAnsi(input, converter()); }, "UTF-8 Unknown code.");
   }
   // After a zero byte in a lead place nothing more is looked at.
-  EXPECT_EQ(Utf8ToAnsi("A\0\x80"s), "A");
+  EXPECT_EQ(Utf8ToAnsi("A\0\x80"s, converter()), "A");
 }
 
 class Utf8ToAnsiInCodePage : public CodePageTest {};
@@ -108,11 +111,11 @@ TEST_P(Utf8ToAnsiInCodePage, LongInputMatchesOneBufferConversion) {
     for (int i = 0; i < 30000; ++i) input += unit[i % 5];
     input += "\xF0\x9F\x98\x80tail";
     SCOPED_TRACE(shift);
-    EXPECT_EQ(Utf8ToAnsi(input), reference::Utf8ToAnsi(input));
+    EXPECT_EQ(Utf8ToAnsi(input, converter()), reference::Utf8ToAnsi(input, codePage()));
   }
   std::string zeroLate(100000, 'y');
   zeroLate += "\xC0\x80\x61\x66ter";
-  EXPECT_EQ(Utf8ToAnsi(zeroLate), std::string(100000, 'y'));
+  EXPECT_EQ(Utf8ToAnsi(zeroLate, converter()), std::string(100000, 'y'));
 }
 
 // U+1F600 written as two three-byte halves (the surrogates D83D and DE00)
@@ -120,11 +123,11 @@ TEST_P(Utf8ToAnsiInCodePage, LongInputMatchesOneBufferConversion) {
 // of 32,768 units.
 TEST_P(Utf8ToAnsiInCodePage, PairWrittenAsTwoHalvesDoesNotDependOnItsPlace) {
   const std::string halves = "\xED\xA0\xBD\xED\xB8\x80";
-  const std::string alone = Utf8ToAnsi(halves);
+  const std::string alone = Utf8ToAnsi(halves, converter());
   for (std::size_t before : {0u, 32766u, 32767u, 32768u, 65535u}) {
     SCOPED_TRACE(before);
     const std::string prefix(before, 'x');
-    EXPECT_EQ(Hex(Utf8ToAnsi(prefix + halves + "z")), Hex(prefix + alone + "z"));
+    EXPECT_EQ(Hex(Utf8ToAnsi(prefix + halves + "z", converter())), Hex(prefix + alone + "z"));
   }
 }
 
@@ -175,12 +178,24 @@ TEST_P(Utf8ToAnsiInCodePage, InPlaceConversionMatchesTheRoundTripThroughUtf16) {
     const std::size_t count = random() % 12;
     for (std::size_t k = 0; k < count; ++k)
       text += pieces[random() % 4 == 0 ? pick(random) : random() % 6];
-    const auto expected = Outcome([&] { return Utf8ToAnsiThroughWide(text); });
-    ASSERT_EQ(Outcome([&] { return Utf8ToAnsi(text); }), expected) << Hex(text);
+    const auto expected = Outcome([&] { return Utf8ToAnsiThroughWide(text, converter()); });
+    ASSERT_EQ(Outcome([&] { return Utf8ToAnsi(text, converter()); }), expected) << Hex(text);
     const std::string framed = "<?xml?>\r\n" + text + "\x1A" + "after";
-    ASSERT_EQ(Outcome([&] { return Utf8ToAnsiInPlace(framed, 9, 9 + text.size()); }), expected)
+    ASSERT_EQ(Outcome([&] { return Utf8ToAnsiInPlace(framed, 9, 9 + text.size(), converter()); }),
+              expected)
         << Hex(text);
   }
+}
+
+// The converter counts what the code page had no place for, over all the
+// text it converted, a long one in chunks too; UTF-8 has a place for
+// everything.
+TEST_P(Utf8ToAnsiInCodePage, CountsTheReplacedCharacters) {
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  const std::string lone = "\xED\xA0\x80";
+  Utf8ToAnsi("a" + emoji + lone + "\xE3\x81\x82", converter());
+  Utf8ToAnsi(std::string(70000, 'x') + emoji + std::string(70000, 'y') + emoji, converter());
+  EXPECT_EQ(converter().replaced(), codePage().convertsAsUtf8() ? 0u : 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, Utf8ToAnsiInCodePage, ::testing::Values("UTF-8", "CP932"));

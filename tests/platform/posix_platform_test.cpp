@@ -64,10 +64,8 @@ TEST(ProgramFolder, RunsUpToTheLastSeparator) {
 }
 
 TEST(ProgramFolder, SlashAlwaysEndsTheFolder) {
-  platform::posix::SelectCodePage("CP932");
   const std::string folder =
       platform::FolderOf("/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/orvindalmquessa");
-  platform::posix::SelectCodePage("");
   EXPECT_EQ(folder, "/opt/\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88/");
 }
 

@@ -262,9 +262,10 @@ def latin1_locale(folder):
     return folder if (made / "LC_CTYPE").exists() else None
 
 
-def test_threads_under_a_latin1_locale_give_what_one_thread_and_the_command_give(tmp_path, decks):
-    # Every conversion to the locale's character set at once on four
-    # threads, each replacing and counting the characters Latin-1 lacks.
+def test_threads_under_a_latin1_locale_give_the_utf8_text_and_leave_the_locale_alone(tmp_path, decks):
+    # The package never reads the host's locale: under a Latin-1 one, on
+    # four threads at once, it gives what the command gives under UTF-8,
+    # with nothing replaced, and the host's locale stays as it was.
     locales = latin1_locale(tmp_path / "locales")
     if locales is None:
         pytest.skip("no Latin-1 locale can be made here")
@@ -272,8 +273,9 @@ def test_threads_under_a_latin1_locale_give_what_one_thread_and_the_command_give
     work = [str(deck) for deck in decks] * 4
     out = tmp_path / "out.json"
     script = f"""if True:
-        import concurrent.futures, dataclasses, json, warnings, orvindalmquessa as o
+        import concurrent.futures, dataclasses, json, locale, warnings, orvindalmquessa as o
         work = {work!r}
+        before = locale.setlocale(locale.LC_ALL)
         def both(path):
             deck = o.read(path)
             return [dataclasses.asdict(s) for s in deck.slides], deck.problems, o.text(path)
@@ -284,15 +286,20 @@ def test_threads_under_a_latin1_locale_give_what_one_thread_and_the_command_give
         with warnings.catch_warnings(record=True) as told:
             warnings.simplefilter("always")
             o.text(work[0])
-        json.dump([alone, together, [str(w.message) for w in told]], open({str(out)!r}, "w"))
+        json.dump([alone, together, [str(w.message) for w in told], before,
+                   locale.setlocale(locale.LC_ALL)], open({str(out)!r}, "w"))
     """
     subprocess.run([sys.executable, "-c", script], env=env, check=True)
-    alone, together, told = json.loads(out.read_text())
+    alone, together, told, before, after = json.loads(out.read_text())
     assert together == alone
+    assert "ISO-8859-1" in before and after == before
+    utf8 = {**env, "LC_ALL": "C.UTF-8"}
     for deck, (_, _, text) in zip(decks, alone):
-        run = subprocess.run([command_path(), "-c", "--", str(deck)], env=env, capture_output=True)
-        assert text == run.stdout.decode("latin-1"), deck
-    run = subprocess.run([command_path(), "-c", "--", str(decks[0])], env=env, capture_output=True)
+        run = subprocess.run([command_path(), "-c", "--", str(deck)], env=utf8, capture_output=True)
+        assert text == run.stdout.decode("utf-8"), deck
+    run = subprocess.run([command_path(), "-c", "--", str(decks[0])], env=utf8, capture_output=True)
     prefix = f"orvindalmquessa: {decks[0]}: "
-    assert "?" in alone[0][2] and told
-    assert told == [l.removeprefix(prefix) for l in run.stderr.decode("latin-1").splitlines()]
+    assert told == [l.removeprefix(prefix) for l in run.stderr.decode("utf-8").splitlines()]
+    # The command under the Latin-1 locale does replace what it lacks.
+    run = subprocess.run([command_path(), "-c", "--", str(decks[0])], env=env, capture_output=True)
+    assert "?" in run.stdout.decode("latin-1") and "?" not in alone[0][2]

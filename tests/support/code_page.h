@@ -1,11 +1,14 @@
-// Runs a test under a chosen system code page. On POSIX the test selects it;
-// on Windows it can only be the system's own, so tests that need another one
-// are skipped there.
+// Runs a test in a chosen code page, which the test passes to what it calls.
+// On POSIX any that iconv knows; on Windows only the system's own, so tests
+// that need another one are skipped there.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/code_page.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,39 +16,48 @@
 #include "platform/posix/codepage_posix.h"
 #endif
 
-inline bool UseCodePage(const std::string& name) {
+// The code page named "UTF-8" or "CP932"; null where the test cannot have it.
+inline std::optional<platform::CodePage> CodePageForTest(const std::string& name) {
 #ifdef _WIN32
   const unsigned wanted = name == "CP932" ? 932u : name == "UTF-8" ? 65001u : 0u;
-  return GetACP() == wanted;
+  if (GetACP() != wanted) return std::nullopt;
+  return platform::SystemCodePage();
 #else
-  platform::posix::SelectCodePage(name);
-  return true;
+  return platform::posix::CodePageNamed(name);
 #endif
 }
 
-inline void RestoreCodePage() {
-#ifndef _WIN32
-  platform::posix::SelectCodePage("");
-#endif
-}
+// Holds the test's code page and a converter to it.
+class CodePageFixture {
+ protected:
+  bool Use(const std::string& name) {
+    page_ = CodePageForTest(name);
+    if (page_) converter_.emplace(*page_);
+    return page_.has_value();
+  }
+  const platform::CodePage& codePage() const { return *page_; }
+  platform::NarrowConverter& converter() { return *converter_; }
+
+ private:
+  std::optional<platform::CodePage> page_;
+  std::optional<platform::NarrowConverter> converter_;
+};
 
 // Fixture parameterised by code page name.
-class CodePageTest : public ::testing::TestWithParam<std::string> {
+class CodePageTest : public ::testing::TestWithParam<std::string>, protected CodePageFixture {
  protected:
   void SetUp() override {
-    if (!UseCodePage(GetParam())) GTEST_SKIP() << "needs the " << GetParam() << " code page";
+    if (!Use(GetParam())) GTEST_SKIP() << "needs the " << GetParam() << " code page";
   }
-  void TearDown() override { RestoreCodePage(); }
 };
 
 // Fixtures for tests written for one code page.
 template <const char* kName>
-class FixedCodePageTest : public ::testing::Test {
+class FixedCodePageTest : public ::testing::Test, protected CodePageFixture {
  protected:
   void SetUp() override {
-    if (!UseCodePage(kName)) GTEST_SKIP() << "needs the " << kName << " code page";
+    if (!Use(kName)) GTEST_SKIP() << "needs the " << kName << " code page";
   }
-  void TearDown() override { RestoreCodePage(); }
 };
 
 inline constexpr char kUtf8[] = "UTF-8";

@@ -26,22 +26,24 @@ auto Outcome(F f) -> std::optional<decltype(f())> {
 
 namespace reference {
 
-inline std::size_t Find(std::string_view text, std::string_view sub) {
+inline std::size_t Find(std::string_view text, std::string_view sub,
+                        const platform::CodePage& page) {
   if (sub.empty()) return std::string_view::npos;
   std::size_t i = 0;
   while (i < text.size()) {
     if (text.substr(i, sub.size()) == sub) return i;
-    i += platform::IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+    i += page.IsLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
   }
   return std::string_view::npos;
 }
 
-inline std::size_t CountOccurrences(std::string_view sub, std::string_view text) {
+inline std::size_t CountOccurrences(std::string_view sub, std::string_view text,
+                                    const platform::CodePage& page) {
   if (sub.empty() || text.empty()) throw AppError(UiText::Own("カウント文字列不正エラー"));
   std::string copy(text);
   std::size_t count = 0;
   for (;;) {
-    const std::size_t at = Find(copy, sub);
+    const std::size_t at = Find(copy, sub, page);
     if (at == std::string_view::npos) return count;
     copy.erase(at, sub.size());
     ++count;
@@ -49,20 +51,20 @@ inline std::size_t CountOccurrences(std::string_view sub, std::string_view text)
 }
 
 inline std::string StripTags(std::string_view input, std::string_view openDelim,
-                             std::string_view closeDelim) {
+                             std::string_view closeDelim, const platform::CodePage& page) {
   std::string text(input);
   std::string result;
   const std::size_t count =
-      CountOccurrences(platform::UpperCase(openDelim), platform::UpperCase(text));
+      CountOccurrences(platform::UpperCase(page, openDelim), platform::UpperCase(page, text), page);
   for (std::size_t pass = 0; pass < count; ++pass) {
-    const std::size_t p = Find(text, openDelim);
+    const std::size_t p = Find(text, openDelim, page);
     if (p == std::string_view::npos) {
       text.clear();
       break;
     }
     result += text.substr(0, p);
     text.erase(0, p);
-    const std::size_t q = Find(text, closeDelim);
+    const std::size_t q = Find(text, closeDelim, page);
     if (q == std::string_view::npos) {
       text.clear();
       break;
@@ -74,10 +76,10 @@ inline std::string StripTags(std::string_view input, std::string_view openDelim,
 
 // Each "<p:sp" tag (not "<p:spPr") through the next "</p:sp>" is cut when
 // the first "<p:ph" tag in it says type="hdr", "dt" or "ftr".
-inline std::string LeaveOutHeaderShapes(std::string t) {
-  const auto findTag = [](const std::string& text, std::string_view open) {
+inline std::string LeaveOutHeaderShapes(std::string t, const platform::CodePage& page) {
+  const auto findTag = [&page](const std::string& text, std::string_view open) {
     for (std::size_t from = 0;;) {
-      const std::size_t at = Find(std::string_view(text).substr(from), open);
+      const std::size_t at = Find(std::string_view(text).substr(from), open, page);
       if (at == std::string_view::npos) return at;
       const std::size_t after = from + at + open.size();
       if (after < text.size() &&
@@ -94,7 +96,7 @@ inline std::string LeaveOutHeaderShapes(std::string t) {
     if (start == std::string_view::npos) break;
     kept += t.substr(0, start);
     t.erase(0, start);
-    const std::size_t end = Find(t, "</p:sp>");
+    const std::size_t end = Find(t, "</p:sp>", page);
     if (end == std::string_view::npos) break;
     const std::string shape = t.substr(0, end);
     const std::string cut = t.substr(0, end + 7);
@@ -102,7 +104,7 @@ inline std::string LeaveOutHeaderShapes(std::string t) {
     const std::size_t placeholder = findTag(shape, "<p:ph");
     if (placeholder != std::string_view::npos) {
       const std::string tag = shape.substr(placeholder + 5);
-      const std::size_t close = Find(tag, ">");
+      const std::size_t close = Find(tag, ">", page);
       if (close != std::string_view::npos && std::regex_search(tag.substr(0, close), headerType))
         continue;
     }
@@ -112,7 +114,7 @@ inline std::string LeaveOutHeaderShapes(std::string t) {
 }
 
 // The cleaning as it was before header shapes were left out.
-inline std::string CleanNotesBody(std::string t) {
+inline std::string CleanNotesBody(std::string t, const platform::CodePage& page) {
   const std::size_t endAt = t.find("</p:txBody>");
   const std::size_t numberAt = t.find("type=\"slidenum\"");
   const std::size_t e = endAt == std::string::npos ? 0 : endAt + 1;
@@ -127,22 +129,22 @@ inline std::string CleanNotesBody(std::string t) {
   std::string replaced;
   std::string rest = t;
   for (;;) {
-    const std::size_t at = Find(rest, "</a:p>");
+    const std::size_t at = Find(rest, "</a:p>", page);
     if (at == std::string_view::npos) break;
     replaced += rest.substr(0, at) + "\r\n";
     rest = rest.substr(at + 6);
   }
   replaced += rest;
-  return StripTags(replaced, "<", ">");
+  return StripTags(replaced, "<", ">", page);
 }
 
-inline std::string CleanNotesText(std::string t) {
-  return CleanNotesBody(LeaveOutHeaderShapes(std::move(t)));
+inline std::string CleanNotesText(std::string t, const platform::CodePage& page) {
+  return CleanNotesBody(LeaveOutHeaderShapes(std::move(t), page), page);
 }
 
 // Decodes into one zero-filled buffer of two units per byte plus one, reading
 // from a copy padded with four zero bytes, then converts up to the first zero.
-inline std::string Utf8ToAnsi(std::string_view input) {
+inline std::string Utf8ToAnsi(std::string_view input, const platform::CodePage& page) {
   std::string padded(input);
   padded.append(4, '\0');
   std::vector<char16_t> units(input.size() * 2 + 1, 0);
@@ -179,7 +181,7 @@ inline std::string Utf8ToAnsi(std::string_view input) {
   }
   std::size_t length = 0;
   while (units[length] != 0) ++length;
-  return platform::WideToNarrow(units.data(), length);
+  return platform::WideToNarrow(page, units.data(), length);
 }
 
 }  // namespace reference

@@ -1,0 +1,119 @@
+#include "common/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct DecodeCase {
+  const char* what;
+  std::string bytes;
+  bool valid;
+  char32_t codePoint;  // when valid
+  std::size_t length;  // of the sequence, or of the start replaced as one
+};
+
+TEST(Utf8Decode, OneSequenceAtTheStart) {
+  const DecodeCase cases[] = {
+      {"ASCII", "A", true, U'A', 1},
+      {"zero byte", "\0"s, true, 0, 1},
+      {"two bytes", "\xC3\xA9", true, 0xE9, 2},
+      {"smallest of two", "\xC2\x80", true, 0x80, 2},
+      {"three bytes", "\xE3\x81\x82", true, 0x3042, 3},
+      {"last before the surrogates", "\xED\x9F\xBF", true, 0xD7FF, 3},
+      {"first after the surrogates", "\xEE\x80\x80", true, 0xE000, 3},
+      {"four bytes", "\xF0\x9F\x98\x80", true, 0x1F600, 4},
+      {"U+10FFFF", "\xF4\x8F\xBF\xBF", true, 0x10FFFF, 4},
+      {"continuation alone", "\x80", false, 0, 1},
+      {"overlong pair C0", "\xC0\x80", false, 0, 1},
+      {"overlong pair C1", "\xC1\xBF", false, 0, 1},
+      {"overlong triple", "\xE0\x9F\xBF", false, 0, 1},
+      {"overlong quadruple", "\xF0\x8F\xBF\xBF", false, 0, 1},
+      {"high surrogate", "\xED\xA0\x80", false, 0, 1},
+      {"low surrogate", "\xED\xBF\xBF", false, 0, 1},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", false, 0, 1},
+      {"lead F5", "\xF5\x80\x80\x80", false, 0, 1},
+      {"lead FF", "\xFF", false, 0, 1},
+      {"pair cut at the end", "\xC3", false, 0, 1},
+      {"triple cut after two", "\xE3\x81", false, 0, 2},
+      {"quadruple cut after three", "\xF0\x9F\x98", false, 0, 3},
+      {"triple broken by ASCII",
+       "\xE3\x81"
+       "A",
+       false, 0, 2},
+      {"quadruple broken after one",
+       "\xF0"
+       "A",
+       false, 0, 1},
+      {"pair broken by a lead", "\xC3\xC3\xA9", false, 0, 1},
+  };
+  for (const DecodeCase& c : cases) {
+    const utf8::Sequence s = utf8::Decode(c.bytes, 0);
+    EXPECT_EQ(s.valid, c.valid) << c.what;
+    EXPECT_EQ(s.length, c.length) << c.what;
+    if (c.valid) {
+      EXPECT_EQ(s.codePoint, c.codePoint) << c.what;
+    }
+  }
+}
+
+TEST(Utf8Decode, StopsAtTheEndGivenNotAtTheText) {
+  const std::string text = "\xE3\x81\x82";
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  EXPECT_FALSE(utf8::Decode(p, p + 2).valid);
+  EXPECT_TRUE(utf8::Decode(p, p + 3).valid);
+}
+
+TEST(Utf8FirstInvalid, FindsTheFirstBadByteWhereverTheAsciiRunEnds) {
+  // Every offset across two eight-byte words, so that a bad byte at the
+  // start, in the middle and at the end of a word is found.
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (const std::string& bad : {"\x80"s, "\xC3"s, "\xED\xA0\x80"s, "\xFF"s}) {
+      std::string text(at, 'a');
+      text += bad;
+      text += std::string(11, 'b');
+      EXPECT_EQ(utf8::FirstInvalid(text), at) << at;
+      EXPECT_FALSE(utf8::IsValid(text));
+    }
+    std::string good(at, 'a');
+    good += "\xE3\x81\x82" + std::string(at, '\0') + "\xF0\x9F\x98\x80";
+    EXPECT_TRUE(utf8::IsValid(good)) << at;
+  }
+  EXPECT_TRUE(utf8::IsValid(""));
+}
+
+TEST(Utf8SkipAscii, EndsAtTheFirstByteOutsideTheRun) {
+  for (std::size_t at = 0; at < 20; ++at) {
+    for (std::size_t size = at; size < at + 3; ++size) {
+      std::string text(size + 1, 'x');
+      text[at] = '\xC3';
+      const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+      const auto* end = p + size;  // the run may end at the end instead
+      const std::size_t stop = std::min(at, size);
+      EXPECT_EQ(utf8::SkipAscii(p, end) - p, static_cast<std::ptrdiff_t>(stop))
+          << at << " " << size;
+      EXPECT_EQ(utf8::SkipNonZeroAscii(p, end) - p, static_cast<std::ptrdiff_t>(stop));
+      text[at] = '\0';
+      EXPECT_EQ(utf8::SkipAscii(p, end) - p, static_cast<std::ptrdiff_t>(size));
+      EXPECT_EQ(utf8::SkipNonZeroAscii(p, end) - p, static_cast<std::ptrdiff_t>(stop));
+    }
+  }
+}
+
+TEST(Utf8ByLead, LengthAndBitsWhateverTheContinuationBytesHold) {
+  EXPECT_EQ(utf8::LengthByLead('A'), 1u);
+  EXPECT_EQ(utf8::LengthByLead(0x80), 0u);
+  EXPECT_EQ(utf8::LengthByLead(0xC0), 2u);
+  EXPECT_EQ(utf8::LengthByLead(0xEF), 3u);
+  EXPECT_EQ(utf8::LengthByLead(0xF7), 4u);
+  EXPECT_EQ(utf8::LengthByLead(0xF8), 0u);
+  const unsigned char overlong[] = {0x80};
+  EXPECT_EQ(utf8::ValueByLead(0xC0, 2, overlong), 0u);
+  const unsigned char ascii[] = {'A', 'B'};  // top bits of no continuation byte
+  EXPECT_EQ(utf8::ValueByLead(0xE3, 3, ascii), (3u << 12) | (1u << 6) | 2u);
+}
+
+}  // namespace
