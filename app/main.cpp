@@ -7,10 +7,37 @@
 #include "archive/unit_archive.h"
 #include "archive/unpacked_deck.h"
 #include "common/app_error.h"
-#include "notes/text_notes.h"
+#include "formats/text/text_notes.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/unpacked_source.h"
 #include "platform/platform.h"
+
+namespace {
+
+// The notes file, begun once the deck is open (at the walk's first write,
+// or at its end for a deck without slides), so that a deck that cannot be
+// opened begins none. Each write waits for the commit to tell its failure.
+class LateNotesFile : public ByteOutput {
+ public:
+  LateNotesFile(platform::FileSystem& files, UserPath path)
+      : files_(files), path_(std::move(path)) {}
+  Status Write(std::string_view bytes) override {
+    (void)File().Write(bytes);
+    return Status::Ok();
+  }
+  platform::PendingFile& File() {
+    if (!file_) file_ = files_.NewPendingFile(path_);
+    return *file_;
+  }
+  const UserPath& path() const { return path_; }
+
+ private:
+  platform::FileSystem& files_;
+  UserPath path_;
+  std::unique_ptr<platform::PendingFile> file_;
+};
+
+}  // namespace
 
 void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
                 UserInterface& ui) {
@@ -46,17 +73,22 @@ bool RunBatch(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
 void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInterface& ui,
                   platform::FileSystem& files, const platform::CodePage& codePage) {
   const std::unique_ptr<DeckSource> source = UnpackedSource(deckPath, open, files);
-  TextNotes text(codePage);
+  // The notes go to the file as the walk goes; it takes the old file's
+  // place only once the user has had the say, and a failed write is told
+  // then, as it always was.
+  LateNotesFile output(files, deckPath + ".txt");
+  TextNotes text(codePage, output);
   const DeckOutcome outcome =
       ReadDeck(*source, {TextNotes::kNeeds}, text, [&](const DeckOutcome& walked) {
+        platform::PendingFile& notes = output.File();
         // When nothing came out of the deck (the archiver has said why),
         // notes written earlier are worth more than an empty file.
-        const UserPath notesPath = deckPath + ".txt";
-        const bool exists = files.FileExists(notesPath);
+        const bool exists = files.FileExists(output.path());
         if (!(exists && !walked.anySlide) &&
             (!exists || ui.Confirm(deckPath.Shown() +
-                                   UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
-          text.SaveAs(notesPath, files);
+                                   UiText::Own(".txtはすでに存在しますが、上書きしますか?"))) &&
+            !notes.Commit().ok())
+          return Status::Failure(Fault::kOther, notes.FailureText());
         return Status::Ok();
       });
   // The batch ends at the first deck that fails.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "command/format_choices.h"
 #include "messages/control_escapes.h"
 
 namespace command {
@@ -234,8 +235,9 @@ class SwitchReader {
         if (const NotesFormat* found = FindByName(NotesFormats(), *value, SameName))
           switches.format = found;
         else
-          Refuse(*value, Quoted("形式が正しくありません '", *value,
-                                "'(text、jsonl、markdown のどれかを指定してください)"));
+          // The names from the table, already in the user's language.
+          Refuse(*value,
+                 Quoted("形式が正しくありません '", *value, "") + UiText::Own(FormatRefusalEnd()));
         break;
       case SwitchId::kSkipHidden: switches.skipHidden = true; break;
     }

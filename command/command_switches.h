@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "archive/archivers.h"
-#include "command/formats/notes_formats.h"
 #include "common/ui_text.h"
+#include "formats/notes_formats.h"
 
 namespace command {
 

@@ -2,6 +2,7 @@
 
 #include "archive/unpacked_deck.h"
 #include "common/app_error.h"
+#include "common/byte_output.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
 #include "pipeline/replaced_characters.h"
@@ -35,22 +36,13 @@ class ReportNotingUi : public UserInterface {
 };
 
 // The run's file system, which stops the run at the next part read from an
-// unpacked deck or notes file saved once a signal came; a notes file being
-// saved is saved whole first.
+// unpacked deck once a signal came.
 class StoppingFiles : public platform::FileSystemWrapper {
  public:
   using FileSystemWrapper::FileSystemWrapper;
   platform::FileContentResult OpenFileContentIfFile(const UserPath& path) override {
     StopIfSignalled();
     return target().OpenFileContentIfFile(path);
-  }
-  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
-    StopIfSignalled();
-    target().SaveLines(path, lines);
-  }
-  void SaveBytes(const UserPath& path, std::string_view bytes) override {
-    StopIfSignalled();
-    target().SaveBytes(path, bytes);
   }
 };
 
@@ -198,19 +190,10 @@ class CommandDeck {
   // The deck walked into the format's writer, and the notes written to the
   // target under the overwrite rule.
   DeckOutcome ReadNotes(const NotesTarget& target, DeckEnd& end) {
-    const NotesFormat& format = *settings_.switches.format;
-    const std::unique_ptr<NotesWriter> writer = format.makeWriter(deck_.shown, settings_.codePage);
-    StoppingSource source(OpenSource());
     try {
-      return ReadDeck(source, {format.needs, settings_.switches.skipHidden, &ui_}, *writer,
-                      [&](const DeckOutcome& walked) {
-                        replaced_ = writer->replacedCharacters();
-                        // Never an existing file replaced by nothing.
-                        if (walked.end == DeckOutcome::End::kRead) Deliver(target, *writer, end);
-                        return Status::Ok();
-                      });
+      return target.streamed ? Streamed() : Saved(target, end);
     } catch (const AppError& error) {
-      // Saving still raises its failure.
+      // The notes text's conversion still raises its failure.
       DeckOutcome failed;
       failed.end = DeckOutcome::End::kFailed;
       failed.status = Status::Failure(Fault::kOther, error.text());
@@ -218,18 +201,52 @@ class CommandDeck {
     }
   }
 
-  void Deliver(const NotesTarget& target, NotesWriter& writer, DeckEnd& end) {
+  // Held until the deck has ended, then passed on in argument order: a deck
+  // that fails half-way puts nothing on the stream. Several decks' notes in
+  // one stream each follow the format's header; where the stream begins and
+  // ends is the batch's (DeckVoice::writeNotes).
+  DeckOutcome Streamed() {
     const NotesFormat& format = *settings_.switches.format;
-    if (target.streamed) {
-      // Several decks' notes in one stream: each after the format's header.
-      voice_.writeNotes((settings_.withHeaders ? format.streamHeader(deck_.shown) : std::string()) +
-                        writer.Take());
-    } else if (files_.FileExists(target.path) &&
-               !ReplaceExisting(target.path, settings_, ui_, end)) {
-      notes_ = NotesEnd::kKept;
-    } else {
-      writer.SaveAs(target.path, files_);
-    }
+    StringOutput held;
+    if (settings_.withHeaders) (void)held.Write(format.deckHeader(deck_.shown));
+    const std::unique_ptr<NotesWriter> writer =
+        format.makeWriter(deck_.shown, settings_.codePage, held);
+    StoppingSource source(OpenSource());
+    return ReadDeck(source, Options(), *writer, [&](const DeckOutcome& walked) {
+      replaced_ = writer->replacedCharacters();
+      if (walked.end == DeckOutcome::End::kRead) voice_.writeNotes(held.Take());
+      return Status::Ok();
+    });
+  }
+
+  // Written to the file as the walk goes; its failure is told after the
+  // question, and never an existing file replaced by nothing.
+  DeckOutcome Saved(const NotesTarget& target, DeckEnd& end) {
+    const NotesFormat& format = *settings_.switches.format;
+    const std::unique_ptr<platform::PendingFile> file = files_.NewPendingFile(target.path);
+    platform::FailureAtCommit output(*file);
+    (void)output.Write(format.outputBegin);
+    const std::unique_ptr<NotesWriter> writer =
+        format.makeWriter(deck_.shown, settings_.codePage, output);
+    StoppingSource source(OpenSource());
+    return ReadDeck(source, Options(), *writer, [&](const DeckOutcome& walked) {
+      replaced_ = writer->replacedCharacters();
+      (void)output.Write(format.outputEnd);
+      if (walked.end != DeckOutcome::End::kRead) return Status::Ok();
+      if (files_.FileExists(target.path) && !ReplaceExisting(target.path, settings_, ui_, end)) {
+        notes_ = NotesEnd::kKept;
+        return Status::Ok();
+      }
+      // A notes file is put in place whole or not at all, also when a
+      // signal came.
+      StopIfSignalled();
+      if (!file->Commit().ok()) return Status::Failure(Fault::kOther, file->FailureText());
+      return Status::Ok();
+    });
+  }
+
+  WalkOptions Options() {
+    return {settings_.switches.format->needs, settings_.switches.skipHidden, &ui_};
   }
 
   const DeckEntry& deck_;

@@ -1,5 +1,7 @@
 #include "command/help_text.h"
 
+#include "command/format_choices.h"
+
 namespace command {
 
 namespace {
@@ -21,11 +23,14 @@ UiText HelpText(const std::string& programName) {
              "  -o, --output-dir=フォルダ  ノートをフォルダに書き出します(-rでは元の階層を再現)\n"
              "  -c, --stdout          ノートを標準出力に書き出します(ファイルは作りません)。\n"
              "                        引数が2つ以上か-rのときは、資料ごとに「==> 資料 <==」\n"
-             "                        を前に付けます(markdownは「<!-- 資料 -->」)\n"
-             "  -r, --recursive       フォルダの下のすべての資料を処理します\n"
-             "      --format=形式     text(既定)、jsonl(スライドごとに1行のJSON、.jsonl)、\n"
-             "                        markdown(.md)のどれかで書き出します\n"
-             "      --skip-hidden     非表示のスライドを書き出しません\n"
+             "                        を前に付けます") +
+         // The formats as the table has them, already in the user's language
+         // (no catalog entry matches them, so they show as they are).
+         UiText::Own(DeckHeaderNote()) +
+         UiText::Own("\n  -r, --recursive       フォルダの下のすべての資料を処理します\n") +
+         UiText::Own(FormatHelpEntry()) +
+         UiText::Own(
+             "\n      --skip-hidden     非表示のスライドを書き出しません\n"
              "  -j, --jobs=N          N個の資料を同時に処理します(1から256まで)。指定しなければ、\n"
              "                        2つ以上の資料で、指定した資料が合わせて256 KiB以上か、\n"
              "                        フォルダの下に見つけた資料が8つ以上のときはCPUの数、\n"

@@ -18,9 +18,9 @@
 
 #include "archive/in_place_deck.h"
 #include "archive/unpacked_deck.h"
+#include "formats/text/text_notes.h"
 #include "fuzz_files.h"
 #include "fuzzed_zip.h"
-#include "notes/text_notes.h"
 #include "platform/platform.h"
 #include "zipreader/zip_reader.h"
 
@@ -47,9 +47,10 @@ const std::filesystem::path& Base() { return FuzzFolder("deckfuzz"); }
 std::optional<std::string> Notes(const std::string& deck, const DeckPartsOpener& opener) {
   const OpenedDeck opened = opener(UserPath(deck));
   if (!opened.ok()) return std::nullopt;
-  TextNotes text(platform::CodePage::Utf8());
+  StringOutput output;
+  TextNotes text(platform::CodePage::Utf8(), output);
   if (!WalkDeck(*opened.value, {TextNotes::kNeeds}, text).ok()) return std::nullopt;
-  std::string bytes = text.Take();
+  std::string bytes = output.Take();
   opened.value->Close();
   if (bytes.empty()) return std::nullopt;
   return bytes;

@@ -22,21 +22,14 @@ struct SlideNeeds {
 class SlideSink {
  public:
   virtual ~SlideSink() = default;
-  // Takes one slide; a failure ends the walk, which passes it on.
+  // Takes one slide: a format's writer passes it on to its output as it
+  // comes. A failure (a write, a conversion) answers with its reason.
   virtual Status Slide(const SlideRecord& slide) = 0;
 };
 
-// A sink that makes a notes file's bytes of the slides (a format's writer).
+// A format's writer: a sink that writes the slides to its output.
 class NotesWriter : public SlideSink {
  public:
-  // The bytes of the slides handed so far; the writer is empty afterwards.
-  virtual std::string Take() = 0;
-  // Saves what Take would give as the file `path` through `files` (which
-  // raise AppError on failure). A writer that holds its bytes in pieces
-  // saves them without joining them first.
-  virtual void SaveAs(const UserPath& path, platform::FileSystem& files) {
-    files.SaveBytes(path, Take());
-  }
   // The characters its code page had no place for, written as "?"; 0 for a
   // format whose text is UTF-8.
   virtual std::size_t replacedCharacters() const { return 0; }

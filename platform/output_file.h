@@ -1,6 +1,7 @@
 // What saving the output file needs from the system. The policy of how an
-// existing file is replaced is kept once, in save_lines.cpp; each platform
-// implements these primitives in its files_*.cpp.
+// existing file is replaced is kept once, in pending_file.cpp; each platform
+// implements these primitives in its files_*.cpp. Each that can fail
+// answers with the system's own reason for its own failure.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +16,10 @@ namespace platform::output {
 class File {
  public:
   virtual ~File() = default;
-  // Writes all of `size` bytes; the system's reason, taken where the write
-  // failed, when that fails.
+  // Writes all of `size` bytes.
   virtual Status Write(const char* data, std::size_t size) = 0;
-  // False when the data may not have reached the file.
-  virtual bool Close() = 0;
+  // Fails when the data may not have reached the file.
+  virtual Status Close() = 0;
 };
 
 // The file that writing `path` really changes: the final target when `path`
@@ -36,14 +36,14 @@ UiText WhyNotWritten(const UserPath& path);
 // folder, or null when that folder takes no new file.
 std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath);
 // `target` created, or truncated when it exists, to be written in place.
-std::unique_ptr<File> OpenForOverwrite(const UserPath& target);
+Result<std::unique_ptr<File>> OpenForOverwrite(const UserPath& target);
 // Moves `temporary` over `target`; an existing target's permissions pass to
-// the new file where the system has them. False on failure.
-bool ReplaceWith(const UserPath& temporary, const UserPath& target);
+// the new file where the system has them.
+Status ReplaceWith(const UserPath& temporary, const UserPath& target);
 void RemoveFile(const UserPath& path);
-// The system's reason for the primitive above that just failed, for the
-// user; empty where the platform's messages never name one.
-std::string LastFailureReason();
+// Whether the user is told the system's reason of a failed save; the
+// Windows program's messages never name one.
+bool SaveFailuresNameTheReason();
 
 // The name of attempt `n` at a temporary file: eight characters, so that it
 // fits wherever the output's own name does. Platform-neutral.

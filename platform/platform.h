@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/byte_output.h"
 #include "common/status.h"
 #include "common/user_interface.h"
 #include "common/user_path.h"
@@ -116,6 +117,44 @@ class FileReader {
   // Up to `count` bytes at `offset`; fewer only at the end of the file.
   virtual Result<std::string> ReadAt(std::uint64_t offset, std::size_t count) = 0;
 };
+// A file written as the walk goes, which takes the place of what stands at
+// its path only when committed: a notes file of tens of megabytes is never
+// held whole, and a failed save never leaves half a file where a good one
+// was (see platform/pending_file.cpp). Destroyed uncommitted, it is
+// discarded and the old file stays as it was.
+class PendingFile : public ByteOutput {
+ public:
+  // Appends `bytes`, answering with this write's own failure. After a
+  // failure nothing more is written and every call answers that failure.
+  Status Write(std::string_view bytes) override = 0;
+  // Puts the file in place; on failure (of this step or of an earlier
+  // write) the file is discarded.
+  virtual Status Commit() = 0;
+  // The failure that Write or Commit answered, in the words the user is
+  // shown; empty while there is none.
+  virtual UiText FailureText() const = 0;
+};
+// The words for `path` that could not be made (`creating`: the file, or its
+// move into place) or written, with `failure`'s reason where the platform
+// names one.
+UiText SaveFailureText(const UserPath& path, bool creating, const Status& failure);
+
+// Writes to a pending file and answers every write as done: the file keeps
+// its first failure and answers it at the commit. For a caller that walks
+// the whole deck and asks its question before the file's failure is told,
+// as the program always has.
+class FailureAtCommit : public ByteOutput {
+ public:
+  explicit FailureAtCommit(PendingFile& file) : file_(file) {}
+  Status Write(std::string_view bytes) override {
+    (void)file_.Write(bytes);
+    return Status::Ok();
+  }
+
+ private:
+  PendingFile& file_;
+};
+
 // An exclusive lock, held while the object lives (see FileSystem::LockExclusively).
 class ProcessLock {
  public:
@@ -137,11 +176,9 @@ class FileSystem {
   // OpenFileContent where FileExists holds, null where it does not; the
   // system's asks once where it can.
   virtual FileContentResult OpenFileContentIfFile(const UserPath& path) = 0;
-  // Writes each item followed by CR LF. Raises AppError on failure. See
-  // platform/save_lines.cpp for how an existing file is replaced.
-  virtual void SaveLines(const UserPath& path, const std::vector<std::string>& lines) = 0;
-  // Writes `bytes` as they are, replacing an existing file as SaveLines does.
-  virtual void SaveBytes(const UserPath& path, std::string_view bytes) = 0;
+  // A new file for `path`, written as it goes and put in place at its
+  // commit (see PendingFile). It fails only at its writes or commit.
+  virtual std::unique_ptr<PendingFile> NewPendingFile(const UserPath& path) = 0;
   // The path itself when it is in the system code page; otherwise the
   // file's short name, or a copy under a plain name beside `scratchFolder`
   // that goes with the object.
@@ -184,11 +221,8 @@ class FileSystemWrapper : public FileSystem {
   FileContentResult OpenFileContentIfFile(const UserPath& path) override {
     return target_.OpenFileContentIfFile(path);
   }
-  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
-    target_.SaveLines(path, lines);
-  }
-  void SaveBytes(const UserPath& path, std::string_view bytes) override {
-    target_.SaveBytes(path, bytes);
+  std::unique_ptr<PendingFile> NewPendingFile(const UserPath& path) override {
+    return target_.NewPendingFile(path);
   }
   std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                  const UserPath& scratchFolder) override {

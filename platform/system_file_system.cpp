@@ -14,11 +14,8 @@ class SystemFiles : public FileSystem {
   Result<std::unique_ptr<FileContent>> OpenFileContentIfFile(const UserPath& path) override {
     return platform::OpenFileContentIfFile(path);
   }
-  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
-    platform::SaveLines(path, lines);
-  }
-  void SaveBytes(const UserPath& path, std::string_view bytes) override {
-    platform::SaveBytes(path, bytes);
+  std::unique_ptr<PendingFile> NewPendingFile(const UserPath& path) override {
+    return platform::NewPendingFile(path);
   }
   std::unique_ptr<ArchiverInput> NameForArchiver(const UserPath& deck,
                                                  const UserPath& scratchFolder) override {

@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "common/byte_output.h"
+#include "formats/text/text_notes.h"
 #include "messages/message_lines.h"
-#include "notes/text_notes.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
 #include "platform/platform.h"
@@ -99,8 +100,9 @@ DeckResult ReadRecords(const DeckSource& deck, bool skipHidden) {
 
 DeckResult ReadText(const DeckSource& deck) {
   DeckResult result;
-  TextNotes writer(Utf8());
-  if (Read(deck, {TextNotes::kNeeds, false}, writer, result)) result.text = writer.Take();
+  StringOutput text;
+  TextNotes writer(Utf8(), text);
+  if (Read(deck, {TextNotes::kNeeds, false}, writer, result)) result.text = text.Take();
   return result;
 }
 

@@ -56,7 +56,9 @@ class DescriptorFile : public output::File {
   Status Write(const char* data, std::size_t size) override {
     return posix::WriteAll(fd_.get(), {data, size});
   }
-  bool Close() override { return ::close(fd_.release()) == 0; }
+  Status Close() override {
+    return ::close(fd_.release()) == 0 ? Status::Ok() : Status::Error(errno);
+  }
 
  private:
   FileDescriptor fd_;
@@ -222,13 +224,13 @@ std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& te
   return nullptr;
 }
 
-std::unique_ptr<File> OpenForOverwrite(const UserPath& target) {
+Result<std::unique_ptr<File>> OpenForOverwrite(const UserPath& target) {
   const int fd = ::open(target.bytes().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<DescriptorFile>(fd);
+  if (fd < 0) return Result<std::unique_ptr<File>>::Error(errno);
+  return Result<std::unique_ptr<File>>::Of(std::make_unique<DescriptorFile>(fd));
 }
 
-bool ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
+Status ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
   const char* temporary = temporaryPath.bytes().c_str();
   const char* target = targetPath.bytes().c_str();
   struct stat old;
@@ -239,12 +241,12 @@ bool ReplaceWith(const UserPath& temporaryPath, const UserPath& targetPath) {
     (void)!::chown(temporary, old.st_uid, old.st_gid);
     (void)!::chmod(temporary, old.st_mode & 07777);
   }
-  return ::rename(temporary, target) == 0;
+  return ::rename(temporary, target) == 0 ? Status::Ok() : Status::Error(errno);
 }
 
 void RemoveFile(const UserPath& path) { ::unlink(path.bytes().c_str()); }
 
-std::string LastFailureReason() { return std::strerror(errno); }
+bool SaveFailuresNameTheReason() { return true; }
 
 }  // namespace output
 

@@ -68,13 +68,20 @@ std::string FolderPart(const UserPath& path) {
   return path.bytes().substr(0, win32::FolderPartLength(path.bytes(), test));
 }
 
+// A failed call's own error; a call that failed without naming one is
+// still a failure.
+Status LastError(DWORD fallback) {
+  const DWORD error = ::GetLastError();
+  return SystemError(error != 0 ? error : fallback);
+}
+
 Status WriteAll(HANDLE file, const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 20));
     DWORD written = 0;
     if (!::WriteFile(file, data + done, chunk, &written, nullptr))
-      return SystemError(::GetLastError());
+      return LastError(ERROR_WRITE_FAULT);
     if (written == 0) return SystemError(ERROR_WRITE_FAULT);
     done += written;
   }
@@ -143,17 +150,18 @@ class HandleFile : public File {
   Status Write(const char* data, std::size_t size) override {
     return WriteAll(file_.get(), data, size);
   }
-  bool Close() override { return file_.Close(); }
+  Status Close() override { return file_.Close() ? Status::Ok() : LastError(ERROR_WRITE_FAULT); }
 
  private:
   FileHandle file_;
 };
 
-std::unique_ptr<File> Create(const UserPath& path, DWORD disposition) {
+Result<std::unique_ptr<File>> Create(const UserPath& path, DWORD disposition) {
   HANDLE handle = ::CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<HandleFile>(handle);
+  if (handle == INVALID_HANDLE_VALUE)
+    return Result<std::unique_ptr<File>>::Error(LastError(ERROR_CANNOT_MAKE));
+  return Result<std::unique_ptr<File>>::Of(std::make_unique<HandleFile>(handle));
 }
 
 }  // namespace
@@ -168,29 +176,31 @@ std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& te
   for (unsigned n = 0; n < kTemporaryNameAttempts; ++n) {
     const std::string path = folder + TemporaryName(n);
     temporaryPath = target.isUtf8() ? UserPath::Utf8(path) : UserPath(path);
-    if (std::unique_ptr<File> file = Create(temporaryPath, CREATE_NEW)) return file;
-    if (::GetLastError() != ERROR_FILE_EXISTS) break;
+    Result<std::unique_ptr<File>> created = Create(temporaryPath, CREATE_NEW);
+    if (created.ok()) return std::move(created.value);
+    if (created.status.code() != static_cast<int>(ERROR_FILE_EXISTS)) break;
   }
   return nullptr;
 }
 
-std::unique_ptr<File> OpenForOverwrite(const UserPath& target) {
+Result<std::unique_ptr<File>> OpenForOverwrite(const UserPath& target) {
   return Create(target, CREATE_ALWAYS);
 }
 
-bool ReplaceWith(const UserPath& temporary, const UserPath& target) {
+Status ReplaceWith(const UserPath& temporary, const UserPath& target) {
   const std::wstring from = WidePath(temporary);
   const std::wstring to = WidePath(target);
   // ReplaceFile keeps the old file's attributes and access rights.
   if (FileExists(target) && ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-    return true;
-  return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    return Status::Ok();
+  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return Status::Ok();
+  return LastError(ERROR_CANNOT_MAKE);
 }
 
 void RemoveFile(const UserPath& path) { ::DeleteFileW(WidePath(path).c_str()); }
 
-std::string LastFailureReason() { return {}; }
+bool SaveFailuresNameTheReason() { return false; }
 
 }  // namespace output
 

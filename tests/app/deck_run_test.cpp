@@ -12,7 +12,7 @@
 #include "archive/scratch_folder.h"
 #include "archive/unpacked_deck.h"
 #include "common/app_error.h"
-#include "notes/text_notes.h"
+#include "formats/text/text_notes.h"
 #include "support/deck_parts.h"
 #include "support/expect_app_error.h"
 #include "support/faulty_file_system.h"
@@ -205,11 +205,17 @@ TEST_F(DeckRunTest, OutputThatCannotBeCreatedRaisesWithItsPath) {
 TEST_F(DeckRunTest, FileSystemFailures) {
   using Op = FaultyFileSystem::Operation;
   const DeckTree tree = {{RelsPath(1), SlideRelsPart(1)}, {NotesPath(1), NotesPart({"new"})}};
+  // A write's failure is told with that write's own reason, after the
+  // question, and the notes written earlier stay whole.
+  const std::string notWritten =
+      "次のファイルに書き込めません: '" + decks_.path() + "deck.pptx.txt': ";
+  const std::string writeFails = notWritten + std::strerror(EIO);
+  const std::string commitFails = notWritten + std::strerror(ENOSPC);
   const struct {
     const char* name;
     Op operation;
     const char* pathEnd;
-    const char* error;  // raised by the run; empty when it completes
+    std::string error;  // raised by the run; empty when it completes
     const char* notes;  // the notes file afterwards
     bool scratchRemains;
   } cases[] = {
@@ -217,7 +223,8 @@ TEST_F(DeckRunTest, FileSystemFailures) {
        true},
       {"relationship part unreadable", Op::kRead, "slide1.xml.rels", "アクセスが拒否されました",
        "earlier", true},
-      {"save fails", Op::kSave, "deck.pptx.txt", "ストリームへの書き込みエラー", "earlier", true},
+      {"write fails", Op::kSave, "deck.pptx.txt", writeFails, "earlier", true},
+      {"commit fails", Op::kCommit, "deck.pptx.txt", commitFails, "earlier", true},
       {"leftover cannot be removed", Op::kDeleteFolder, "temp_orvindalmquessa",
        "フォルダの削除に失敗しました。", "earlier", true},
       {"no lock to be had", Op::kLock, ".lock", "",
@@ -233,13 +240,15 @@ TEST_F(DeckRunTest, FileSystemFailures) {
     files_.Fail(c.operation, c.pathEnd, c.error);
     ui_ = RecordingUi();
     ui_.answers = {true};
-    if (*c.error)
+    if (!c.error.empty())
       ExpectAppError([&] { Run(tree); }, c.error);
     else
       Run(tree);
     EXPECT_EQ(ReadWholeFile(out), c.notes);
     EXPECT_EQ(fs::exists(Scratch()), c.scratchRemains);
     for (const auto& shown : ui_.shown) EXPECT_EQ(shown.kind, "confirm") << shown.text;
+    EXPECT_EQ(std::distance(fs::directory_iterator(decks_.path()), fs::directory_iterator()), 1)
+        << "a temporary file left beside the notes";
   }
 }
 

@@ -15,7 +15,7 @@
 #include "archive/seven_zip_route.h"
 #include "archive/unpacked_deck.h"
 #include "archive/unzip_route.h"
-#include "notes/text_notes.h"
+#include "formats/text/text_notes.h"
 #include "platform/platform.h"
 #include "support/deck_parts.h"
 #include "support/recording_ui.h"
@@ -62,9 +62,10 @@ Run NotesThrough(Source source, const std::string& deck) {
   }
   Run run;
   if (const OpenedDeck opened = opener(UserPath(deck)); opened.ok()) {
-    TextNotes text(platform::SystemCodePage());
+    StringOutput output;
+    TextNotes text(platform::SystemCodePage(), output);
     const bool walked = WalkDeck(*opened.value, {TextNotes::kNeeds}, text).ok();
-    if (std::string bytes = text.Take(); walked && !bytes.empty()) run.notes = std::move(bytes);
+    if (std::string bytes = output.Take(); walked && !bytes.empty()) run.notes = std::move(bytes);
     opened.value->Close();
   }
   run.reported = std::any_of(ui.shown.begin(), ui.shown.end(),

@@ -314,11 +314,26 @@ TEST(CommandTest, SwitchesMessagesAndExitStatuses) {
         if (c.locale == en) {
           EXPECT_TRUE(r.out.starts_with("Usage: orvindalmquessa [OPTION]... DECK...\n")) << r.out;
           EXPECT_NE(r.out.find("\n  -j, --jobs=N "), std::string::npos) << r.out;
+          // The formats, listed from their table, as they always read.
+          EXPECT_NE(r.out.find("\"==> DECK <==\" (\"<!-- DECK -->\" in markdown)\n"
+                               "  -r, --recursive       take a folder as every deck below it\n"
+                               "      --format=FORMAT   text (the default), jsonl (one JSON "
+                               "object per slide,\n"
+                               "                        DECK.jsonl) or markdown (DECK.md)\n"),
+                    std::string::npos)
+              << r.out;
           EXPECT_EQ(r.out.find("使い方"), std::string::npos) << r.out;
         } else {
           EXPECT_TRUE(r.out.starts_with("使い方: orvindalmquessa [オプション]... ファイル...\n"))
               << r.out;
           EXPECT_NE(r.out.find("\n終了ステータス: 0 "), std::string::npos) << r.out;
+          EXPECT_NE(r.out.find("を前に付けます(markdownは「<!-- 資料 -->」)\n"
+                               "  -r, --recursive       フォルダの下のすべての資料を処理します\n"
+                               "      --format=形式     text(既定)、jsonl(スライドごとに1行の"
+                               "JSON、.jsonl)、\n"
+                               "                        markdown(.md)のどれかで書き出します\n"),
+                    std::string::npos)
+              << r.out;
           EXPECT_EQ(r.out.find("Usage"), std::string::npos) << r.out;
         }
         break;

@@ -1,15 +1,17 @@
 #!/bin/bash
 # The installed bash completion, sourced as bash sources it: switches, -o's
 # folders, and for decks the folders and the files with a deck's extension
-# in any case. Usage: completion_test.sh COMPLETION_FILE
+# in any case, and the formats by the names NAMES_PROGRAM prints (the
+# table's). Usage: completion_test.sh COMPLETION_FILE NAMES_PROGRAM
 set -u
 # Where the bash-completion package is installed, once more with its helpers,
 # as an interactive bash has them.
 helpers=/usr/share/bash-completion/bash_completion
 if [[ -z ${WITH_HELPERS-} && -r $helpers ]]; then
-  WITH_HELPERS=1 bash -c 'source "$2" && source "$0" "$1"' "$0" "$1" "$helpers" || exit 1
+  WITH_HELPERS=1 bash -c 'source "$3" && source "$0" "$1" "$2"' "$0" "$1" "$2" "$helpers" || exit 1
 fi
 source "$1"
+formats=$("$2" | LC_ALL=C sort | paste -sd' ')
 # Outside a completion, bash refuses compopt; what it sets is not checked here.
 compopt() { :; }
 
@@ -58,7 +60,7 @@ expect "orvindalmquessa --output-dir=s" "sub"
 expect "orvindalmquessa --output-dir=" "my talks sub"
 expect "orvindalmquessa -- --" ""
 expect "orvindalmquessa --format=j" "jsonl"
-expect "orvindalmquessa --format " "jsonl markdown text"
+expect "orvindalmquessa --format " "$formats"
 expect "orvindalmquessa --archiver=U" "UNZIP32.DLL"
 expect "orvindalmquessa --sk" "--skip-hidden"
 exit $failed

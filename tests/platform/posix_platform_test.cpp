@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "common/app_error.h"
@@ -97,25 +98,52 @@ TEST(Files, ExistenceTestsTellFilesFromFolders) {
   EXPECT_FALSE(platform::SystemFileSystem().FolderExists(UserPath(file)));
 }
 
-TEST(Files, SaveLinesEndsEveryItemWithCrLf) {
+// A file saved as it is written: short and long writes reach it in their
+// order, nothing stands at its path before the commit, an empty commit
+// gives an empty file, and nothing is left beside it.
+TEST(Files, PendingFileIsWrittenAsItGoesAndPutInPlaceAtItsCommit) {
   TempFolder folder;
   const std::string path = folder.path() + "out.txt";
-  platform::SystemFileSystem().SaveLines(UserPath(path),
-                                         {"a", "", "b\r\nc", std::string(100000, 'x')});
-  EXPECT_EQ(ReadWholeFile(path), "a\r\n\r\nb\r\nc\r\n" + std::string(100000, 'x') + "\r\n");
-  platform::SystemFileSystem().SaveLines(UserPath(path), {});
+  const std::string big(100000, 'x');
+  {
+    const auto file = platform::SystemFileSystem().NewPendingFile(UserPath(path));
+    for (const std::string& bytes : {std::string("a\r\n"), big, std::string("b"), big + "c"})
+      ASSERT_TRUE(file->Write(bytes).ok());
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_TRUE(file->Commit().ok());
+  }
+  EXPECT_EQ(ReadWholeFile(path), "a\r\n" + big + "b" + big + "c");
+  ASSERT_TRUE(platform::SystemFileSystem().NewPendingFile(UserPath(path))->Commit().ok());
+  EXPECT_EQ(fs::file_size(path), 0u);
+  {
+    const auto dropped = platform::SystemFileSystem().NewPendingFile(UserPath(path));
+    ASSERT_TRUE(dropped->Write(big).ok());
+  }
   EXPECT_EQ(fs::file_size(path), 0u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A file that cannot be made answers with its own reason, in the words the
+// user is shown.
+TEST(Files, PendingFileThatCannotBeMadeSaysWhy) {
+  TempFolder folder;
+  const std::string path = folder.path() + "missing/out.txt";
+  const auto file = platform::SystemFileSystem().NewPendingFile(UserPath(path));
+  EXPECT_TRUE(file->Write("notes").ok());  // held: the folder takes no new file
+  const Status committed = file->Commit();
+  EXPECT_EQ(committed.code(), ENOENT);
+  EXPECT_EQ(file->FailureText().JoinedBytes(),
+            "次のファイルを作成できません: '" + path + "': " + std::strerror(ENOENT));
 }
 
 // A write that fails says why itself: nothing after it is asked for the
 // reason.
 TEST(Files, AFailedWriteCarriesItsOwnReason) {
-  const std::unique_ptr<platform::output::File> full =
+  Result<std::unique_ptr<platform::output::File>> full =
       platform::output::OpenForOverwrite(UserPath("/dev/full"));
-  ASSERT_NE(full, nullptr);
-  EXPECT_EQ(full->Write("notes", 5).code(), ENOSPC);
-  EXPECT_TRUE(full->Write("", 0).ok());
+  ASSERT_TRUE(full.ok());
+  EXPECT_EQ(full.value->Write("notes", 5).code(), ENOSPC);
+  EXPECT_TRUE(full.value->Write("", 0).ok());
 }
 
 TEST(Files, ContentOfMappedAndEmptyFiles) {

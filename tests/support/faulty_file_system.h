@@ -2,7 +2,7 @@
 // deck run or an archive route must report or survive, which a real file
 // system gives only by accident: a part that cannot be read, a save that
 // fails, a folder that cannot be removed or made, a lock that cannot be
-// had, a file that is not found.
+// had, a file that is not found, a notes file whose write or commit fails.
 #pragma once
 
 #include <cerrno>
@@ -10,18 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "common/app_error.h"
 #include "platform/platform.h"
 
 class FaultyFileSystem : public platform::FileSystemWrapper {
  public:
-  enum class Operation { kRead, kSave, kDeleteFolder, kLock, kCreateFolder, kFind };
+  enum class Operation { kRead, kSave, kCommit, kDeleteFolder, kLock, kCreateFolder, kFind };
 
   FaultyFileSystem() : FileSystemWrapper(platform::SystemFileSystem()) {}
 
   // Makes `operation` fail on every path that ends with `pathEnd`. A failed
-  // read answers EIO with `error` as its reason, a failed save raises
-  // `error`, as the system's would; a failed removal
+  // read answers EIO with `error` as its reason; a file being saved fails
+  // its writes with EIO (kSave) or its commit with ENOSPC (kCommit), as a
+  // failing disk or a full one would, and is discarded; a failed removal
   // answers EBUSY, a failed folder creation EACCES with `error` as its
   // reason, a failed lock null, as theirs do; a file that is not found is
   // missing to FileExists.
@@ -42,13 +42,13 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
     if (const Fault* fault = Failing(Operation::kRead, path)) return ReadFailure(*fault);
     return target().OpenFileContentIfFile(path);
   }
-  void SaveLines(const UserPath& path, const std::vector<std::string>& lines) override {
-    RaiseIfFailing(Operation::kSave, path);
-    target().SaveLines(path, lines);
-  }
-  void SaveBytes(const UserPath& path, std::string_view bytes) override {
-    RaiseIfFailing(Operation::kSave, path);
-    target().SaveBytes(path, bytes);
+  std::unique_ptr<platform::PendingFile> NewPendingFile(const UserPath& path) override {
+    std::unique_ptr<platform::PendingFile> file = target().NewPendingFile(path);
+    if (Failing(Operation::kSave, path))
+      return std::make_unique<FailingFile>(std::move(file), path, EIO, false);
+    if (Failing(Operation::kCommit, path))
+      return std::make_unique<FailingFile>(std::move(file), path, ENOSPC, true);
+    return file;
   }
   Status DeleteFolder(const UserPath& path) override {
     if (Failing(Operation::kDeleteFolder, path)) return Status::Error(EBUSY);
@@ -65,6 +65,36 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
   }
 
  private:
+  // A file being saved whose writes (or commit) fail with `error`; the file
+  // below is then never committed.
+  class FailingFile : public platform::PendingFile {
+   public:
+    FailingFile(std::unique_ptr<platform::PendingFile> file, UserPath path, int error,
+                bool atCommit)
+        : file_(std::move(file)), path_(std::move(path)), error_(error), atCommit_(atCommit) {}
+    Status Write(std::string_view bytes) override {
+      if (!atCommit_) failure_ = Status::Error(error_);
+      return failure_.ok() ? file_->Write(bytes) : failure_;
+    }
+    Status Commit() override {
+      if (atCommit_) failure_ = Status::Error(error_);
+      if (failure_.ok()) return file_->Commit();
+      file_.reset();
+      return failure_;
+    }
+    UiText FailureText() const override {
+      return failure_.ok() ? file_->FailureText()
+                           : platform::SaveFailureText(path_, false, failure_);
+    }
+
+   private:
+    std::unique_ptr<platform::PendingFile> file_;
+    UserPath path_;
+    int error_;
+    bool atCommit_;
+    Status failure_;
+  };
+
   struct Fault {
     Operation operation;
     std::string pathEnd;
@@ -82,9 +112,6 @@ class FaultyFileSystem : public platform::FileSystemWrapper {
   }
   static platform::FileContentResult ReadFailure(const Fault& fault) {
     return platform::FileContentResult::Error(Status::SystemError(EIO, UiText::Own(fault.error)));
-  }
-  void RaiseIfFailing(Operation operation, const UserPath& path) const {
-    if (const Fault* fault = Failing(operation, path)) throw AppError(UiText::Own(fault->error));
   }
 
   std::vector<Fault> faults_;

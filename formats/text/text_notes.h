@@ -4,34 +4,28 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "common/byte_output.h"
 #include "notes/deck_walk.h"
+#include "platform/code_page.h"
 
-// The format's writer: collects the file's bytes, in `codePage`, as the walk
-// hands it the slides. A failure when a notes part's text cannot be
-// converted.
+// The format's writer: passes each slide's lines on to its output, in
+// `codePage`, as the walk hands the slide over. A failure when a notes part's
+// text cannot be converted.
 class TextNotes : public NotesWriter {
  public:
   static constexpr SlideNeeds kNeeds = {.text = true};  // the number and notes part alone
 
-  explicit TextNotes(const platform::CodePage& codePage) : converter_(codePage) {}
-
+  TextNotes(const platform::CodePage& codePage, ByteOutput& output)
+      : converter_(codePage), output_(output) {}
   Status Slide(const SlideRecord& slide) override;
-  std::string Take() override;
-  // Saved line by line: a notes file of tens of megabytes is never held
-  // twice.
-  void SaveAs(const UserPath& path, platform::FileSystem& files) override {
-    files.SaveLines(path, lines_);
-    lines_.clear();
-  }
   // The characters of the notes so far that the code page had no place
   // for, each written as "?".
   std::size_t replacedCharacters() const override { return converter_.replaced(); }
 
  private:
   platform::NarrowConverter converter_;
-  std::vector<std::string> lines_;
+  ByteOutput& output_;
 };
 
 // The header line written before each slide's notes.

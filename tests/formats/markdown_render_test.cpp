@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command/formats/markdown_writer.h"
 #include "support/temp_folder.h"
+#include "written.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "command/formats/markdown_writer.h"
+#include "formats/markdown_writer.h"
 
 #include <cstddef>
 
-#include "command/formats/markdown_escape.h"
-#include "notes/text_notes.h"
+#include "formats/markdown_escape.h"
+#include "formats/text/text_notes.h"
 
 namespace {
 
@@ -46,21 +46,28 @@ void AppendParagraph(std::string_view paragraph, std::string& out) {
   }
 }
 
+// One slide's blocks, each after a blank line but the deck's first.
 class Blocks {
  public:
+  explicit Blocks(bool first) : first_(first) {}
   void Add(std::string_view block) {
-    if (!out_.empty()) out_ += '\n';
+    Separate();
     out_ += block;
     out_ += '\n';
   }
   void AddParagraph(std::string_view paragraph) {
-    if (!out_.empty()) out_ += '\n';
+    Separate();
     AppendParagraph(paragraph, out_);
     out_ += '\n';
   }
-  std::string Take() { return std::move(out_); }
+  const std::string& bytes() const { return out_; }
 
  private:
+  void Separate() {
+    if (!first_) out_ += '\n';
+    first_ = false;
+  }
+  bool first_;
   std::string out_;
 };
 
@@ -77,23 +84,23 @@ void AddNotes(const DataNotes& notes, Blocks& blocks) {
 
 }  // namespace
 
-std::string Markdown(std::string_view /*deckPath*/, const std::vector<SlideRecord>& slides) {
-  Blocks blocks;
-  const std::optional<std::string>* section = nullptr;
-  for (const SlideRecord& slide : slides) {
-    if (slide.section && (section == nullptr || *section != slide.section))
-      blocks.Add(Heading("#", EscapedMarkdown(OneLine(*slide.section))));
-    section = &slide.section;
+MarkdownWriter::MarkdownWriter(std::string_view /*deck*/, ByteOutput& output) : output_(output) {}
 
-    std::string heading = "Slide " + std::to_string(slide.number);
-    if (slide.title) heading += ": " + EscapedMarkdown(OneLine(*slide.title));
-    if (slide.hidden) heading += " (hidden)";
-    blocks.Add(Heading("##", heading));
+Status MarkdownWriter::Slide(const SlideRecord& slide) {
+  Blocks blocks(first_);
+  first_ = false;
+  if (slide.section && section_ != slide.section)
+    blocks.Add(Heading("#", EscapedMarkdown(OneLine(*slide.section))));
+  section_ = slide.section;
 
-    if (slide.notes)
-      AddNotes(*slide.notes, blocks);
-    else if (slide.notesMissing)
-      blocks.AddParagraph(kNotesNotFoundMarker);  // as the notes file has it
-  }
-  return blocks.Take();
+  std::string heading = "Slide " + std::to_string(slide.number);
+  if (slide.title) heading += ": " + EscapedMarkdown(OneLine(*slide.title));
+  if (slide.hidden) heading += " (hidden)";
+  blocks.Add(Heading("##", heading));
+
+  if (slide.notes)
+    AddNotes(*slide.notes, blocks);
+  else if (slide.notesMissing)
+    blocks.AddParagraph(kNotesNotFoundMarker);  // as the notes file has it
+  return output_.Write(blocks.bytes());
 }

@@ -1,11 +1,12 @@
 // A deck's slides as Markdown, to read or to render.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "notes/slide_record.h"
+#include "common/byte_output.h"
+#include "notes/deck_walk.h"
 
 // "# Section" where the section changes to a named one (none for slides in
 // no section), "## Slide N: Title" per slide ("## Slide N" without a title,
@@ -21,6 +22,16 @@
 // paragraphs are left out, and a slide without notes text (or whose notes
 // part is missing) has its heading alone.
 //
-// The deck is not named: the headings are the deck's own, and a caller
-// that writes several decks into one stream says where each begins.
-std::string Markdown(std::string_view deckPath, const std::vector<SlideRecord>& slides);
+// Each slide is written as it comes. The deck is not named: the headings are
+// the deck's own, and a caller that writes several decks into one stream
+// says where each begins.
+class MarkdownWriter : public NotesWriter {
+ public:
+  MarkdownWriter(std::string_view deck, ByteOutput& output);
+  Status Slide(const SlideRecord& slide) override;
+
+ private:
+  ByteOutput& output_;
+  bool first_ = true;
+  std::optional<std::string> section_;  // the section of the slide before
+};

@@ -1,4 +1,4 @@
-#include "command/formats/markdown_escape.h"
+#include "formats/markdown_escape.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "command/formats/jsonl_writer.h"
+#include "written.h"
 
 #include <gtest/gtest.h>
 

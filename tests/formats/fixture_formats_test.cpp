@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "command/formats/notes_formats.h"
+#include "common/byte_output.h"
+#include "formats/notes_formats.h"
+#include "formats/text/text_notes.h"
 #include "notes/deck_walk.h"
-#include "notes/text_notes.h"
 #include "support/temp_folder.h"
 #include "zipreader/zip_reader.h"
 
@@ -63,10 +64,11 @@ class Records : public SlideSink {
 std::string Written(DeckParts& parts, std::string_view format) {
   for (const NotesFormat& f : NotesFormats()) {
     if (f.name != format) continue;
+    StringOutput output;
     const std::unique_ptr<NotesWriter> writer =
-        f.makeWriter("sections-hidden.pptx", platform::CodePage::Utf8());
+        f.makeWriter("sections-hidden.pptx", platform::CodePage::Utf8(), output);
     EXPECT_TRUE(WalkDeck(parts, {f.needs}, *writer).ok());
-    return writer->Take();
+    return output.Take();
   }
   ADD_FAILURE() << "no format " << format;
   return {};

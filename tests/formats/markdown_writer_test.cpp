@@ -1,4 +1,4 @@
-#include "command/formats/markdown_writer.h"
+#include "written.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,23 @@
+// A deck's slides as JSON Lines: one object per slide, one line each.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/byte_output.h"
+#include "notes/deck_walk.h"
+
+// Each line: {"deck":…,"slide":…,"title":…,"section":…,"hidden":…,"notes":…}
+// and LF, keys in that order, UTF-8 unescaped, written as its slide comes.
+// `deck` is the deck as the user named it. Bytes that are no UTF-8 (a file
+// name in another encoding) become U+FFFD. Notes that are missing (a linked
+// part that is not there) are null.
+class JsonLinesWriter : public NotesWriter {
+ public:
+  JsonLinesWriter(std::string_view deck, ByteOutput& output) : deck_(deck), output_(output) {}
+  Status Slide(const SlideRecord& slide) override;
+
+ private:
+  std::string deck_;
+  ByteOutput& output_;
+};
