@@ -86,9 +86,8 @@ void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInt
         const bool exists = files.FileExists(output.path());
         if (!(exists && !walked.anySlide) &&
             (!exists || ui.Confirm(deckPath.Shown() +
-                                   UiText::Own(".txtはすでに存在しますが、上書きしますか?"))) &&
-            !notes.Commit().ok())
-          return Status::Failure(Fault::kOther, notes.FailureText());
+                                   UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
+          return platform::CommitForTheUser(notes);
         return Status::Ok();
       });
   // The batch ends at the first deck that fails.

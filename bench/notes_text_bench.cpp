@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -39,8 +40,10 @@ void Pipeline(benchmark::State& state, const char* codePage) {
   platform::NarrowConverter converter(page);
   const std::string& part = Part(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    std::string text = CleanNotesText(Utf8ToAnsi(part, converter), page);
-    benchmark::DoNotOptimize(text);
+    Result<std::string> decoded = Utf8ToAnsi(part, converter);
+    Result<std::string> text = CleanNotesText(std::move(decoded.value), page);
+    if (!decoded.ok() || !text.ok()) return state.SkipWithError("the part failed");
+    benchmark::DoNotOptimize(text.value);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
 }
@@ -49,8 +52,9 @@ void DecodeOnly(benchmark::State& state, const char* codePage) {
   platform::NarrowConverter converter(UseCodePage(state, codePage));
   const std::string& part = Part(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    std::string text = Utf8ToAnsi(part, converter);
-    benchmark::DoNotOptimize(text);
+    Result<std::string> text = Utf8ToAnsi(part, converter);
+    if (!text.ok()) return state.SkipWithError("the part failed");
+    benchmark::DoNotOptimize(text.value);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
 }
@@ -58,10 +62,11 @@ void DecodeOnly(benchmark::State& state, const char* codePage) {
 void CleanOnly(benchmark::State& state, const char* codePage) {
   const platform::CodePage page = UseCodePage(state, codePage);
   platform::NarrowConverter converter(page);
-  const std::string decoded = Utf8ToAnsi(Part(static_cast<int>(state.range(0))), converter);
+  const std::string decoded = Utf8ToAnsi(Part(static_cast<int>(state.range(0))), converter).value;
   for (auto _ : state) {
-    std::string text = CleanNotesText(decoded, page);
-    benchmark::DoNotOptimize(text);
+    Result<std::string> text = CleanNotesText(decoded, page);
+    if (!text.ok()) return state.SkipWithError("the part failed");
+    benchmark::DoNotOptimize(text.value);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * decoded.size()));
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"
@@ -46,7 +47,13 @@ int main(int argc, char** argv) {
   const std::string part = GenerateNotesPart(28 * 1000 * 1000, 140000);
   const std::size_t before = live;
   peak = live;
-  const std::string text = CleanNotesText(Utf8ToAnsi(part, converter), page);
+  Result<std::string> decoded = Utf8ToAnsi(part, converter);
+  const Result<std::string> cleaned = CleanNotesText(std::move(decoded.value), page);
+  if (!decoded.ok() || !cleaned.ok()) {
+    std::fprintf(stderr, "the part failed\n");
+    return 1;
+  }
+  const std::string& text = cleaned.value;
   const double input = static_cast<double>(part.size());
   std::printf("%s: input %zu bytes, output %zu bytes, peak heap above input %.2f x input\n",
               codePage, part.size(), text.size(), static_cast<double>(peak - before) / input);

@@ -1,7 +1,6 @@
 #include "command/deck_step.h"
 
 #include "archive/unpacked_deck.h"
-#include "common/app_error.h"
 #include "common/byte_output.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
@@ -190,15 +189,7 @@ class CommandDeck {
   // The deck walked into the format's writer, and the notes written to the
   // target under the overwrite rule.
   DeckOutcome ReadNotes(const NotesTarget& target, DeckEnd& end) {
-    try {
-      return target.streamed ? Streamed() : Saved(target, end);
-    } catch (const AppError& error) {
-      // The notes text's conversion still raises its failure.
-      DeckOutcome failed;
-      failed.end = DeckOutcome::End::kFailed;
-      failed.status = Status::Failure(Fault::kOther, error.text());
-      return failed;
-    }
+    return target.streamed ? Streamed() : Saved(target, end);
   }
 
   // Held until the deck has ended, then passed on in argument order: a deck
@@ -240,8 +231,7 @@ class CommandDeck {
       // A notes file is put in place whole or not at all, also when a
       // signal came.
       StopIfSignalled();
-      if (!file->Commit().ok()) return Status::Failure(Fault::kOther, file->FailureText());
-      return Status::Ok();
+      return platform::CommitForTheUser(*file);
     });
   }
 

@@ -1,8 +1,8 @@
 // An error that carries the text shown to the user, for the Windows
-// program's edge: its deck run raises the first failure as one, which ends
-// the batch, and its entry shows it. Below the hosts failures travel as
-// Status (status.h); saving a file still raises one, which the Linux
-// command turns into a failed deck.
+// program's edge alone: its deck run raises the failure of a deck as one,
+// which ends the batch, and the batch shows it in its error box. Everything
+// below the hosts answers its failures as a Status (status.h), and the
+// other hosts never see one.
 #pragma once
 
 #include <exception>

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-#include "common/app_error.h"
 #include "notes/char_search.h"
 #include "notes/xml_scanner.h"
 #include "platform/platform.h"
@@ -25,7 +25,10 @@ constexpr std::string_view kPlaceholder = "<p:ph";
 // Size of the pieces that are upper-cased one at a time for the tag count.
 constexpr std::size_t kUpperCaseChunk = 64 * 1024;
 
-[[noreturn]] void RaiseBadCount() { throw AppError(UiText::Own("カウント文字列不正エラー")); }
+// The tag count's failure: an empty text, or an empty delimiter.
+Status BadCount() {
+  return Status::Failure(Fault::kOther, UiText::Own("カウント文字列不正エラー"));
+}
 
 // Counts `sub` as repeatedly deleting its first character-aware occurrence
 // would, fed with the text piece by piece.
@@ -108,10 +111,11 @@ class OccurrenceCounter {
 // CountOccurrences(UpperCase(sub), UpperCase(text)) without an upper-cased
 // copy of the whole text: case mapping works character by character, so the
 // text is mapped in pieces cut at character boundaries.
-std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
-                             const CharSearcher& searcher, const platform::CodePage& codePage) {
+Result<std::size_t> CountInUpperCase(std::string_view sub, std::string_view text,
+                                     const CharSearcher& searcher,
+                                     const platform::CodePage& codePage) {
   const std::string upperSub = platform::UpperCase(codePage, sub);
-  if (upperSub.empty() || text.empty()) RaiseBadCount();
+  if (upperSub.empty() || text.empty()) return Result<std::size_t>::Error(BadCount());
   OccurrenceCounter counter(upperSub, searcher);
   std::size_t start = 0;
   while (start < text.size()) {
@@ -121,7 +125,7 @@ std::size_t CountInUpperCase(std::string_view sub, std::string_view text,
     counter.Feed(platform::UpperCase(codePage, text.substr(start, end - start)));
     start = end;
   }
-  return counter.count();
+  return Result<std::size_t>::Of(counter.count());
 }
 
 // Moves kept bytes towards the front of the text being edited.
@@ -149,9 +153,11 @@ class InPlaceWriter {
 // The text after each search or cut is `text` from `pos` on; searches start
 // their character walk there, as they would on the cut text. The output never
 // overtakes `pos`, so the bytes still to be searched stay intact.
-void StripTagsInPlace(std::string& text, std::string_view openDelim, std::string_view closeDelim,
-                      const CharSearcher& searcher, const platform::CodePage& codePage) {
-  const std::size_t passes = CountInUpperCase(openDelim, text, searcher, codePage);
+Status StripTagsInPlace(std::string& text, std::string_view openDelim, std::string_view closeDelim,
+                        const CharSearcher& searcher, const platform::CodePage& codePage) {
+  const Result<std::size_t> counted = CountInUpperCase(openDelim, text, searcher, codePage);
+  if (!counted.ok()) return counted.status;
+  const std::size_t passes = counted.value;
   const std::string_view view(text.data(), text.size());
   InPlaceWriter out(text);
   std::size_t pos = 0;
@@ -174,6 +180,7 @@ void StripTagsInPlace(std::string& text, std::string_view openDelim, std::string
   }
   if (keepRest) out.Keep(pos, view.size());
   out.Finish();
+  return Status::Ok();
 }
 
 // The first tag named by `open` ("<p:sp") at or after `from`: one followed
@@ -318,37 +325,42 @@ void ReplaceParagraphEndsAndStripTags(std::string& text) {
 
 }  // namespace
 
-std::string CleanNotesText(std::string text, const platform::CodePage& codePage) {
+Result<std::string> CleanNotesText(std::string text, const platform::CodePage& codePage) {
   const CharSearcher searcher(codePage);
   LeaveOutHeaderShapes(text, searcher);
   IsolateBody(text);
   if (searcher.HasLeadBytes()) {
     ReplaceParagraphEnds(text, searcher);
-    StripTagsInPlace(text, "<", ">", searcher, codePage);
+    if (const Status stripped = StripTagsInPlace(text, "<", ">", searcher, codePage);
+        !stripped.ok())
+      return Result<std::string>::Error(stripped);
   } else {
     // The counting of the tags finds an empty text wrong; the paragraph ends
     // never make a text empty.
-    if (text.empty()) RaiseBadCount();
+    if (text.empty()) return Result<std::string>::Error(BadCount());
     ReplaceParagraphEndsAndStripTags(text);
   }
   // The text is usually a fraction of the part it was cut from; give the
   // rest back rather than hold it for as long as the caller keeps the notes.
   if (text.capacity() / 2 > text.size()) text.shrink_to_fit();
-  return text;
+  return Result<std::string>::Of(std::move(text));
 }
 
-std::string StripTags(std::string_view text, std::string_view openDelim,
-                      std::string_view closeDelim, const platform::CodePage& codePage) {
+Result<std::string> StripTags(std::string_view text, std::string_view openDelim,
+                              std::string_view closeDelim, const platform::CodePage& codePage) {
   std::string result(text);
-  StripTagsInPlace(result, openDelim, closeDelim, CharSearcher(codePage), codePage);
-  return result;
+  if (const Status stripped =
+          StripTagsInPlace(result, openDelim, closeDelim, CharSearcher(codePage), codePage);
+      !stripped.ok())
+    return Result<std::string>::Error(stripped);
+  return Result<std::string>::Of(std::move(result));
 }
 
-std::size_t CountOccurrences(std::string_view sub, std::string_view text,
-                             const platform::CodePage& codePage) {
-  if (sub.empty() || text.empty()) RaiseBadCount();
+Result<std::size_t> CountOccurrences(std::string_view sub, std::string_view text,
+                                     const platform::CodePage& codePage) {
+  if (sub.empty() || text.empty()) return Result<std::size_t>::Error(BadCount());
   const CharSearcher searcher(codePage);
   OccurrenceCounter counter(sub, searcher);
   counter.Feed(text);
-  return counter.count();
+  return Result<std::size_t>::Of(counter.count());
 }

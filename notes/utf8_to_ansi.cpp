@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/app_error.h"
 #include "common/utf8.h"
 #include "platform/platform.h"
 
@@ -23,12 +22,14 @@ namespace {
 
 constexpr std::size_t kChunkUnits = 32 * 1024;
 
-[[noreturn]] void RaiseUnknownCode() { throw AppError(UiText::Own("UTF-8 Unknown code.")); }
+// A byte that cannot start a sequence ends the conversion with this failure.
+Status UnknownCode() { return Status::Failure(Fault::kOther, UiText::Own("UTF-8 Unknown code.")); }
 
 // One sequence as both conversions read it.
 struct Sequence {
-  std::uint32_t value;  // a UTF-16 unit, or a code point above U+FFFF
-  std::size_t length;   // 0 at a zero byte, where decoding stops
+  std::uint32_t value;   // a UTF-16 unit, or a code point above U+FFFF
+  std::size_t length;    // 0 where decoding stops: at a zero byte or an unknown one
+  bool unknown = false;  // a byte that cannot start a sequence
 };
 
 // The sequence at `p`, which has at least three bytes after it (zeros past
@@ -39,7 +40,7 @@ Sequence DecodeSequence(const unsigned char* p, const unsigned char* end) {
   const utf8::Sequence sequence = utf8::Decode(p, end);
   if (sequence.valid) return {sequence.codePoint, sequence.codePoint == 0 ? 0 : sequence.length};
   const std::size_t length = utf8::LengthByLead(p[0]);
-  if (length == 0) RaiseUnknownCode();
+  if (length == 0) return {0, 0, true};
   const std::uint32_t value = utf8::ValueByLead(p[0], length, p + 1);
   // No surrogate pair can carry a code point outside the supplementary planes.
   if (length == 4 && (value < 0x10000 || value > 0x10FFFF)) return {0xFFFD, 4};
@@ -72,7 +73,7 @@ class Decoder {
     chunk_.resize(kChunkUnits);
   }
 
-  std::string Run() {
+  Result<std::string> Run() {
     // The loop reads up to three bytes after a lead byte in place; the last
     // few sequences are read from a padded copy.
     const std::size_t safeEnd = size_ >= 3 ? size_ - 3 : 0;
@@ -110,11 +111,14 @@ class Decoder {
     return true;
   }
 
-  // Decodes the sequence at `p`; its length, 0 when a zero byte stands
-  // where it would start.
+  // Decodes the sequence at `p`; its length, 0 when a zero byte or an
+  // unknown one stands where it would start.
   std::size_t Step(const unsigned char* p, const unsigned char* end) {
     const Sequence sequence = DecodeSequence(p, end);
-    if (sequence.length == 0) return 0;
+    if (sequence.length == 0) {
+      unknown_ = sequence.unknown;
+      return 0;
+    }
     if (sequence.value < 0x10000) {
       Put(static_cast<char16_t>(sequence.value));
     } else {
@@ -129,7 +133,7 @@ class Decoder {
     if (ended_) return;
     if (unit == 0) {
       // The conversion stops at the first zero unit; decoding still goes on
-      // so that a bad lead byte further on raises the error.
+      // so that a bad lead byte further on fails the conversion.
       Flush();
       ended_ = true;
       return;
@@ -163,9 +167,10 @@ class Decoder {
     used_ = 0;
   }
 
-  std::string Finish() {
+  Result<std::string> Finish() {
+    if (unknown_) return Result<std::string>::Error(UnknownCode());
     if (!ended_) Flush();
-    return std::move(result_);
+    return Result<std::string>::Of(std::move(result_));
   }
 
   const unsigned char* bytes_;
@@ -175,6 +180,7 @@ class Decoder {
   std::vector<char16_t> chunk_;
   std::size_t used_ = 0;
   bool ended_ = false;
+  bool unknown_ = false;
   std::string result_;
 };
 
@@ -193,7 +199,7 @@ class Utf8Rewriter {
         end_(to),
         runStart_(from) {}
 
-  std::string Run() {
+  Result<std::string> Run() {
     const std::size_t safeEnd = end_ - pos_ >= 3 ? end_ - 3 : pos_;
     while (pos_ < safeEnd) {
       if (!ended_ && pending_ == 0 && SkipValid(safeEnd)) continue;
@@ -240,7 +246,7 @@ class Utf8Rewriter {
   }
 
   // Decodes the sequence at data_[at] and writes what it gives over the
-  // input; false at a zero byte, where decoding stops.
+  // input; false where decoding stops.
   bool Special(std::size_t& at) {
     Flush(at);
     std::string piece;
@@ -254,10 +260,13 @@ class Utf8Rewriter {
   }
 
   // Decodes the sequence at `at` (with three bytes after it) into `piece`
-  // and steps over it; false at a zero byte.
+  // and steps over it; false at a zero byte or an unknown one.
   bool SpecialInto(const unsigned char*& at, const unsigned char* end, std::string& piece) {
     const Sequence sequence = DecodeSequence(at, end);
-    if (sequence.length == 0) return false;
+    if (sequence.length == 0) {
+      unknown_ = sequence.unknown;
+      return false;
+    }
     if (sequence.value < 0x10000) {
       Unit(sequence.value, piece);
     } else if (!ended_) {
@@ -294,13 +303,14 @@ class Utf8Rewriter {
 
   // Ends the text: after the bytes moved so far and `tail`, a high
   // surrogate still waiting gives U+FFFD.
-  std::string Finish(const std::string& tail) {
+  Result<std::string> Finish(const std::string& tail) {
+    if (unknown_) return Result<std::string>::Error(UnknownCode());
     Flush(std::max(runStart_, std::min(pos_, end_)));
     std::string last = tail;
     if (!ended_ && pending_ != 0) Encode(0xFFFD, last);
     buffer_.resize(out_);
     buffer_ += last;
-    return std::move(buffer_);
+    return Result<std::string>::Of(std::move(buffer_));
   }
 
   std::string& buffer_;
@@ -311,30 +321,32 @@ class Utf8Rewriter {
   std::size_t out_ = 0;        // output bytes so far, from the buffer's start
   std::uint32_t pending_ = 0;  // a high surrogate waiting for its partner
   bool ended_ = false;         // a zero unit was met: nothing more is written
+  bool unknown_ = false;       // decoding stopped at a byte that starts no sequence
 };
 
 }  // namespace
 
-std::string Utf8ToAnsiThroughWide(std::string_view text, platform::NarrowConverter& converter) {
+Result<std::string> Utf8ToAnsiThroughWide(std::string_view text,
+                                          platform::NarrowConverter& converter) {
   return Decoder(text, converter).Run();
 }
 
-std::string Utf8ToAnsiInPlace(std::string buffer, std::size_t from, std::size_t to,
-                              platform::NarrowConverter& converter) {
+Result<std::string> Utf8ToAnsiInPlace(std::string buffer, std::size_t from, std::size_t to,
+                                      platform::NarrowConverter& converter) {
   if (!converter.codePage().convertsAsUtf8())
     return Utf8ToAnsiThroughWide(std::string_view(buffer).substr(from, to - from), converter);
   return Utf8Rewriter(buffer, from, to).Run();
 }
 
-std::string PartToAnsi(platform::FileContent& part, std::string_view text,
-                       platform::NarrowConverter& converter) {
+Result<std::string> PartToAnsi(platform::FileContent& part, std::string_view text,
+                               platform::NarrowConverter& converter) {
   if (!converter.codePage().convertsAsUtf8() || text.empty())
     return Utf8ToAnsiThroughWide(text, converter);
   const std::size_t from = static_cast<std::size_t>(text.data() - part.bytes().data());
   return Utf8ToAnsiInPlace(part.TakeBytes(), from, from + text.size(), converter);
 }
 
-std::string Utf8ToAnsi(std::string_view text, platform::NarrowConverter& converter) {
+Result<std::string> Utf8ToAnsi(std::string_view text, platform::NarrowConverter& converter) {
   if (!converter.codePage().convertsAsUtf8()) return Utf8ToAnsiThroughWide(text, converter);
   return Utf8ToAnsiInPlace(std::string(text), 0, text.size(), converter);
 }

@@ -40,6 +40,12 @@ UiText SaveFailureText(const UserPath& path, bool creating, const Status& failur
          UiText::Narrow("'") + path.Shown() + UiText::Narrow("': " + failure.reason());
 }
 
+Status CommitForTheUser(PendingFile& file) {
+  const Status committed = file.Commit();
+  if (committed.ok()) return committed;
+  return Status::SystemError(committed.code(), file.FailureText());
+}
+
 namespace {
 
 // Short writes are gathered, so that a file of many small lines does not

@@ -138,6 +138,10 @@ class PendingFile : public ByteOutput {
 // move into place) or written, with `failure`'s reason where the platform
 // names one.
 UiText SaveFailureText(const UserPath& path, bool creating, const Status& failure);
+// Commits `file`. A failure is a system error with the failed step's own
+// code, told in FailureText's words: a host shows it as it always has and
+// can tell it from a deck's failures by its kind.
+Status CommitForTheUser(PendingFile& file);
 
 // Writes to a pending file and answers every write as done: the file keeps
 // its first failure and answers it at the commit. For a caller that walks

@@ -1,6 +1,7 @@
 #include "formats/text/text_notes.h"
 
-#include "common/app_error.h"
+#include <utility>
+
 #include "notes/clean_notes_text.h"
 #include "notes/part_reader.h"
 #include "notes/utf8_to_ansi.h"
@@ -16,14 +17,12 @@ Status TextNotes::Slide(const SlideRecord& slide) {
   } else if (platform::FileContent* part = slide.notesPart) {
     // Notes of tens of megabytes go out as they are rather than copied.
     if (const Status written = output_.Write(lines); !written.ok()) return written;
-    // The conversion and the cleaning still raise their failures.
-    try {
-      lines = CleanNotesText(PartToAnsi(*part, TextAfterFirstLine(part->bytes()), converter_),
-                             converter_.codePage());
-    } catch (const AppError& error) {
-      return Status::Failure(Fault::kOther, error.text());
-    }
-    if (const Status written = output_.Write(lines); !written.ok()) return written;
+    Result<std::string> text = PartToAnsi(*part, TextAfterFirstLine(part->bytes()), converter_);
+    if (!text.ok()) return text.status;
+    const Result<std::string> cleaned =
+        CleanNotesText(std::move(text.value), converter_.codePage());
+    if (!cleaned.ok()) return cleaned.status;
+    if (const Status written = output_.Write(cleaned.value); !written.ok()) return written;
     return output_.Write("\r\n");
   }
   lines += "\r\n";

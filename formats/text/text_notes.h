@@ -10,8 +10,8 @@
 #include "platform/code_page.h"
 
 // The format's writer: passes each slide's lines on to its output, in
-// `codePage`, as the walk hands the slide over. A failure when a notes part's
-// text cannot be converted.
+// `codePage`, as the walk hands the slide over. A slide answers the failure
+// of its notes part's conversion or cleaning.
 class TextNotes : public NotesWriter {
  public:
   static constexpr SlideNeeds kNeeds = {.text = true};  // the number and notes part alone

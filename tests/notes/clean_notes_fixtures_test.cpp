@@ -53,10 +53,10 @@ class FixtureNotesParts : public CodePageTest {};
 
 TEST_P(FixtureNotesParts, CleanAsBefore) {
   ForEachNotesPart([this](const std::string& name, const std::string& bytes) {
-    const auto text = Outcome([&] { return Utf8ToAnsi(TextAfterFirstLine(bytes), converter()); });
-    if (!text) return;
-    ASSERT_EQ(Outcome([&] { return CleanNotesText(*text, codePage()); }),
-              Outcome([&] { return reference::CleanNotesBody(*text, codePage()); }))
+    const Result<std::string> text = Utf8ToAnsi(TextAfterFirstLine(bytes), converter());
+    if (!text.ok()) return;
+    ASSERT_EQ(Outcome([&] { return CleanNotesText(text.value, codePage()); }),
+              Outcome([&] { return reference::CleanNotesBody(text.value, codePage()); }))
         << name;
   });
 }

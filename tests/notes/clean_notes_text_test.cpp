@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "common/app_error.h"
 #include "notes/utf8_to_ansi.h"
 #include "support/code_page.h"
-#include "support/expect_app_error.h"
+#include "support/expect_status.h"
 
 namespace {
 
@@ -34,9 +33,9 @@ std::string Notes(const std::string& shapes) {
          "</p:spTree></p:cSld></p:notes>";
 }
 
-template <class F>
-void ExpectBadCount(F f) {
-  ExpectAppError(f, kBadCount);
+template <class T>
+void ExpectBadCount(const Result<T>& result) {
+  ExpectFailure(result.status, Fault::kOther, kBadCount);
 }
 
 class CleanNotesTextTest : public CodePageTest {};
@@ -78,7 +77,7 @@ TEST_P(CleanNotesTextTest, KeepsTheNotesBody) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CleanNotesText(c.text, codePage()), c.expected);
+    EXPECT_EQ(ValueOf(CleanNotesText(c.text, codePage())), c.expected);
   }
 }
 
@@ -133,15 +132,15 @@ TEST_P(CleanNotesTextTest, LeavesOutHeaderDateAndFooterShapes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CleanNotesText(c.text, codePage()), c.expected);
+    EXPECT_EQ(ValueOf(CleanNotesText(c.text, codePage())), c.expected);
   }
 }
 
-TEST_P(CleanNotesTextTest, RaisesWhenNothingIsLeftToStrip) {
-  ExpectBadCount([this] { CleanNotesText("", codePage()); });
+TEST_P(CleanNotesTextTest, FailsWhenNothingIsLeftToStrip) {
+  ExpectBadCount(CleanNotesText("", codePage()));
   // The cut keeps nothing when the text starts with the body's end.
-  ExpectBadCount([this] { CleanNotesText("</p:txBody><p:sp type=\"slidenum\"/>", codePage()); });
-  ExpectBadCount([this] { CleanNotesText("</p:txBody>rest", codePage()); });
+  ExpectBadCount(CleanNotesText("</p:txBody><p:sp type=\"slidenum\"/>", codePage()));
+  ExpectBadCount(CleanNotesText("</p:txBody>rest", codePage()));
 }
 
 TEST_P(CleanNotesTextTest, StripTags) {
@@ -169,10 +168,10 @@ TEST_P(CleanNotesTextTest, StripTags) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(StripTags(c.text, c.open, c.close, codePage()), c.expected);
+    EXPECT_EQ(ValueOf(StripTags(c.text, c.open, c.close, codePage())), c.expected);
   }
-  ExpectBadCount([this] { StripTags("", "<", ">", codePage()); });
-  ExpectBadCount([this] { StripTags("abc", "", ">", codePage()); });
+  ExpectBadCount(StripTags("", "<", ">", codePage()));
+  ExpectBadCount(StripTags("abc", "", ">", codePage()));
 }
 
 TEST_P(CleanNotesTextTest, CountOccurrences) {
@@ -187,10 +186,10 @@ TEST_P(CleanNotesTextTest, CountOccurrences) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sub) + " in " + c.text);
-    EXPECT_EQ(CountOccurrences(c.sub, c.text, codePage()), c.expected);
+    EXPECT_EQ(ValueOf(CountOccurrences(c.sub, c.text, codePage())), c.expected);
   }
-  ExpectBadCount([this] { CountOccurrences("", "abc", codePage()); });
-  ExpectBadCount([this] { CountOccurrences("a", "", codePage()); });
+  ExpectBadCount(CountOccurrences("", "abc", codePage()));
+  ExpectBadCount(CountOccurrences("a", "", codePage()));
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, CleanNotesTextTest, ::testing::Values("UTF-8", "CP932"));
@@ -198,23 +197,25 @@ INSTANTIATE_TEST_SUITE_P(CodePages, CleanNotesTextTest, ::testing::Values("UTF-8
 // Double-byte characters: a second byte never starts a match.
 TEST_F(Cp932Test, DoubleByteText) {
   // 0x83 0x40 is a katakana whose second byte is "@".
-  EXPECT_EQ(CountOccurrences("@", "\x83\x40", codePage()), 0u);
-  EXPECT_EQ(CountOccurrences("@", "\x83\x40@", codePage()), 1u);
+  EXPECT_EQ(ValueOf(CountOccurrences("@", "\x83\x40", codePage())), 0u);
+  EXPECT_EQ(ValueOf(CountOccurrences("@", "\x83\x40@", codePage())), 1u);
   // "ab" would be found byte-wise at 2, but there "a" is a second byte.
-  EXPECT_EQ(CountOccurrences("ab", "a\x88\x61\x62", codePage()), 0u);
+  EXPECT_EQ(ValueOf(CountOccurrences("ab", "a\x88\x61\x62", codePage())), 0u);
   // Deleting a lone lead byte re-pairs the bytes after it.
-  EXPECT_EQ(CountOccurrences("\x88", "\x88\x88\x88", codePage()), 3u);
-  EXPECT_EQ(CountOccurrences("\x88\x41", "\x88\x88\x41\x41", codePage()), 0u);
+  EXPECT_EQ(ValueOf(CountOccurrences("\x88", "\x88\x88\x88", codePage())), 3u);
+  EXPECT_EQ(ValueOf(CountOccurrences("\x88\x41", "\x88\x88\x41\x41", codePage())), 0u);
 
   // "<" after a lead byte is its second byte, so it opens no tag.
-  EXPECT_EQ(StripTags("A\x83<b>c", "<", ">", codePage()), "A\x83<b>c");
-  EXPECT_EQ(StripTags("<\x83>>x", "<", ">", codePage()), "x");
-  EXPECT_EQ(CleanNotesText("\x83</a:p><a:p>\x82\xA0</a:p>", codePage()), "\x83</a:p>\x82\xA0\r\n");
+  EXPECT_EQ(ValueOf(StripTags("A\x83<b>c", "<", ">", codePage())), "A\x83<b>c");
+  EXPECT_EQ(ValueOf(StripTags("<\x83>>x", "<", ">", codePage())), "x");
+  EXPECT_EQ(ValueOf(CleanNotesText("\x83</a:p><a:p>\x82\xA0</a:p>", codePage())),
+            "\x83</a:p>\x82\xA0\r\n");
 
   const std::string hiragana = "\x82\xA0\x82\xA2";  // two characters, all bytes >= 0x80
-  EXPECT_EQ(CleanNotesText(Notes(BodyShape(Paragraph(TextRun(hiragana)) + Paragraph(TextRun("x"))) +
-                                 SlideNumberShape("\x82\x50")),
-                           codePage()),
+  EXPECT_EQ(ValueOf(CleanNotesText(
+                Notes(BodyShape(Paragraph(TextRun(hiragana)) + Paragraph(TextRun("x"))) +
+                      SlideNumberShape("\x82\x50")),
+                codePage())),
             hiragana + "\r\nx\r\n");
 }
 
@@ -231,16 +232,17 @@ TEST_P(CleanNotesTextTest, DecodedPart) {
           ? "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD A&amp;B\r\n\x95\x5C&lt;a&gt;?\r\n"
           : "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF A&amp;B\r\n"
             "\xE8\xA1\xA8&lt;a&gt;\xF0\x9F\x98\x80\r\n";
-  EXPECT_EQ(Hex(CleanNotesText(Utf8ToAnsi(part, converter()), codePage())), Hex(expected));
+  EXPECT_EQ(Hex(ValueOf(CleanNotesText(ValueOf(Utf8ToAnsi(part, converter())), codePage()))),
+            Hex(expected));
   // An overlong zero ends the decoded text at once: nothing is left to clean.
   ExpectBadCount(
-      [this] { CleanNotesText(Utf8ToAnsi("\xC0\x80<a:p>lost</a:p>", converter()), codePage()); });
+      CleanNotesText(ValueOf(Utf8ToAnsi("\xC0\x80<a:p>lost</a:p>", converter())), codePage()));
 }
 
 TEST_F(Utf8Test, SameBytesWithoutLeadBytes) {
-  EXPECT_EQ(CountOccurrences("@", "\x83\x40", codePage()), 1u);
-  EXPECT_EQ(CountOccurrences("ab", "a\x88\x61\x62", codePage()), 1u);
-  EXPECT_EQ(StripTags("A\x83<b>c", "<", ">", codePage()), "A\x83\x63");
+  EXPECT_EQ(ValueOf(CountOccurrences("@", "\x83\x40", codePage())), 1u);
+  EXPECT_EQ(ValueOf(CountOccurrences("ab", "a\x88\x61\x62", codePage())), 1u);
+  EXPECT_EQ(ValueOf(StripTags("A\x83<b>c", "<", ">", codePage())), "A\x83\x63");
 }
 
 }  // namespace

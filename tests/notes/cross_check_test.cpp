@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <random>
 #include <string>
 
-#include "common/app_error.h"
 #include "notes/char_search.h"
 #include "notes/clean_notes_text.h"
 #include "notes/utf8_to_ansi.h"

@@ -11,6 +11,7 @@
 #include "notes/part_reader.h"
 #include "notes/utf8_to_ansi.h"
 #include "support/code_page.h"
+#include "support/expect_status.h"
 
 namespace {
 
@@ -212,8 +213,8 @@ TEST_F(Utf8Test, TheNotesFileKeepsTheSameCharacters) {
     std::string all;
     for (const std::string& shape : shapes) all += shape;
     const std::string part = Part(all);
-    ASSERT_EQ(withoutLineEnds(
-                  CleanNotesText(Utf8ToAnsi(TextAfterFirstLine(part), converter()), codePage())),
+    ASSERT_EQ(withoutLineEnds(ValueOf(CleanNotesText(
+                  ValueOf(Utf8ToAnsi(TextAfterFirstLine(part), converter())), codePage()))),
               withoutLineEnds(ReadNotesXml(part).notes.text))
         << part;
   }

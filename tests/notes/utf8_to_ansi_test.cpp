@@ -5,9 +5,8 @@
 #include <random>
 #include <string>
 
-#include "common/app_error.h"
 #include "support/code_page.h"
-#include "support/expect_app_error.h"
+#include "support/expect_status.h"
 #include "support/reference_algorithms.h"
 
 namespace {
@@ -23,7 +22,7 @@ struct DecodeCase {
 void ExpectConversions(platform::NarrowConverter& converter, const std::vector<DecodeCase>& cases) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Hex(Utf8ToAnsi(c.input, converter)), Hex(c.expected));
+    EXPECT_EQ(Hex(ValueOf(Utf8ToAnsi(c.input, converter))), Hex(c.expected));
   }
 }
 
@@ -94,10 +93,10 @@ TEST_F(Utf8Test, RaisesOnByteThatCannotStartSequence) {
   };
   for (const std::string& input : bad) {
     SCOPED_TRACE(Hex(input));
-    ExpectAppError([&] { Utf8ToAnsi(input, converter()); }, "UTF-8 Unknown code.");
+    ExpectFailure(Utf8ToAnsi(input, converter()).status, Fault::kOther, "UTF-8 Unknown code.");
   }
   // After a zero byte in a lead place nothing more is looked at.
-  EXPECT_EQ(Utf8ToAnsi("A\0\x80"s, converter()), "A");
+  EXPECT_EQ(ValueOf(Utf8ToAnsi("A\0\x80"s, converter())), "A");
 }
 
 class Utf8ToAnsiInCodePage : public CodePageTest {};
@@ -111,11 +110,12 @@ TEST_P(Utf8ToAnsiInCodePage, LongInputMatchesOneBufferConversion) {
     for (int i = 0; i < 30000; ++i) input += unit[i % 5];
     input += "\xF0\x9F\x98\x80tail";
     SCOPED_TRACE(shift);
-    EXPECT_EQ(Utf8ToAnsi(input, converter()), reference::Utf8ToAnsi(input, codePage()));
+    EXPECT_EQ(ValueOf(Utf8ToAnsi(input, converter())),
+              ValueOf(reference::Utf8ToAnsi(input, codePage())));
   }
   std::string zeroLate(100000, 'y');
   zeroLate += "\xC0\x80\x61\x66ter";
-  EXPECT_EQ(Utf8ToAnsi(zeroLate, converter()), std::string(100000, 'y'));
+  EXPECT_EQ(ValueOf(Utf8ToAnsi(zeroLate, converter())), std::string(100000, 'y'));
 }
 
 // U+1F600 written as two three-byte halves (the surrogates D83D and DE00)
@@ -123,11 +123,12 @@ TEST_P(Utf8ToAnsiInCodePage, LongInputMatchesOneBufferConversion) {
 // of 32,768 units.
 TEST_P(Utf8ToAnsiInCodePage, PairWrittenAsTwoHalvesDoesNotDependOnItsPlace) {
   const std::string halves = "\xED\xA0\xBD\xED\xB8\x80";
-  const std::string alone = Utf8ToAnsi(halves, converter());
+  const std::string alone = ValueOf(Utf8ToAnsi(halves, converter()));
   for (std::size_t before : {0u, 32766u, 32767u, 32768u, 65535u}) {
     SCOPED_TRACE(before);
     const std::string prefix(before, 'x');
-    EXPECT_EQ(Hex(Utf8ToAnsi(prefix + halves + "z", converter())), Hex(prefix + alone + "z"));
+    EXPECT_EQ(Hex(ValueOf(Utf8ToAnsi(prefix + halves + "z", converter()))),
+              Hex(prefix + alone + "z"));
   }
 }
 
@@ -193,8 +194,9 @@ TEST_P(Utf8ToAnsiInCodePage, InPlaceConversionMatchesTheRoundTripThroughUtf16) {
 TEST_P(Utf8ToAnsiInCodePage, CountsTheReplacedCharacters) {
   const std::string emoji = "\xF0\x9F\x98\x80";
   const std::string lone = "\xED\xA0\x80";
-  Utf8ToAnsi("a" + emoji + lone + "\xE3\x81\x82", converter());
-  Utf8ToAnsi(std::string(70000, 'x') + emoji + std::string(70000, 'y') + emoji, converter());
+  ValueOf(Utf8ToAnsi("a" + emoji + lone + "\xE3\x81\x82", converter()));
+  ValueOf(
+      Utf8ToAnsi(std::string(70000, 'x') + emoji + std::string(70000, 'y') + emoji, converter()));
   EXPECT_EQ(converter().replaced(), codePage().convertsAsUtf8() ? 0u : 4u);
 }
 

@@ -4,27 +4,28 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "common/app_error.h"
+#include "common/status.h"
 #include "platform/platform.h"
 
-// The result of a call, or nothing when it raised an AppError: fast and
-// literal versions must agree on both.
+// A call's answer as one comparable value: the failure's text (empty on
+// success) and the value. Fast and literal versions must agree on both.
 template <class F>
-auto Outcome(F f) -> std::optional<decltype(f())> {
-  try {
-    return f();
-  } catch (const AppError&) {
-    return std::nullopt;
-  }
+auto Outcome(F f) {
+  auto result = f();
+  return std::make_pair(result.status.reason(), std::move(result.value));
 }
 
 namespace reference {
+
+inline Status BadCount() {
+  return Status::Failure(Fault::kOther, UiText::Own("カウント文字列不正エラー"));
+}
 
 inline std::size_t Find(std::string_view text, std::string_view sub,
                         const platform::CodePage& page) {
@@ -37,26 +38,27 @@ inline std::size_t Find(std::string_view text, std::string_view sub,
   return std::string_view::npos;
 }
 
-inline std::size_t CountOccurrences(std::string_view sub, std::string_view text,
-                                    const platform::CodePage& page) {
-  if (sub.empty() || text.empty()) throw AppError(UiText::Own("カウント文字列不正エラー"));
+inline Result<std::size_t> CountOccurrences(std::string_view sub, std::string_view text,
+                                            const platform::CodePage& page) {
+  if (sub.empty() || text.empty()) return Result<std::size_t>::Error(BadCount());
   std::string copy(text);
   std::size_t count = 0;
   for (;;) {
     const std::size_t at = Find(copy, sub, page);
-    if (at == std::string_view::npos) return count;
+    if (at == std::string_view::npos) return Result<std::size_t>::Of(count);
     copy.erase(at, sub.size());
     ++count;
   }
 }
 
-inline std::string StripTags(std::string_view input, std::string_view openDelim,
-                             std::string_view closeDelim, const platform::CodePage& page) {
+inline Result<std::string> StripTags(std::string_view input, std::string_view openDelim,
+                                     std::string_view closeDelim, const platform::CodePage& page) {
   std::string text(input);
   std::string result;
-  const std::size_t count =
+  const Result<std::size_t> count =
       CountOccurrences(platform::UpperCase(page, openDelim), platform::UpperCase(page, text), page);
-  for (std::size_t pass = 0; pass < count; ++pass) {
+  if (!count.ok()) return Result<std::string>::Error(count.status);
+  for (std::size_t pass = 0; pass < count.value; ++pass) {
     const std::size_t p = Find(text, openDelim, page);
     if (p == std::string_view::npos) {
       text.clear();
@@ -71,7 +73,7 @@ inline std::string StripTags(std::string_view input, std::string_view openDelim,
     }
     text.erase(0, q + closeDelim.size());
   }
-  return result + text;
+  return Result<std::string>::Of(result + text);
 }
 
 // Each "<p:sp" tag (not "<p:spPr") through the next "</p:sp>" is cut when
@@ -114,7 +116,7 @@ inline std::string LeaveOutHeaderShapes(std::string t, const platform::CodePage&
 }
 
 // The cleaning as it was before header shapes were left out.
-inline std::string CleanNotesBody(std::string t, const platform::CodePage& page) {
+inline Result<std::string> CleanNotesBody(std::string t, const platform::CodePage& page) {
   const std::size_t endAt = t.find("</p:txBody>");
   const std::size_t numberAt = t.find("type=\"slidenum\"");
   const std::size_t e = endAt == std::string::npos ? 0 : endAt + 1;
@@ -138,13 +140,13 @@ inline std::string CleanNotesBody(std::string t, const platform::CodePage& page)
   return StripTags(replaced, "<", ">", page);
 }
 
-inline std::string CleanNotesText(std::string t, const platform::CodePage& page) {
+inline Result<std::string> CleanNotesText(std::string t, const platform::CodePage& page) {
   return CleanNotesBody(LeaveOutHeaderShapes(std::move(t), page), page);
 }
 
 // Decodes into one zero-filled buffer of two units per byte plus one, reading
 // from a copy padded with four zero bytes, then converts up to the first zero.
-inline std::string Utf8ToAnsi(std::string_view input, const platform::CodePage& page) {
+inline Result<std::string> Utf8ToAnsi(std::string_view input, const platform::CodePage& page) {
   std::string padded(input);
   padded.append(4, '\0');
   std::vector<char16_t> units(input.size() * 2 + 1, 0);
@@ -176,12 +178,13 @@ inline std::string Utf8ToAnsi(std::string_view input, const platform::CodePage& 
       }
       i += 4;
     } else {
-      throw AppError(UiText::Own("UTF-8 Unknown code."));
+      return Result<std::string>::Error(
+          Status::Failure(Fault::kOther, UiText::Own("UTF-8 Unknown code.")));
     }
   }
   std::size_t length = 0;
   while (units[length] != 0) ++length;
-  return platform::WideToNarrow(page, units.data(), length);
+  return Result<std::string>::Of(platform::WideToNarrow(page, units.data(), length));
 }
 
 }  // namespace reference
