@@ -27,9 +27,12 @@ Status UnknownCode() { return Status::Failure(Fault::kOther, UiText::Own("UTF-8 
 
 // One sequence as both conversions read it.
 struct Sequence {
-  std::uint32_t value;   // a UTF-16 unit, or a code point above U+FFFF
-  std::size_t length;    // 0 where decoding stops: at a zero byte or an unknown one
-  bool unknown = false;  // a byte that cannot start a sequence
+  std::uint32_t value;  // a UTF-16 unit, or a code point above U+FFFF
+  std::size_t length;   // 0 where decoding stops: at a zero byte or an unknown one
+
+  // The value of a byte that cannot start a sequence, above every code point.
+  static constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+  bool unknown() const { return value == kUnknown; }
 };
 
 // The sequence at `p`, which has at least three bytes after it (zeros past
@@ -40,7 +43,7 @@ Sequence DecodeSequence(const unsigned char* p, const unsigned char* end) {
   const utf8::Sequence sequence = utf8::Decode(p, end);
   if (sequence.valid) return {sequence.codePoint, sequence.codePoint == 0 ? 0 : sequence.length};
   const std::size_t length = utf8::LengthByLead(p[0]);
-  if (length == 0) return {0, 0, true};
+  if (length == 0) return {Sequence::kUnknown, 0};
   const std::uint32_t value = utf8::ValueByLead(p[0], length, p + 1);
   // No surrogate pair can carry a code point outside the supplementary planes.
   if (length == 4 && (value < 0x10000 || value > 0x10FFFF)) return {0xFFFD, 4};
@@ -116,7 +119,7 @@ class Decoder {
   std::size_t Step(const unsigned char* p, const unsigned char* end) {
     const Sequence sequence = DecodeSequence(p, end);
     if (sequence.length == 0) {
-      unknown_ = sequence.unknown;
+      unknown_ = sequence.unknown();
       return 0;
     }
     if (sequence.value < 0x10000) {
@@ -264,7 +267,7 @@ class Utf8Rewriter {
   bool SpecialInto(const unsigned char*& at, const unsigned char* end, std::string& piece) {
     const Sequence sequence = DecodeSequence(at, end);
     if (sequence.length == 0) {
-      unknown_ = sequence.unknown;
+      unknown_ = sequence.unknown();
       return false;
     }
     if (sequence.value < 0x10000) {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/app_error.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/posix/codepage_posix.h"
@@ -134,6 +133,41 @@ TEST(Files, PendingFileThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(committed.code(), ENOENT);
   EXPECT_EQ(file->FailureText().JoinedBytes(),
             "次のファイルを作成できません: '" + path + "': " + std::strerror(ENOENT));
+}
+
+// A failed save as the hosts tell it: a system error with the failed
+// step's own code, in the words of the file's failure, so that a host can
+// tell it from a deck's failures by its kind; a save that works is ok.
+TEST(Files, CommitForTheUserTellsAFailedSaveAsASystemError) {
+  TempFolder folder;
+  const std::string missing = folder.path() + "missing/out.txt";
+  const std::string aFolder = folder.path() + "sub";
+  fs::create_directory(aFolder);
+  const struct {
+    std::string path;
+    int code;
+    std::string text;
+  } cases[] = {
+      {missing, ENOENT,
+       "次のファイルを作成できません: '" + missing + "': " + std::strerror(ENOENT)},
+      {aFolder, EPERM,
+       "次のファイルには書き出しません: '" + aFolder + "': 通常のファイルではありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto file = platform::SystemFileSystem().NewPendingFile(UserPath(c.path));
+    (void)file->Write("notes");
+    const Status told = platform::CommitForTheUser(*file);
+    EXPECT_EQ(told.kind(), Fault::kSystem);
+    EXPECT_EQ(told.code(), c.code);
+    EXPECT_EQ(told.reason(), c.text);
+    EXPECT_EQ(told.reason(), file->FailureText().JoinedBytes());
+  }
+  const std::string path = folder.path() + "out.txt";
+  const auto file = platform::SystemFileSystem().NewPendingFile(UserPath(path));
+  ASSERT_TRUE(file->Write("notes").ok());
+  EXPECT_TRUE(platform::CommitForTheUser(*file).ok());
+  EXPECT_EQ(ReadWholeFile(path), "notes");
 }
 
 // A write that fails says why itself: nothing after it is asked for the
