@@ -56,6 +56,17 @@ bool AppearsWithin(const fs::path& path, std::chrono::seconds limit) {
   return true;
 }
 
+// Waits until a temporary notes file stands in `folder`.
+bool TemporaryAppearsWithin(const fs::path& folder, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().filename().string().starts_with("~orv")) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 TEST(InterruptTest, SignalsLeaveNothingAndEndTheRunAsTheyWould) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (const std::vector<std::string>& switches :
@@ -105,10 +116,13 @@ TEST(InterruptTest, ASignalStopsTheWalkInEveryFormat) {
                              {"LANG=C.UTF-8", "TMPDIR=" + box.TemporaryFolder().string()},
                              std::nullopt,
                              std::nullopt});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Once the notes file is being written, the walk is under way: a fixed
+    // delay raced a run that finished first on a fast machine.
+    const bool walking = TemporaryAppearsWithin(box.root() / "decks", std::chrono::seconds(60));
     ::kill(running.pid, SIGINT);
     const CommandResult r = WaitFor(running);
 
+    ASSERT_TRUE(walking);
     EXPECT_EQ(r.exitStatus, 128 + SIGINT) << r.errors;
     EXPECT_EQ(r.errors, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(box.root() / "decks"), {}), 1);
