@@ -190,12 +190,22 @@ Result<std::unique_ptr<File>> OpenForOverwrite(const UserPath& target) {
 Status ReplaceWith(const UserPath& temporary, const UserPath& target) {
   const std::wstring from = WidePath(temporary);
   const std::wstring to = WidePath(target);
-  // ReplaceFile keeps the old file's attributes and access rights.
-  if (FileExists(target) && ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
-                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+  const bool exists = FileExists(target);
+  // ReplaceFile keeps the old file's attributes and access rights. Past
+  // MAX_PATH it is not used: some implementations of it build a scratch
+  // name in a MAX_PATH buffer and write past its end. There the move below
+  // keeps the old file's attributes, and the folder's rights apply.
+  const bool deep = !LongForm(target).empty();
+  if (exists && !deep &&
+      ::ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr))
     return Status::Ok();
-  if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return Status::Ok();
-  return LastError(ERROR_CANNOT_MAKE);
+  const DWORD attributes = exists ? ::GetFileAttributesW(to.c_str()) : INVALID_FILE_ATTRIBUTES;
+  if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+    return LastError(ERROR_CANNOT_MAKE);
+  if (deep && attributes != INVALID_FILE_ATTRIBUTES)
+    ::SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_DIRECTORY);
+  return Status::Ok();
 }
 
 void RemoveFile(const UserPath& path) { ::DeleteFileW(WidePath(path).c_str()); }
