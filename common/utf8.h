@@ -1,11 +1,13 @@
-// The program's one reading of UTF-8: a validating decoder of one sequence
-// at a time, and a fast skip over runs of ASCII, the bulk of any XML part.
+// The program's one reading and writing of UTF-8: a validating decoder of
+// one sequence at a time, a fast skip over runs of ASCII, the bulk of any
+// XML part, and the encoder of one code point.
 // Inline, as every text the program reads passes through it byte by byte.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace utf8 {
@@ -82,6 +84,33 @@ inline Sequence Decode(const unsigned char* p, const unsigned char* end) {
 inline Sequence Decode(std::string_view text, std::size_t at) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   return Decode(bytes + at, bytes + text.size());
+}
+
+// Writes `c` (at most U+10FFFF, no surrogate) at `out`, which has room for
+// four bytes; the end of what it wrote.
+inline char* Encode(char32_t c, char* out) {
+  if (c < 0x80) {
+    *out++ = static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Appends `c` (as Encode takes it) to `out`.
+inline void Append(char32_t c, std::string& out) {
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(Encode(c, bytes) - bytes));
 }
 
 namespace detail {

@@ -7,7 +7,6 @@
 // is computed directly from the UTF-8 input, over the input itself.
 
 #include "notes/utf8_to_ansi.h"
-#include "notes/utf8_append.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -274,9 +273,9 @@ class Utf8Rewriter {
       Unit(sequence.value, piece);
     } else if (!ended_) {
       // A pair of its own: a high surrogate before it stays alone.
-      if (pending_ != 0) Encode(0xFFFD, piece);
+      if (pending_ != 0) utf8::Append(0xFFFD, piece);
       pending_ = 0;
-      Encode(sequence.value, piece);
+      utf8::Append(sequence.value, piece);
     }
     at += sequence.length;
     return true;
@@ -290,19 +289,17 @@ class Utf8Rewriter {
     const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
     if (pending_ != 0) {
       const std::uint32_t high = std::exchange(pending_, 0);
-      if (low) return Encode(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), piece);
-      Encode(0xFFFD, piece);
+      if (low) return utf8::Append(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), piece);
+      utf8::Append(0xFFFD, piece);
     }
     if (unit == 0) {
       ended_ = true;
     } else if (unit >= 0xD800 && unit <= 0xDBFF) {
       pending_ = unit;
     } else {
-      Encode(low ? 0xFFFD : unit, piece);
+      utf8::Append(low ? 0xFFFD : unit, piece);
     }
   }
-
-  static void Encode(std::uint32_t cp, std::string& piece) { AppendUtf8(cp, piece); }
 
   // Ends the text: after the bytes moved so far and `tail`, a high
   // surrogate still waiting gives U+FFFD.
@@ -310,7 +307,7 @@ class Utf8Rewriter {
     if (unknown_) return Result<std::string>::Error(UnknownCode());
     Flush(std::max(runStart_, std::min(pos_, end_)));
     std::string last = tail;
-    if (!ended_ && pending_ != 0) Encode(0xFFFD, last);
+    if (!ended_ && pending_ != 0) utf8::Append(0xFFFD, last);
     buffer_.resize(out_);
     buffer_ += last;
     return Result<std::string>::Of(std::move(buffer_));

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "common/utf8.h"
-#include "notes/utf8_append.h"
 #include "notes/xml_scanner.h"
 
 namespace {
@@ -41,7 +40,7 @@ void DecodeUtf8(std::string_view bytes, std::size_t base, std::string& out, Inva
       out.append(bytes.data() + i, sequence.length);
     } else {
       invalid.At(base + i);
-      AppendUtf8(kReplacement, out);
+      utf8::Append(kReplacement, out);
     }
     i += sequence.length;
   }
@@ -61,22 +60,22 @@ void DecodeUtf16(std::string_view bytes, std::size_t base, bool littleEndian, st
     if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
       const std::uint32_t v = unit(i + 2);
       if (v >= 0xDC00 && v <= 0xDFFF) {
-        AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00), out);
+        utf8::Append(0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00), out);
         i += 4;
         continue;
       }
     }
     if (u >= 0xD800 && u <= 0xDFFF) {
       invalid.At(base + i);
-      AppendUtf8(kReplacement, out);
+      utf8::Append(kReplacement, out);
     } else {
-      AppendUtf8(u, out);
+      utf8::Append(u, out);
     }
     i += 2;
   }
   if (i < bytes.size()) {  // an odd byte at the end
     invalid.At(base + i);
-    AppendUtf8(kReplacement, out);
+    utf8::Append(kReplacement, out);
   }
 }
 

@@ -1,8 +1,9 @@
 #include "notes/xml_scanner.h"
-#include "notes/utf8_append.h"
 
 #include <cstdint>
 #include <cstring>
+
+#include "common/utf8.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ std::size_t DecodeReference(std::string_view raw, std::size_t at, std::string& o
     if (i == digitsStart || i == rest.size() || rest[i] != ';' || tooLarge ||
         !IsAllowedCharacter(value))
       return 0;
-    AppendUtf8(value, out);
+    utf8::Append(value, out);
     return i + 1;
   }
   for (const auto& named : kNamed) {

@@ -73,29 +73,14 @@ std::string WideToUtf8(const char16_t* units, std::size_t count) {
   char* o = out.data();
   std::size_t i = 0;
   while (i < count) {
-    const char16_t u = units[i];
-    if (u < 0x80) {
-      *o++ = static_cast<char>(u);
-      ++i;
-    } else if (u < 0x800) {
-      *o++ = static_cast<char>(0xC0 | (u >> 6));
-      *o++ = static_cast<char>(0x80 | (u & 0x3F));
-      ++i;
-    } else if (IsHighSurrogate(u) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
-      const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      *o++ = static_cast<char>(0xF0 | (cp >> 18));
-      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-      i += 2;
-    } else {
-      // A lone surrogate has no UTF-8 form: U+FFFD stands in for it.
-      const char16_t c = (IsHighSurrogate(u) || IsLowSurrogate(u)) ? char16_t{0xFFFD} : u;
-      *o++ = static_cast<char>(0xE0 | (c >> 12));
-      *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (c & 0x3F));
-      ++i;
+    const char16_t u = units[i++];
+    char32_t c = u;
+    if (IsHighSurrogate(u) && i < count && IsLowSurrogate(units[i])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00);
+    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+      c = 0xFFFD;  // a lone surrogate has no UTF-8 form
     }
+    o = utf8::Encode(c, o);
   }
   out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
