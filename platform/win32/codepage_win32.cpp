@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace platform {
 
@@ -29,16 +30,8 @@ NarrowConverter::NarrowConverter(const CodePage& codePage) : codePage_(codePage)
 NarrowConverter::~NarrowConverter() = default;
 
 std::string NarrowConverter::Convert(const char16_t* units, std::size_t count) {
-  if (count == 0) return {};
   static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 wide characters");
-  const auto* wide = reinterpret_cast<const wchar_t*>(units);
-  const int length = static_cast<int>(count);
-  const UINT page = codePage_.number();
-  const int size = ::WideCharToMultiByte(page, 0, wide, length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(page, 0, wide, length, narrow.data(), size, nullptr, nullptr);
-  return narrow;
+  return win32::ToNarrow({reinterpret_cast<const wchar_t*>(units), count}, codePage_.number());
 }
 
 // The system maps case in its ANSI code page, the only one the program

@@ -33,9 +33,7 @@ bool ToCodePageExactly(const std::wstring& wide, std::string& narrow) {
   return !usedDefault && ToWide(narrow, CP_ACP) == wide;
 }
 
-namespace {
-
-std::string ToNarrow(const std::wstring& wide, UINT codePage) {
+std::string ToNarrow(std::wstring_view wide, UINT codePage) {
   if (wide.empty()) return {};
   const int length = static_cast<int>(wide.size());
   const int size =
@@ -45,8 +43,6 @@ std::string ToNarrow(const std::wstring& wide, UINT codePage) {
   ::WideCharToMultiByte(codePage, 0, wide.data(), length, narrow.data(), size, nullptr, nullptr);
   return narrow;
 }
-
-}  // namespace
 
 std::string ToUtf8(const std::wstring& wide) { return ToNarrow(wide, CP_UTF8); }
 

@@ -19,6 +19,9 @@ std::wstring ToWide(const UiText& text);
 // replaced by a look-alike (best fit would turn U+00A5 into "\" in code
 // page 932, changing what a path means).
 bool ToCodePageExactly(const std::wstring& wide, std::string& narrow);
+// UTF-16 to `codePage`, with its default character (or a best fit) for
+// what it lacks.
+std::string ToNarrow(std::wstring_view wide, UINT codePage);
 // UTF-16 to UTF-8, for texts the code page cannot hold.
 std::string ToUtf8(const std::wstring& wide);
 // UTF-16 to the system code page, which names files, with its default
