@@ -12,33 +12,6 @@
 #include "pipeline/unpacked_source.h"
 #include "platform/platform.h"
 
-namespace {
-
-// The notes file, begun once the deck is open (at the walk's first write,
-// or at its end for a deck without slides), so that a deck that cannot be
-// opened begins none. Each write waits for the commit to tell its failure.
-class LateNotesFile : public ByteOutput {
- public:
-  LateNotesFile(platform::FileSystem& files, UserPath path)
-      : files_(files), path_(std::move(path)) {}
-  Status Write(std::string_view bytes) override {
-    (void)File().Write(bytes);
-    return Status::Ok();
-  }
-  platform::PendingFile& File() {
-    if (!file_) file_ = files_.NewPendingFile(path_);
-    return *file_;
-  }
-  const UserPath& path() const { return path_; }
-
- private:
-  platform::FileSystem& files_;
-  UserPath path_;
-  std::unique_ptr<platform::PendingFile> file_;
-};
-
-}  // namespace
-
 void FormCreate(const std::vector<UserPath>& arguments, const DeckRunner& runDeck,
                 UserInterface& ui) {
   if (arguments.empty()) {
@@ -75,19 +48,21 @@ void ExtractNotes(const UserPath& deckPath, const DeckPartsOpener& open, UserInt
   const std::unique_ptr<DeckSource> source = UnpackedSource(deckPath, open, files);
   // The notes go to the file as the walk goes; it takes the old file's
   // place only once the user has had the say, and a failed write is told
-  // then, as it always was.
-  LateNotesFile output(files, deckPath + ".txt");
+  // then, as it always was. The pending file begins nothing before its
+  // first write, so a deck that cannot be opened begins none.
+  const UserPath notesPath = deckPath + ".txt";
+  const std::unique_ptr<platform::PendingFile> notes = files.NewPendingFile(notesPath);
+  platform::FailureAtCommit output(*notes);
   TextNotes text(codePage, output);
   const DeckOutcome outcome =
       ReadDeck(*source, {TextNotes::kNeeds}, text, [&](const DeckOutcome& walked) {
-        platform::PendingFile& notes = output.File();
         // When nothing came out of the deck (the archiver has said why),
         // notes written earlier are worth more than an empty file.
-        const bool exists = files.FileExists(output.path());
+        const bool exists = files.FileExists(notesPath);
         if (!(exists && !walked.anySlide) &&
             (!exists || ui.Confirm(deckPath.Shown() +
                                    UiText::Own(".txtはすでに存在しますが、上書きしますか?"))))
-          return platform::CommitForTheUser(notes);
+          return platform::CommitForTheUser(*notes);
         return Status::Ok();
       });
   // The batch ends at the first deck that fails.
