@@ -60,6 +60,21 @@ TEST(Utf8Decode, OneSequenceAtTheStart) {
   }
 }
 
+// Each length's bounds, and one known form of each length: what the
+// decoder reads back whole, appended after what is there.
+TEST(Utf8Encode, WritesTheShortestFormTheDecoderReads) {
+  for (const unsigned c :
+       {0x0u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+    std::string text = "x";
+    utf8::Append(c, text);
+    const utf8::Sequence read = utf8::Decode(text, 1);
+    EXPECT_TRUE(read.valid && read.codePoint == c && 1 + read.length == text.size()) << c;
+  }
+  std::string known;
+  for (const char32_t c : {U'A', U'\u00E9', U'\u3042', U'\U0001F600'}) utf8::Append(c, known);
+  EXPECT_EQ(known, "A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80");
+}
+
 TEST(Utf8Decode, StopsAtTheEndGivenNotAtTheText) {
   const std::string text = "\xE3\x81\x82";
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
