@@ -78,6 +78,13 @@ class Batch {
 
   void Stop() { order_.Stop(); }
 
+  // Where the standard output that the decks' notes shared ends, once
+  // every deck has finished.
+  void EndOutput() {
+    const std::string_view end = setup_.settings.switches.format->outputEnd;
+    if (outputBegun_ && !end.empty()) WriteOut(lastWritten_, end);
+  }
+
  private:
   void RunItem(std::size_t index) {
     const BatchItem& item = items_[index];
@@ -102,24 +109,36 @@ class Batch {
     order_.Say(index, [this, report] { setup_.terminal.ShowMessage(report.subject, report.text); });
   }
 
-  // Notes for standard output, in argument order.
+  // Notes for standard output, in argument order: the first deck's after
+  // what the format writes where an output begins.
   void WriteNotes(std::size_t index, std::string bytes) {
     const std::string shown = items_[index].deck.shown;
-    order_.Say(index, [this, shown, bytes = std::move(bytes)] { WriteOut(shown, bytes); });
+    order_.Say(index, [this, shown, bytes = std::move(bytes)] {
+      lastWritten_ = shown;
+      const std::string_view begin = setup_.settings.switches.format->outputBegin;
+      if (!outputBegun_) {
+        outputBegun_ = true;
+        if (!begin.empty() && !WriteOut(shown, begin)) return;
+      }
+      WriteOut(shown, bytes);
+    });
   }
 
-  // A reader that went away ends the run quietly, as a closed pipe ends cat.
-  void WriteOut(const std::string& shown, const std::string& bytes) {
-    if (PendingSignal() != 0) return;
-    const Status written = setup_.terminal.WriteOutput(bytes);
-    if (written.ok() || platform::IsInterrupted(written)) return;
+  // False when the bytes did not go out. A reader that went away ends the
+  // run quietly, as a closed pipe ends cat.
+  bool WriteOut(const std::string& shown, std::string_view bytes) {
+    if (PendingSignal() != 0) return false;
+    const Status written = setup_.terminal.WriteOutput(std::string(bytes));
+    if (written.ok()) return true;
+    if (platform::IsInterrupted(written)) return false;
     if (platform::IsBrokenPipe(written)) {
       platform::NoteBrokenPipe();
-      return;
+      return false;
     }
     setup_.terminal.ShowMessage(UiText::Narrow(shown), UiText::Own("標準出力に書き込めません: ") +
                                                            UiText::Narrow(written.reason()));
     tally_.Fail();
+    return false;
   }
 
   void ShowProgress(std::size_t index) {
@@ -142,6 +161,9 @@ class Batch {
   std::size_t deckCount_ = 0;
   std::atomic<std::size_t> next_{0};
   InOrder order_;
+  // Touched only by what InOrder writes, one at a time.
+  bool outputBegun_ = false;
+  std::string lastWritten_;
 };
 
 }  // namespace
@@ -165,6 +187,7 @@ void DriveBatch(const std::vector<BatchItem>& items, const DriveSetup& setup, Ba
     // next file operation or wait, and end there.
     if (!ended.WaitFor(threads)) batch.Stop();
   }  // the workers end here
+  batch.EndOutput();
 }
 
 }  // namespace command

@@ -194,7 +194,8 @@ class CommandDeck {
 
   // Held until the deck has ended, then passed on in argument order: a deck
   // that fails half-way puts nothing on the stream. Several decks' notes in
-  // one stream each follow the format's header.
+  // one stream each follow the format's header; where the stream begins and
+  // ends is the batch's (DeckVoice::writeNotes).
   DeckOutcome Streamed() {
     const NotesFormat& format = *settings_.switches.format;
     StringOutput held;
@@ -215,11 +216,13 @@ class CommandDeck {
     const NotesFormat& format = *settings_.switches.format;
     const std::unique_ptr<platform::PendingFile> file = files_.NewPendingFile(target.path);
     platform::FailureAtCommit output(*file);
+    (void)output.Write(format.outputBegin);
     const std::unique_ptr<NotesWriter> writer =
         format.makeWriter(deck_.shown, settings_.codePage, output);
     StoppingSource source(OpenSource());
     return ReadDeck(source, Options(), *writer, [&](const DeckOutcome& walked) {
       replaced_ = writer->replacedCharacters();
+      (void)output.Write(format.outputEnd);
       if (walked.end != DeckOutcome::End::kRead) return Status::Ok();
       if (files_.FileExists(target.path) && !ReplaceExisting(target.path, settings_, ui_, end)) {
         notes_ = NotesEnd::kKept;

@@ -34,10 +34,10 @@ std::string MarkdownHeader(std::string_view deck) {
 constexpr SlideNeeds kRecords = {.facts = true, .dataNotes = true};
 
 constexpr NotesFormat kFormats[] = {
-    {"text", ".txt", TextNotes::kNeeds, NoDescription, TextHeader, Text},
-    {"jsonl", ".jsonl", kRecords, [] { return UiText::Own("スライドごとに1行のJSON"); }, NoHeader,
-     Make<JsonLinesWriter>},
-    {"markdown", ".md", kRecords, NoDescription, MarkdownHeader, Make<MarkdownWriter>},
+    {"text", ".txt", TextNotes::kNeeds, NoDescription, "", "", TextHeader, Text},
+    {"jsonl", ".jsonl", kRecords, [] { return UiText::Own("スライドごとに1行のJSON"); }, "", "",
+     NoHeader, Make<JsonLinesWriter>},
+    {"markdown", ".md", kRecords, NoDescription, "", "", MarkdownHeader, Make<MarkdownWriter>},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 // entry here and its writer: the command finds it by name for --format,
 // lists the names in its help, its refusal of an unknown name and its bash
 // completion, names the notes file by the extension, and writes what the
-// format puts before each deck on a shared standard output.
+// format puts where an output begins, before each deck and where it ends.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,11 @@ struct NotesFormat {
   // What --help says of the format beside its extension (a text of the
   // program's own); empty for nothing more.
   UiText (*description)();
+  // Written once per output, a notes file or the standard output that
+  // several decks share: where it begins, before any deck's notes (a line
+  // that names the columns), and where it ends. Empty for nothing.
+  std::string_view outputBegin;
+  std::string_view outputEnd;
   // Written before each deck's notes where several decks share standard
   // output ("" for nothing); `deck` is the deck as the user named it.
   std::string (*deckHeader)(std::string_view deck);
