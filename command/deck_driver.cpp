@@ -128,7 +128,7 @@ class Batch {
   // run quietly, as a closed pipe ends cat.
   bool WriteOut(const std::string& shown, std::string_view bytes) {
     if (PendingSignal() != 0) return false;
-    const Status written = setup_.terminal.WriteOutput(std::string(bytes));
+    const Status written = setup_.terminal.WriteOutput(bytes);
     if (written.ok()) return true;
     if (platform::IsInterrupted(written)) return false;
     if (platform::IsBrokenPipe(written)) {

@@ -91,7 +91,7 @@ void Terminal::ClearProgress() const {
   ClearProgressLocked();
 }
 
-Status Terminal::WriteOutput(const std::string& bytes) const {
+Status Terminal::WriteOutput(std::string_view bytes) const {
   {
     // Notes on the same terminal must not start at the progress line's end.
     std::lock_guard<std::mutex> lock(mutex_);

@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "common/user_interface.h"
 #include "platform/code_page.h"
@@ -39,7 +40,7 @@ class Terminal {
   void ClearProgress() const;
 
   // Writes notes to standard output, after clearing the progress line.
-  Status WriteOutput(const std::string& bytes) const;
+  Status WriteOutput(std::string_view bytes) const;
 
  private:
   void WriteLines(const std::string& lines) const;
