@@ -123,10 +123,13 @@ inline std::uint64_t Word(const unsigned char* p) {
 }
 }  // namespace detail
 
-// The end of the run of ASCII bytes from `p` on (at most `end`), eight at a
-// time while they fit.
+// The end of the run of ASCII bytes from `p` on (at most `end`), sixteen
+// and then eight at a time while they fit: markup and English text pass in
+// long runs.
 inline const unsigned char* SkipAscii(const unsigned char* p, const unsigned char* end) {
-  while (end - p >= 8 && (detail::Word(p) & detail::kHighBits) == 0) p += 8;
+  while (end - p >= 16 && ((detail::Word(p) | detail::Word(p + 8)) & detail::kHighBits) == 0)
+    p += 16;
+  if (end - p >= 8 && (detail::Word(p) & detail::kHighBits) == 0) p += 8;
   while (p < end && *p < 0x80) ++p;
   return p;
 }

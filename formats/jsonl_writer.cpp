@@ -1,5 +1,8 @@
 #include "formats/jsonl_writer.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "common/utf8.h"
@@ -10,6 +13,29 @@ using Json = nlohmann::ordered_json;  // keeps the keys in the order written
 
 Json OrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
+// Whether any of the eight bytes of `word` is one JSON escapes: a control
+// character, '"' or '\\'. A byte at 0x80 and above never is.
+bool WordNeedsEscape(std::uint64_t word) {
+  constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  // A byte below `n` (n <= 0x80) borrows into its top bit, which was clear.
+  const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kLow * n) & ~w & kHigh; };
+  return (below(word, 0x20) | below(word ^ (kLow * '"'), 1) | below(word ^ (kLow * '\\'), 1)) != 0;
+}
+
+// The offset of the first byte of `text` from `from` on that JSON escapes,
+// or its size: eight bytes at a time, as notes run long between line ends.
+std::size_t NextToEscape(std::string_view text, std::size_t from) {
+  const auto needs = [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; };
+  std::size_t i = from;
+  for (; text.size() - i >= 8; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (WordNeedsEscape(word)) break;
+  }
+  while (i < text.size() && !needs(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
+}
+
 // Appends well-formed UTF-8 `text` as a JSON string, escaped as the JSON
 // library escapes it, without the copies it would make: the notes of one
 // slide can be hundreds of megabytes.
@@ -17,9 +43,8 @@ void AppendJsonString(std::string_view text, std::string& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = NextToEscape(text, 0); i < text.size(); i = NextToEscape(text, start)) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.substr(start, i - start));
     start = i + 1;
     switch (c) {

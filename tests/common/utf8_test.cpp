@@ -83,9 +83,9 @@ TEST(Utf8Decode, StopsAtTheEndGivenNotAtTheText) {
 }
 
 TEST(Utf8FirstInvalid, FindsTheFirstBadByteWhereverTheAsciiRunEnds) {
-  // Every offset across two eight-byte words, so that a bad byte at the
-  // start, in the middle and at the end of a word is found.
-  for (std::size_t at = 0; at < 20; ++at) {
+  // Every offset across three sixteen-byte blocks, so that a bad byte at the
+  // start, in the middle and at the end of a block or word is found.
+  for (std::size_t at = 0; at < 40; ++at) {
     for (const std::string& bad : {"\x80"s, "\xC3"s, "\xED\xA0\x80"s, "\xFF"s}) {
       std::string text(at, 'a');
       text += bad;
@@ -101,7 +101,7 @@ TEST(Utf8FirstInvalid, FindsTheFirstBadByteWhereverTheAsciiRunEnds) {
 }
 
 TEST(Utf8SkipAscii, EndsAtTheFirstByteOutsideTheRun) {
-  for (std::size_t at = 0; at < 20; ++at) {
+  for (std::size_t at = 0; at < 40; ++at) {
     for (std::size_t size = at; size < at + 3; ++size) {
       std::string text(size + 1, 'x');
       text[at] = '\xC3';

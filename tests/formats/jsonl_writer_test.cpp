@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,27 @@ TEST(JsonLinesTest, TextIsEscapedOnlyWhereJsonMustBe) {
                   "\",\"section\":\"" + c.json + "\",\"hidden\":false,\"notes\":\"" + c.json +
                   "\"}\n")
         << c.json;
+  }
+}
+
+TEST(JsonLinesTest, NotesEscapedAsTheJsonLibraryWouldWhereverTheByteFalls) {
+  // The notes are scanned a word of eight bytes at a time: each byte that
+  // must be escaped is put at every offset across three words, among bytes
+  // whose low seven bits are those of '"', '\\' or a control character.
+  const std::string lookalikes =
+      "\xC2\xA2\xDC\x9C\xC3\x9F\xC2\x80";  // 0xA2, 0xDC, 0x9C, 0x9F, 0x80
+  for (const char special : {'"', '\\', '\n', '\x01', '\x1F', '\0'}) {
+    for (std::size_t at = 0; at < 24; ++at) {
+      std::string notes = lookalikes + std::string(24, 'a') + lookalikes;
+      notes[lookalikes.size() + at] = special;
+      const std::string line =
+          JsonLines("d", {Record(1, std::nullopt, std::nullopt, false, notes)});
+      EXPECT_EQ(line,
+                "{\"deck\":\"d\",\"slide\":1,\"title\":null,\"section\":null,"
+                "\"hidden\":false,\"notes\":" +
+                    nlohmann::json(notes).dump() + "}\n")
+          << int(special) << " at " << at;
+    }
   }
 }
 

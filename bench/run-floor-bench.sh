@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Times the program and the Python package against the floor reader
+# (bench/floor_reader.cpp: the deck mapped, the parts the notes file's text
+# needs inflated with libdeflate, nothing parsed or written) and prints every
+# ratio in one run, with its target:
+#
+#   over the thousand-deck batch (bench/make-batch.js), one thread:
+#     text       orvindalmquessa -j 1 -c -r . into /dev/null, ratio to floor
+#     jsonl      the same with --format=jsonl, ratio to floor
+#     jsonl / text                                      at most 1.3
+#     py-1 / peer-python   orvindalmquessa.read on each deck (bench/python_read.py)
+#                against bench/peer_notes_reader.py     at most 0.5
+#     py-2 / py-1   the same in a pool of two threads   at most 0.6
+#   the huge-notes deck (20 MB notes parts), read in place with -c into
+#   /dev/null, against bsdtar unpacking it and rm      at most 0.9 (aim 0.7),
+#   and against the floor reader.
+#
+# Commands of one set run interleaved in the same hyperfine rounds; the
+# ratios are of the medians of all their runs. Exit status 1 when a target
+# is missed.
+#
+#   bash bench/run-floor-bench.sh
+#
+# Environment:
+#   BUILD_DIR  a Release build with -DORV_BENCHMARKS=ON -DORV_PYTHON=ON
+#              (default: build-bench-floor, configured here when missing)
+#   BASELINE_DIR  another build folder (its orvindalmquessa and python/),
+#              timed in the same runs as base-*
+#   BATCH_DIR  the thousand-deck batch (default /tmp/orv-batch; made from
+#              text500 when missing, with the jszip in NPM_DIR, default /tmp/npmt)
+#   DECK_DIR   the benchmark decks, text500 and huge-notes among them
+#              (default /tmp/orv-bench-decks; ../shared/bench-decks/make_decks.sh makes them)
+#   RUNS, ROUNDS  runs per command and round (default 3), rounds (default 2)
+# Needs hyperfine, bsdtar and Debian's /usr/bin/python3.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$repo/build-bench-floor}
+baseline=${BASELINE_DIR:-}
+batch=${BATCH_DIR:-/tmp/orv-batch}
+decks=${DECK_DIR:-/tmp/orv-bench-decks}
+runs=${RUNS:-3}
+rounds=${ROUNDS:-2}
+python=/usr/bin/python3
+
+for tool in hyperfine bsdtar "$python"; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "missing: $tool" >&2; exit 2; }
+done
+
+echo "== building Release in $build" >&2
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF -DORV_TESTS=OFF \
+    -DORV_BENCHMARKS=ON -DORV_PYTHON=ON >/dev/null
+cmake --build "$build" -j2 --target orvindalmquessa orv_python floor_reader >/dev/null
+
+if [ ! -d "$batch" ]; then
+  [ -f "$decks/text500.pptx" ] || { echo "no $decks/text500.pptx to make the batch from" >&2; exit 2; }
+  echo "== making the batch in $batch" >&2
+  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
+    "$decks/text500.pptx" "$batch" 1000 >&2
+fi
+build=$(cd "$build" && pwd)
+batch=$(cd "$batch" && pwd)
+[ -z "$baseline" ] || baseline=$(cd "$baseline" && pwd)
+huge=$(cd "$decks" && pwd)/huge-notes.pptx
+[ -f "$huge" ] || { echo "no $huge" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+floor="'$build/floor_reader'"
+reader="'$python' '$repo/bench/python_read.py' ."
+# PROGRAM-FOLDER PYTHON-FOLDER PREFIX: the commands of one build.
+build_commands() {
+  local prog="'$1/orvindalmquessa'" py="PYTHONPATH='$2' $reader" p=$3
+  batch_commands+=(-n "${p}text" "$prog -j 1 -c -r . >/dev/null"
+                   -n "${p}jsonl" "$prog -j 1 -c --format=jsonl -r . >/dev/null"
+                   -n "${p}py-1" "$py >/dev/null"
+                   -n "${p}py-2" "$py --threads 2 >/dev/null")
+  huge_commands+=(-n "${p}huge" "$prog -c '$huge' >/dev/null")
+}
+batch_commands=(-n floor "$floor . >/dev/null"
+                -n peer-python "'$python' '$repo/bench/peer_notes_reader.py' . >/dev/null")
+huge_commands=(-n floor "$floor '$huge' >/dev/null"
+               -n bsdtar "mkdir -p '$work/x' && bsdtar -xf '$huge' -C '$work/x' && rm -rf '$work/x'")
+build_commands "$build" "$build/python" ""
+[ -z "$baseline" ] || build_commands "$baseline" "$baseline/python" base-
+
+cd "$batch"
+files=()
+for round in $(seq 1 "$rounds"); do
+  echo "== round $round of $rounds" >&2
+  hyperfine --runs "$runs" --warmup 1 --style basic --export-json "$work/batch-$round.json" \
+    "${batch_commands[@]}" </dev/null >&2
+  hyperfine --runs "$runs" --warmup 1 --style basic --export-json "$work/huge-$round.json" \
+    "${huge_commands[@]}" </dev/null >&2
+  files+=("$work/batch-$round.json" "$work/huge-$round.json")
+done
+
+"$python" - "$(nproc)" "${files[@]}" <<'PY'
+import json, statistics, sys
+cores, files = sys.argv[1], sys.argv[2:]
+times = {}
+for f in files:
+    kind = "huge " if "/huge-" in f else ""
+    for r in json.load(open(f))["results"]:
+        times.setdefault(kind + r["command"], []).extend(r["times"])
+med = {c: statistics.median(t) for c, t in times.items()}
+print(f"\n{cores} cores; medians of {len(times['floor'])} runs each")
+for c in times:
+    print(f"{c:<18}{med[c]:>9.3f} s")
+rows = [("text", "floor", None), ("jsonl", "floor", None), ("jsonl", "text", 1.3),
+        ("py-1", "peer-python", 0.5), ("py-2", "py-1", 0.6),
+        ("huge huge", "huge bsdtar", 0.9), ("huge huge", "huge floor", None)]
+print(f"\n{'ratio':<30}{'':>7}{'target':>8}")
+missed = False
+for prefix in ("", "base-"):
+    for form, base, limit in rows:
+        form_name = form.replace("huge huge", "huge " + prefix + "huge") if "huge" in form else prefix + form
+        base_name = base if base in ("floor", "peer-python", "huge bsdtar", "huge floor") else prefix + base
+        if form_name not in med or base_name not in med:
+            continue
+        ratio = med[form_name] / med[base_name]
+        ok = limit is None or ratio <= limit
+        if prefix == "":
+            missed |= not ok
+        shown = f"{limit:>8.2f}  {'yes' if ok else 'NO'}" if limit else ""
+        print(f"{form_name + ' / ' + base_name:<30}{ratio:>7.3f}{shown}")
+sys.exit(1 if missed else 0)
+PY
