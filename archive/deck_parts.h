@@ -20,6 +20,16 @@ class DeckParts {
   // part, or holds it but it could not be had (the source has reported why).
   // A failure when a part that is there cannot be read at all.
   virtual platform::FileContentResult Part(std::string_view name) = 0;
+  // Whether the beginning of a part read so far tells all that is wanted.
+  using Enough = std::function<bool(std::string_view soFar)>;
+  // The part's beginning: read piece by piece until `enough`, asked after
+  // each piece with all of it read so far, answers true; or the whole part.
+  // Damage past the stop goes unseen, as in a part not read at all. A
+  // source that cannot read a part piece by piece gives it whole, as Part.
+  virtual platform::FileContentResult PartBeginning(std::string_view name, const Enough& enough) {
+    (void)enough;
+    return Part(name);
+  }
   // Called once the notes are written (or kept), never after a failure:
   // whatever the source made for the deck goes (an unpacked folder).
   virtual void Close() {}

@@ -88,8 +88,12 @@ class InPlaceDeck : public DeckParts {
   }
 
   platform::FileContentResult Part(std::string_view name) override {
+    return PartBeginning(name, nullptr);
+  }
+
+  platform::FileContentResult PartBeginning(std::string_view name, const Enough& enough) override {
     std::string content;
-    if (!parts_->Read(name, content)) return platform::FileContentResult::Of(nullptr);
+    if (!parts_->ReadUntil(name, content, enough)) return platform::FileContentResult::Of(nullptr);
     return platform::FileContentResult::Of(
         std::make_unique<platform::ReadFileContent>(std::move(content)));
   }

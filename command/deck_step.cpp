@@ -55,6 +55,10 @@ class StoppingParts : public DeckParts {
     StopIfSignalled();
     return parts_->Part(name);
   }
+  platform::FileContentResult PartBeginning(std::string_view name, const Enough& enough) override {
+    StopIfSignalled();
+    return parts_->PartBeginning(name, enough);
+  }
   void Close() override { parts_->Close(); }
 
  private:

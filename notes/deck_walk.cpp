@@ -32,7 +32,8 @@ Result<DeckSections> ReadSections(DeckParts& parts) {
 Status ReadFacts(DeckParts& parts, const DeckSections& sections, SlideRecord& record) {
   const std::string name = SlidePartName(record.number);
   record.section = sections.SectionOf(name);
-  const platform::FileContentResult slide = parts.Part(name);
+  // Read until the title shape has ended, which is usually near the start.
+  const platform::FileContentResult slide = parts.PartBeginning(name, SlideFactsKnownFrom);
   if (!slide.ok()) return slide.status;
   if (slide.value) {
     SlideFacts facts = ReadSlideFacts(slide.value->bytes());

@@ -1,5 +1,6 @@
 #include "notes/slide_facts.h"
 
+#include "notes/char_search.h"
 #include "notes/xml_scanner.h"
 
 namespace {
@@ -98,9 +99,10 @@ class TitleFinder {
   std::string text_;
 };
 
-}  // namespace
-
-SlideFacts ReadSlideFacts(std::string_view slidePart) {
+// The facts of `slidePart`, which may be a part's beginning: `known` says
+// whether its title shape ended in it.
+SlideFacts ReadFacts(std::string_view slidePart, bool& known) {
+  known = false;
   SlideFacts facts;
   XmlScanner scanner(slidePart);
   XmlToken token;
@@ -114,12 +116,31 @@ SlideFacts ReadSlideFacts(std::string_view slidePart) {
     }
     break;
   }
+  // A title placeholder's type is written "title" or "ctrTitle": a part
+  // without either has none, and is not scanned further.
+  if (FindBytes(slidePart, "itle") == std::string_view::npos) return facts;
   TitleFinder finder;
   while (scanner.Next(token)) {
     if (finder.Take(token)) {
       facts.title = JoinedLines(finder.text());
-      if (facts.title) break;
+      if (facts.title) {
+        known = true;
+        break;
+      }
     }
   }
   return facts;
+}
+
+}  // namespace
+
+SlideFacts ReadSlideFacts(std::string_view slidePart) {
+  bool known = false;
+  return ReadFacts(slidePart, known);
+}
+
+bool SlideFactsKnownFrom(std::string_view beginning) {
+  bool known = false;
+  ReadFacts(beginning, known);
+  return known;
 }

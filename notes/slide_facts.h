@@ -18,3 +18,9 @@ struct SlideFacts {
 
 // From a slide part's bytes as stored; any bytes at all give an answer.
 SlideFacts ReadSlideFacts(std::string_view slidePart);
+
+// Whether a slide part's facts are all in `beginning`, the part's first
+// bytes: its title shape ended there (the hidden flag, on the root element,
+// comes before). ReadSlideFacts(beginning) then answers as for the whole
+// part, so the rest (pictures, tables, animations) need not be read.
+bool SlideFactsKnownFrom(std::string_view beginning);

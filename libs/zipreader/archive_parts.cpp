@@ -47,7 +47,7 @@ struct ArchiveParts::State {
   void ClaimFile(const CentralRecord& record, const EntryRange& range,
                  std::optional<Refusal> refusal);
   std::optional<Refusal> MakeFolders(std::size_t count, Claim* owner);
-  bool Read(Claim& claim, std::string& content);
+  bool Read(Claim& claim, std::string& content, const DataCopier::Enough* enough);
   void TellLater(Claim& claim);
   bool Written(Claim& claim);
 
@@ -171,10 +171,14 @@ bool ArchiveParts::State::Written(Claim& claim) {
 // data fails a check. What went wrong is told the first time, in the order
 // the extraction tells it: the file's own problem, then the later entries
 // for it.
-bool ArchiveParts::State::Read(Claim& claim, std::string& content) {
+bool ArchiveParts::State::Read(Claim& claim, std::string& content,
+                               const DataCopier::Enough* enough) {
   if (!claim.refusal) {
     Failure failure;
-    if (data.CopyToMemory(claim.record, claim.range, content, failure)) {
+    const bool read =
+        enough ? data.CopyToMemoryUntil(claim.record, claim.range, content, *enough, failure)
+               : data.CopyToMemory(claim.record, claim.range, content, failure);
+    if (read) {
       if (!claim.told) TellLater(claim);
       return true;
     }
@@ -223,13 +227,18 @@ std::unique_ptr<ArchiveParts> ArchiveParts::OpenMemory(const void* data, std::ui
 }
 
 bool ArchiveParts::Read(std::string_view name, std::string& content) {
+  return ReadUntil(name, content, nullptr);
+}
+
+bool ArchiveParts::ReadUntil(std::string_view name, std::string& content,
+                             const std::function<bool(std::string_view soFar)>& enough) {
   content.clear();
   State& s = *state_;
   std::vector<std::string_view> parts;
   if (SplitEntryName(name, fs::PlatformNameRules(), parts) != NameVerdict::Ok) return false;
   const auto found = s.files.find(fs::ComparableName(JoinedParts(parts)));
   if (found == s.files.end()) return false;
-  return s.Read(found->second, content);
+  return s.Read(found->second, content, enough ? &enough : nullptr);
 }
 
 }  // namespace zipreader

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ class ArchiveParts {
   // the entry, once per entry however often it is asked for, with every
   // later entry for the same file (refused as a duplicate).
   bool Read(std::string_view name, std::string& content);
+  // Read, but a large entry is read piece by piece and `enough` is asked
+  // after each piece, with all of it read so far, whether that will do; its
+  // reading stops as soon as it answers true (DataCopier::CopyToMemoryUntil).
+  // `content` is then the entry's beginning, whose size and CRC go
+  // unchecked, as those of an entry not read at all. A failure before the
+  // stop is told as in Read.
+  bool ReadUntil(std::string_view name, std::string& content,
+                 const std::function<bool(std::string_view soFar)>& enough);
 
  private:
   struct State;

@@ -1,6 +1,7 @@
 #include "zipreader/entry_data.h"
 
 #include <algorithm>
+#include <new>
 
 #include "memory/large_pages.h"
 #include "zipreader/zip_format.h"
@@ -36,14 +37,30 @@ void DataCopier::InflateWholeWith(std::unique_ptr<WholeInflater> inflater) {
 
 bool DataCopier::InflateWhole(const CentralRecord& record, const EntryRange& range,
                               std::string& memory) {
-  if (!whole_ || record.method != zip::kMethodDeflate ||
-      record.compressedSize > ReadWindow::kSize || record.size != ReservableSize(record))
+  if (!whole_ || record.method != zip::kMethodDeflate || record.size != ReservableSize(record) ||
+      record.compressedSize > kMaxReservation)
     return false;
-  std::size_t got = 0;
   const auto inputSize = static_cast<std::size_t>(record.compressedSize);
-  const unsigned char* input = archive_.View(range.dataStart, inputSize, got);
-  if (input == nullptr || got != inputSize) return false;
-  memory.resize(static_cast<std::size_t>(record.size));
+  const unsigned char* input = nullptr;
+  // A large entry (a notes part of tens of megabytes) is read in one piece
+  // beside the window: one call inflates it at twice zlib's speed.
+  std::unique_ptr<unsigned char[]> whole;
+  if (inputSize <= ReadWindow::kSize) {
+    std::size_t got = 0;
+    input = archive_.View(range.dataStart, inputSize, got);
+    if (input == nullptr || got != inputSize) return false;
+  } else {
+    whole.reset(new (std::nothrow) unsigned char[inputSize]);
+    if (!whole || archive_.file().ReadAt(range.dataStart, whole.get(), inputSize) !=
+                      static_cast<std::int64_t>(inputSize))
+      return false;
+    input = whole.get();
+  }
+  const auto size = static_cast<std::size_t>(record.size);
+  memory.clear();
+  memory.reserve(size);
+  ::memory::AdviseLargeBuffer(memory.data(), memory.capacity());
+  memory.resize(size);
   if (!whole_->Inflate(input, inputSize, memory, record.crc)) {
     memory.clear();
     return false;
@@ -73,6 +90,22 @@ bool DataCopier::CopyToMemory(const CentralRecord& record, const EntryRange& ran
   return ok;
 }
 
+bool DataCopier::CopyToMemoryUntil(const CentralRecord& record, const EntryRange& range,
+                                   std::string& memory, const Enough& enough, Failure& failure) {
+  if (record.method != zip::kMethodDeflate || record.size <= kFirstLook)
+    return CopyToMemory(record, range, memory, failure);
+  file_ = nullptr;
+  memory_ = &memory;
+  memory.clear();
+  enough_ = &enough;
+  nextLook_ = kFirstLook;
+  stopped_ = false;
+  const bool ok = CopyChecked(record, range, failure);
+  enough_ = nullptr;
+  memory_ = nullptr;
+  return ok;
+}
+
 bool DataCopier::CopyChecked(const CentralRecord& record, const EntryRange& range,
                              Failure& failure) {
   crc_ = crc32(0, nullptr, 0);
@@ -90,6 +123,10 @@ bool DataCopier::CopyChecked(const CentralRecord& record, const EntryRange& rang
     }
   }
   if (!ok) return false;
+  if (stopped_) {
+    stopped_ = false;
+    return true;
+  }
   if (crc_ != record.crc) {
     failure = {Problem::CrcMismatch, {}};
     return false;
@@ -122,7 +159,8 @@ bool DataCopier::Emit(const unsigned char* data, std::size_t count, Failure& fai
     failure = {Problem::WriteFailed, {}};
     return false;
   }
-  crc_ = crc32(crc_, data, static_cast<uInt>(count));
+  crc_ = whole_ ? whole_->Crc32(static_cast<std::uint32_t>(crc_), data, count)
+                : crc32(crc_, data, static_cast<uInt>(count));
   if (memory_ != nullptr) memory_->append(reinterpret_cast<const char*>(data), count);
   if (file_ != nullptr && !file_->Write(data, count)) {
     failure = {Problem::WriteFailed, fs::LastErrorText()};
@@ -186,6 +224,10 @@ bool DataCopier::CopyDeflated(const CentralRecord& record, const EntryRange& ran
     unsigned char* const buffer = OutputBuffer();
     stream_.next_out = buffer;
     stream_.avail_out = left >= kBufferSize ? kBufferSize : static_cast<uInt>(left + 1);
+    // Read piece by piece, no further than the next look.
+    if (enough_ != nullptr)
+      stream_.avail_out =
+          std::min<uInt>(stream_.avail_out, static_cast<uInt>(nextLook_ - produced));
     const int rc = inflate(&stream_, Z_NO_FLUSH);
     const std::size_t got = static_cast<std::size_t>(stream_.next_out - buffer);
     if (got > left) {
@@ -195,6 +237,13 @@ bool DataCopier::CopyDeflated(const CentralRecord& record, const EntryRange& ran
     if (got > 0 && !Emit(buffer, got, failure)) return false;
     produced += got;
     if (rc == Z_STREAM_END) break;
+    if (enough_ != nullptr && produced >= nextLook_) {
+      if ((*enough_)(*memory_)) {
+        stopped_ = true;
+        return true;
+      }
+      nextLook_ *= 2;
+    }
     if (rc == Z_BUF_ERROR && stream_.avail_in == 0 && inputLeft == 0) {
       failure = {Problem::BadCompressedData, "compressed data ends early"};
       return false;

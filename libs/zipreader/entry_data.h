@@ -6,8 +6,10 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "zipreader/central_directory.h"
 #include "zipreader/chunk_writer.h"
@@ -44,9 +46,23 @@ class DataCopier {
   // The same into `memory`, which then holds what a file would hold.
   bool CopyToMemory(const CentralRecord& record, const EntryRange& range, std::string& memory,
                     Failure& failure);
-  // Lets CopyToMemory inflate an entry whose compressed data fits the read
-  // window in one call of `inflater` (null: none), a faster one than zlib
-  // (the reader of single parts; the archiver libraries keep zlib).
+  // Answers whether what was read of an entry so far is enough.
+  using Enough = std::function<bool(std::string_view soFar)>;
+  // Larger deflated entries are read piece by piece: this much first, then
+  // twice as much each time. Below it an entry is read whole, as the faster
+  // inflater reads it at once.
+  static constexpr std::size_t kFirstLook = 16 * 1024;
+  // CopyToMemory that, for a deflated entry larger than kFirstLook, hands
+  // what `memory` holds to `enough` after each piece and stops as soon as it
+  // answers true. What is read then is the entry's beginning, unchecked: its
+  // size and CRC are known only at its end. A failure before the stop is a
+  // failure as in CopyToMemory.
+  bool CopyToMemoryUntil(const CentralRecord& record, const EntryRange& range, std::string& memory,
+                         const Enough& enough, Failure& failure);
+  // Lets CopyToMemory inflate an entry in one call of `inflater` (null:
+  // none), a faster one than zlib (the reader of single parts; the archiver
+  // libraries keep zlib), which then checks the CRCs of what is read piece
+  // by piece too.
   // Whatever it cannot inflate whole and sound goes the usual way, which
   // says why.
   void InflateWholeWith(std::unique_ptr<WholeInflater> inflater);
@@ -71,6 +87,11 @@ class DataCopier {
   fs::OutputFile* file_ = nullptr;
   std::string* memory_ = nullptr;
   bool chunked_ = false;  // the bytes go through chunks_
+  // CopyToMemoryUntil's question, and how much is read before it is asked
+  // next; whether it stopped the copy.
+  const Enough* enough_ = nullptr;
+  std::size_t nextLook_ = 0;
+  bool stopped_ = false;
   uLong crc_ = 0;
   ChunkWriter chunks_;
 };

@@ -26,6 +26,10 @@ class LibdeflateInflater : public WholeInflater {
            libdeflate_crc32(0, out.data(), out.size()) == crc;
   }
 
+  std::uint32_t Crc32(std::uint32_t crc, const unsigned char* data, std::size_t size) override {
+    return libdeflate_crc32(crc, data, size);
+  }
+
  private:
   libdeflate_decompressor* decompressor_;
 };

@@ -17,6 +17,8 @@ class WholeInflater {
   // only when the data inflates to exactly that size with that CRC-32.
   virtual bool Inflate(const unsigned char* input, std::size_t size, std::string& out,
                        std::uint32_t crc) = 0;
+  // The CRC-32 `crc` continued over `size` bytes at `data`, as zlib's crc32.
+  virtual std::uint32_t Crc32(std::uint32_t crc, const unsigned char* data, std::size_t size) = 0;
 };
 
 // Null where the build has no faster inflater, or it cannot be made.
