@@ -64,27 +64,14 @@ TEST_P(CrossCheck, StripTags) {
 TEST_P(CrossCheck, CleanNotesText) {
   // Shapes and placeholders too: the header, date and footer shapes are
   // left out before the body is looked for.
-  const std::string_view pieces[] = {"</p:txBody>",
-                                     "type=\"slidenum\"",
-                                     "</a:p>",
-                                     "<a:p>",
-                                     "<a:t>",
-                                     "</a:t>",
-                                     "<",
-                                     ">",
-                                     "x",
-                                     "\x82\xA0",
-                                     "\x88",
-                                     "&amp;",
-                                     "<p:sp>",
-                                     "<p:sp ",
-                                     "<p:spPr>",
-                                     "</p:sp>",
-                                     "<p:ph type=\"dt\"/>",
-                                     "<p:ph sz='quarter' type='ftr'>",
-                                     "<p:ph type=\"body\" idx=\"1\"/>",
-                                     "<p:ph type=\"hdr\"",
-                                     "<p:phx type=\"dt\">"};
+  const std::string_view pieces[] = {
+      "</p:txBody>", "type=\"slidenum\"", "</a:p>", "<a:p>", "<a:t>", "</a:t>", "<", ">", "x",
+      "\x82\xA0", "\x88", "&amp;", "<p:sp>", "<p:sp ", "<p:spPr>", "</p:sp>", "<p:ph type=\"dt\"/>",
+      "<p:ph sz='quarter' type='ftr'>", "<p:ph type=\"body\" idx=\"1\"/>", "<p:ph type=\"hdr\"",
+      "<p:phx type=\"dt\">",
+      // Markers that a left-out shape between
+      // their halves joins.
+      "</p:tx", "Body>", "type=\"slide", "num\""};
   for (int i = 0; i < 20000; ++i) {
     std::string text;
     const int count = std::uniform_int_distribution<int>(0, 12)(random_);
