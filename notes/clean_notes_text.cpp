@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -212,96 +211,54 @@ bool IsHeaderShape(std::string_view shape, const CharSearcher& searcher) {
   return type && (*type == "hdr" || *type == "dt" || *type == "ftr");
 }
 
-// The end of the shape from `start` on (its "</p:sp>"). Where every byte
-// starts a character, the same scan finds the first "</p:txBody>" before it
-// (`bodyEnd`, npos when there is none), as both begin with "</p:"; with lead
-// bytes `bodyEnd` is left unknown.
-std::size_t FindShapeEnd(std::string_view text, std::size_t start, const CharSearcher& searcher,
-                         std::optional<std::size_t>& bodyEnd) {
-  bodyEnd.reset();
-  if (searcher.HasLeadBytes()) return searcher.Find(text, kShapeEnd, start);
-  constexpr std::string_view kClose = "</p:";
-  bodyEnd = std::string_view::npos;
-  // "</p:" holds one '<', so no two of them overlap.
-  for (std::size_t at = FindBytes(text, kClose, start); at != std::string_view::npos;
-       at = FindBytes(text, kClose, at + kClose.size())) {
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with(kShapeEnd)) return at;
-    if (*bodyEnd == std::string_view::npos && rest.starts_with(kEndOfBody)) bodyEnd = at;
-  }
-  return std::string_view::npos;
+// Whether a slide-number field comes before the body's end at `bodyEnd`.
+// It holds no '<', so one that begins before the end also ends before it.
+bool SlideNumberBefore(const std::string& text, std::size_t bodyEnd) {
+  return FindBytes(std::string_view(text.data(), bodyEnd), kSlideNumber) != std::string_view::npos;
 }
 
 // Leaves out the shapes of the header, date and footer placeholders, which
 // PowerPoint may write before the notes body (the body search would take
 // the first of them for the notes), and keeps the notes body of what is
-// left: its first text body, or without a slide-number field before that
+// left: its first text body, or with a slide-number field before that
 // body's end, all after it. One walk does both: the body's end is looked
-// for in the kept text as it grows, mostly in the same scan that finds each
-// shape's end, and once it is found with no slide-number field before it,
-// the rest of the text is never walked.
+// for in the kept text as it grows, and once it is found with no
+// slide-number field before it, the rest of the text is never walked.
 void KeepNotesBody(std::string& text, const CharSearcher& searcher) {
   constexpr std::size_t npos = std::string_view::npos;
   const std::string_view view(text.data(), text.size());
   InPlaceWriter out(text);
   std::size_t bodyEnd = npos;  // in the kept text
   std::size_t searched = 0;    // where an end not yet found may start
-  // The kept text up to `upTo` holds no end not yet found but one that
-  // begins in its last bytes.
-  const auto searchedTo = [&](std::size_t upTo) {
-    if (upTo + 1 > kEndOfBody.size()) searched = std::max(searched, upTo + 1 - kEndOfBody.size());
-  };
   // Looks through the kept text up to `upTo` for the body's end.
   const auto look = [&](std::size_t upTo) {
     if (bodyEnd != npos) return;
     bodyEnd = FindBytes(std::string_view(text.data(), upTo), kEndOfBody, searched);
-    searchedTo(upTo);
+    if (upTo + 1 > kEndOfBody.size()) searched = std::max(searched, upTo + 1 - kEndOfBody.size());
   };
-  bool slideNumberFirst = false;
   std::size_t pos = 0;
   for (;;) {
     const std::size_t start = FindTag(view, kShapeStart, pos, searcher);
     if (start == npos) break;
-    std::optional<std::size_t> bodyEndInShape;
-    const std::size_t end = FindShapeEnd(view, start, searcher, bodyEndInShape);
+    const std::size_t end = searcher.Find(view, kShapeEnd, start);
     if (end == npos) break;
     const std::size_t next = end + kShapeEnd.size();
     const bool header = IsHeaderShape(view.substr(start, end - start), searcher);
-    const std::size_t keptFrom = out.written();
     out.Keep(pos, header ? start : next);
+    pos = next;
     if (bodyEnd == npos) {
-      // A text body's end holds one '<', at its start, so none begins
-      // before a shape's "<p:sp" and ends after it, nor spans its "</p:sp>".
-      look(keptFrom + (start - pos));
-      if (bodyEnd == npos && !header) {
-        if (!bodyEndInShape) {
-          look(out.written());
-        } else if (*bodyEndInShape != npos) {
-          bodyEnd = keptFrom + (*bodyEndInShape - pos);
-        } else {
-          searchedTo(out.written());
-        }
-      }
-      if (bodyEnd != npos) {
-        // Nor can a slide-number field begin before it and end after it.
-        slideNumberFirst = FindBytes(std::string_view(text.data(), bodyEnd), kSlideNumber) != npos;
-        if (!slideNumberFirst) {
-          text.resize(bodyEnd);
-          return;
-        }
+      look(out.written());
+      if (bodyEnd != npos && !SlideNumberBefore(text, bodyEnd)) {
+        text.resize(bodyEnd);
+        return;
       }
     }
-    pos = next;
   }
   out.Keep(pos, view.size());
-  if (bodyEnd == npos) {
-    look(out.written());
-    if (bodyEnd != npos)
-      slideNumberFirst = FindBytes(std::string_view(text.data(), bodyEnd), kSlideNumber) != npos;
-  }
+  look(out.written());
   out.Finish();
   if (bodyEnd == npos) return;
-  if (slideNumberFirst) {
+  if (SlideNumberBefore(text, bodyEnd)) {
     // The slide-number shape comes first: start at the end of its text body.
     text.erase(0, bodyEnd);
   } else {
