@@ -1,11 +1,11 @@
 #include "formats/jsonl_writer.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "common/utf8.h"
+#include "common/word_scan.h"
 
 namespace {
 
@@ -13,24 +13,15 @@ using Json = nlohmann::ordered_json;  // keeps the keys in the order written
 
 Json OrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
-// Whether any of the eight bytes of `word` is one JSON escapes: a control
-// character, '"' or '\\'. A byte at 0x80 and above never is.
-bool WordNeedsEscape(std::uint64_t word) {
-  constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-  // A byte below `n` (n <= 0x80) borrows into its top bit, which was clear.
-  const auto below = [](std::uint64_t w, std::uint64_t n) { return (w - kLow * n) & ~w & kHigh; };
-  return (below(word, 0x20) | below(word ^ (kLow * '"'), 1) | below(word ^ (kLow * '\\'), 1)) != 0;
-}
-
 // The offset of the first byte of `text` from `from` on that JSON escapes,
 // or its size: eight bytes at a time, as notes run long between line ends.
 std::size_t NextToEscape(std::string_view text, std::size_t from) {
   const auto needs = [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; };
   std::size_t i = from;
+  using namespace word_scan;
   for (; text.size() - i >= 8; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    if (WordNeedsEscape(word)) break;
+    const std::uint64_t word = Load(text.data() + i);
+    if ((BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\')) != 0) break;
   }
   while (i < text.size() && !needs(static_cast<unsigned char>(text[i]))) ++i;
   return i;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/utf8.h"
+#include "common/word_scan.h"
 
 namespace {
 
@@ -95,6 +96,13 @@ void Decode(std::string_view raw, std::string& out, LineEnd lineEnd) {
   std::size_t i = 0;
   while (i < raw.size()) {
     std::size_t next = i;
+    for (; raw.size() - next >= 8; next += 8) {
+      using namespace word_scan;
+      const std::uint64_t word = Load(raw.data() + next);
+      if ((BytesEqual(word, '&') | BytesEqual(word, '\r') | BytesEqual(word, '\n') |
+           BytesEqual(word, '\t')) != 0)
+        break;
+    }
     while (next < raw.size() && raw[next] != '&' && raw[next] != '\r' && raw[next] != '\n' &&
            raw[next] != '\t')
       ++next;

@@ -100,6 +100,38 @@ TEST(Utf8FirstInvalid, FindsTheFirstBadByteWhereverTheAsciiRunEnds) {
   EXPECT_TRUE(utf8::IsValid(""));
 }
 
+TEST(Utf8FirstInvalid, FindsTheFirstBadByteInARunOfOtherCharacters) {
+  // What decoding one sequence after another finds.
+  const auto reference = [](std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+      const utf8::Sequence sequence = utf8::Decode(text, at);
+      if (!sequence.valid) return at;
+      at += sequence.length;
+    }
+    return std::string_view::npos;
+  };
+  const std::string good[] = {"\xE3\x81\x82", "\xE1\x80\x80", "\xEC\xBF\xBF",
+                              "\xEE\x80\x80", "\xEF\xBF\xBF", "\xE0\xA0\x80",
+                              "\xED\x9F\xBF", "\xC3\xA9",     "\xF0\x9F\x98\x80"};
+  const std::string bad[] = {"\xE3\x81",     "\xE3\x41\x82", "\xE3\x81\x41", "\xE0\x80\x80",
+                             "\xED\xA0\x80", "\xEF\xBF",     "\xC0\xAF",     "\xF5\x80\x80\x80"};
+  for (const std::string& b : bad) {
+    for (std::size_t before = 0; before < 6; ++before) {
+      std::string text = "x";
+      for (std::size_t k = 0; k < before; ++k) text += good[k % std::size(good)];
+      text += b;
+      for (const std::string& tail : {""s, "\xE3\x81\x82"s, "z"s}) {
+        const std::string whole = text + tail;
+        EXPECT_EQ(utf8::FirstInvalid(whole), reference(whole)) << before;
+        EXPECT_NE(utf8::FirstInvalid(whole), std::string_view::npos);
+      }
+    }
+  }
+  std::string all;
+  for (const std::string& g : good) all += g;
+  EXPECT_TRUE(utf8::IsValid(all + "a" + all));
+}
+
 TEST(Utf8SkipAscii, EndsAtTheFirstByteOutsideTheRun) {
   for (std::size_t at = 0; at < 40; ++at) {
     for (std::size_t size = at; size < at + 3; ++size) {

@@ -33,6 +33,24 @@ TEST(AppendTextTest, DecodesReferencesAndLineEndsAsAReaderDoes) {
   for (const Case& c : cases) EXPECT_EQ(Text(c.raw), c.expected) << c.raw;
 }
 
+TEST(AppendTextTest, EachSpecialByteTakenWhereverItFalls) {
+  // The text is passed over a word of eight bytes at a time: each byte that
+  // needs more than copying is put at every offset across three words,
+  // among bytes that only look like one in their low seven bits.
+  const struct {
+    std::string raw;
+    std::string decoded;
+  } specials[] = {{"&amp;", "&"}, {"\r\n", "\n"}, {"\r", "\n"}, {"\n", "\n"}, {"\t", "\t"}};
+  const std::string lookalikes = "\xC2\xA6\xC2\x8D\xC2\x8A\xC2\x89";  // 0xA6, 0x8D, 0x8A, 0x89
+  for (const auto& special : specials) {
+    for (std::size_t at = 0; at < 24; ++at) {
+      const std::string before = lookalikes + std::string(at, 'a');
+      const std::string after = std::string(24 - at, 'b') + lookalikes;
+      EXPECT_EQ(Text(before + special.raw + after), before + special.decoded + after) << at;
+    }
+  }
+}
+
 TEST(AppendTextTest, CDataTakesOnlyLineEnds) {
   std::string out;
   AppendLiteralText("a &amp;\r\nb\rc", out);
