@@ -22,6 +22,16 @@ from setuptools.command.build_ext import build_ext
 
 SOURCE = pathlib.Path(__file__).resolve().parent
 
+try:
+    import wheel  # noqa: F401  (setuptools 66 writes wheels through it)
+except ImportError:
+    # A virtual environment of Debian's python3 holds pip and setuptools but
+    # not wheel, and --no-build-isolation fetches nothing: Debian's own
+    # wheel (python3-wheel) serves, after everything the environment has.
+    DEBIAN_PACKAGES = pathlib.Path("/usr/lib/python3/dist-packages")
+    if (DEBIAN_PACKAGES / "wheel").is_dir():
+        sys.path.append(str(DEBIAN_PACKAGES))
+
 
 def version():
     """The version is written once, in CMakeLists.txt's project()."""
@@ -38,10 +48,18 @@ class CMakeExtension(Extension):
 
 
 class CMakeBuild(build_ext):
+    def cmake_folder(self):
+        # One folder per interpreter beside the sources, kept between builds
+        # (pip's editable build would use a new temporary one each time): a
+        # second build only rebuilds what changed, and at the depth of a
+        # build folder of the tree ccache's relative paths hit its objects.
+        if os.access(SOURCE, os.W_OK):
+            return SOURCE / f"build-python-{sys.implementation.cache_tag}"
+        return pathlib.Path(self.build_temp).resolve() / "cmake"
+
     def build_extension(self, ext):
         built = pathlib.Path(self.get_ext_fullpath(ext.name)).resolve()
-        # Kept between builds: a second build only rebuilds what changed.
-        folder = pathlib.Path(self.build_temp).resolve() / "cmake"
+        folder = self.cmake_folder()
         configure = [
             "cmake", "-S", str(SOURCE), "-B", str(folder),
             "-DCMAKE_BUILD_TYPE=Release",
