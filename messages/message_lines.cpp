@@ -12,8 +12,9 @@ std::string MessageLine(const UiText& text, const platform::CodePage& codePage,
 
 std::vector<std::string> ReportLines(const UiText& text, const UiText& caption,
                                      const platform::CodePage& codePage, const Language& language) {
-  const std::string prefix = caption.empty() ? std::string()
-                                             : EscapeControls(TerminalText(caption, codePage, language)) + ": ";
+  const std::string prefix = caption.empty()
+                                 ? std::string()
+                                 : EscapeControls(TerminalText(caption, codePage, language)) + ": ";
   std::string report = TerminalText(text, codePage, language);
   while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   std::vector<std::string> lines;

@@ -29,8 +29,7 @@ bool IsJapaneseLocale(const char* lcAll, const char* lcMessages, const char* lan
 // The built-in English catalogue, parsed once; null only if the build
 // embedded a broken one.
 const MessageCatalog* EnglishCatalog() {
-  static const std::optional<MessageCatalog> catalog =
-      MessageCatalog::Parse(EnglishCatalogBytes());
+  static const std::optional<MessageCatalog> catalog = MessageCatalog::Parse(EnglishCatalogBytes());
   return catalog ? &*catalog : nullptr;
 }
 

@@ -51,9 +51,9 @@ TEST(Language, EnglishTranslatesTheOwnPiecesAlone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.english);
     EXPECT_EQ(messages::MessageLine(c.text, utf8, Language::English()), c.english);
-    EXPECT_EQ(messages::ReportLines(c.text, UiText::Own("空のファイルです"), utf8,
-                                    Language::English()),
-              std::vector<std::string>{"empty file: " + c.english});
+    EXPECT_EQ(
+        messages::ReportLines(c.text, UiText::Own("空のファイルです"), utf8, Language::English()),
+        std::vector<std::string>{"empty file: " + c.english});
   }
 }
 
