@@ -8,6 +8,7 @@
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
 #include "platform/platform.h"
+#include "platform/system_reasons.h"
 
 namespace orvpy {
 namespace {
@@ -87,7 +88,10 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   if (outcome.end != DeckOutcome::End::kRead) {
     result.failure = FailureOf(outcome.status.kind());
     result.error = outcome.status.code();
-    result.reason = messages::MessageLine(outcome.status.text(), Utf8(), English());
+    // A system error's text is the C library's, in English too.
+    result.reason = result.failure == Failure::kSystem
+                        ? platform::EnglishReason(result.error)
+                        : messages::MessageLine(outcome.status.text(), Utf8(), English());
     return false;
   }
   return true;

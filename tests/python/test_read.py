@@ -216,10 +216,12 @@ def latin1_locale(folder):
 
 
 # What the package says and gives, in an interpreter started under a locale
-# as a user's would be: every exception's text, every problem, the text
-# format, for failing decks, decks with problems and the fixtures.
+# as a user's would be, which sets it as a program may: every exception's
+# text, every problem, the text format, for failing decks, decks with
+# problems and the fixtures.
 SAYS = """if True:
-    import json, sys, warnings, orvindalmquessa as o
+    import json, locale, sys, warnings, orvindalmquessa as o
+    locale.setlocale(locale.LC_ALL, "")
     failing, fine, out = json.loads(sys.argv[1])
     said = []
     for path in failing:
