@@ -16,8 +16,9 @@
 #   and against the floor reader.
 #
 # Commands of one set run interleaved in the same hyperfine rounds; the
-# ratios are of the medians of all their runs. Exit status 1 when a target
-# is missed.
+# ratios are of the medians of all their runs (targets apply to these), with
+# the ratio of their mean user + system times beside them, which other work
+# on the machine disturbs less. Exit status 1 when a target is missed.
 #
 #   bash bench/run-floor-bench.sh
 #
@@ -99,19 +100,22 @@ done
 "$python" - "$(nproc)" "${files[@]}" <<'PY'
 import json, statistics, sys
 cores, files = sys.argv[1], sys.argv[2:]
-times = {}
+times, cpu = {}, {}
 for f in files:
     kind = "huge " if "/huge-" in f else ""
     for r in json.load(open(f))["results"]:
         times.setdefault(kind + r["command"], []).extend(r["times"])
+        cpu.setdefault(kind + r["command"], []).append(r["user"] + r["system"])
 med = {c: statistics.median(t) for c, t in times.items()}
-print(f"\n{cores} cores; medians of {len(times['floor'])} runs each")
+cpu = {c: statistics.mean(t) for c, t in cpu.items()}
+print(f"\n{cores} cores; medians of {len(times['floor'])} runs each; cpu: mean user + system")
+print(f"{'':<18}{'median':>9}{'cpu':>9}")
 for c in times:
-    print(f"{c:<18}{med[c]:>9.3f} s")
+    print(f"{c:<18}{med[c]:>9.3f}{cpu[c]:>9.3f}")
 rows = [("text", "floor", None), ("jsonl", "floor", None), ("jsonl", "text", 1.3),
         ("py-1", "peer-python", 0.5), ("py-2", "py-1", 0.6),
         ("huge huge", "huge bsdtar", 0.9), ("huge huge", "huge floor", None)]
-print(f"\n{'ratio':<30}{'':>7}{'target':>8}")
+print(f"\n{'ratio':<30}{'time':>7}{'target':>8}      cpu (a steadier second opinion on a busy machine)")
 missed = False
 for prefix in ("", "base-"):
     for form, base, limit in rows:
@@ -123,7 +127,8 @@ for prefix in ("", "base-"):
         ok = limit is None or ratio <= limit
         if prefix == "":
             missed |= not ok
-        shown = f"{limit:>8.2f}  {'yes' if ok else 'NO'}" if limit else ""
-        print(f"{form_name + ' / ' + base_name:<30}{ratio:>7.3f}{shown}")
+        shown = f"{limit:>8.2f}  {'yes' if ok else 'NO ':<3}" if limit else " " * 13
+        print(f"{form_name + ' / ' + base_name:<30}{ratio:>7.3f}{shown}"
+              f"{cpu[form_name] / cpu[base_name]:>9.3f}")
 sys.exit(1 if missed else 0)
 PY
