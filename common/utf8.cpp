@@ -9,12 +9,9 @@ std::size_t FirstInvalid(std::string_view text) {
   for (;;) {
     p = SkipAscii(p, end);
     if (p == end) return std::string_view::npos;
-    // A run of other characters, as in Japanese text. Most take three
-    // bytes with a lead of E1 to EC, EE or EF, which puts no limit on the
-    // second byte beyond a continuation byte's: those pass without decoding.
+    // A run of other characters, as in Japanese text.
     do {
-      if (end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
-          ((p[0] >= 0xE1 && p[0] <= 0xEC) || p[0] == 0xEE || p[0] == 0xEF)) {
+      if (IsPlainThreeByte(p, end)) {
         p += 3;
         continue;
       }

@@ -147,6 +147,16 @@ inline const unsigned char* SkipNonZeroAscii(const unsigned char* p, const unsig
   return p;
 }
 
+// Whether the bytes at `p` (before `end`) are a three-byte sequence with a
+// lead of E1 to EC, EE or EF: the form of most CJK characters, which puts no
+// limit on its second byte beyond a continuation byte's, so that it is
+// well-formed without decoding.
+inline bool IsPlainThreeByte(const unsigned char* p, const unsigned char* end) {
+  const unsigned lead = p[0];
+  return (lead - 0xE1u <= 0xECu - 0xE1u || lead - 0xEEu <= 1u) && end - p >= 3 &&
+         (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80;
+}
+
 // The offset of the first byte of `text` that starts no well-formed
 // sequence, or npos when all of it is well-formed UTF-8.
 std::size_t FirstInvalid(std::string_view text);

@@ -230,6 +230,10 @@ class Utf8Rewriter {
     for (;;) {
       p = utf8::SkipNonZeroAscii(p, stop);
       if (p >= stop || *p == 0) break;
+      if (utf8::IsPlainThreeByte(p, end)) {
+        p += 3;
+        continue;
+      }
       const utf8::Sequence sequence = utf8::Decode(p, end);
       if (!sequence.valid) break;
       p += sequence.length;
