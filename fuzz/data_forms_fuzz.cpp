@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "notes/deck_sections.h"
+#include "notes/presentation_list.h"
 #include "notes/notes_xml.h"
 #include "notes/slide_facts.h"
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
 
   const std::size_t half = size / 2;
-  const DeckSections sections(part.substr(0, half), part.substr(half));
+  const PresentationList sections(part.substr(0, half), part.substr(half));
   if (const auto name = sections.SectionOf("ppt/slides/slide1.xml"))
     if (name->size() > half) __builtin_trap();
   return 0;

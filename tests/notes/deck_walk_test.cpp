@@ -52,9 +52,12 @@ const char kPresentation[] =
     "<p:extLst><p:ext><p14:sectionLst><p14:section name=\"Only\"><p14:sldIdLst>"
     "<p14:sldId id=\"257\"/></p14:sldIdLst></p14:section></p14:sectionLst></p:ext></p:extLst>"
     "</p:presentation>";
-const char kPresentationRels[] =
-    "<Relationships><Relationship Id=\"rId2\" Target=\"slides/slide1.xml\"/>"
-    "<Relationship Id=\"rId3\" Target=\"slides/slide2.xml\"/></Relationships>";
+const std::string kSlideType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+const std::string kPresentationRels =
+    "<Relationships><Relationship Id=\"rId2\" Type=\"" + kSlideType +
+    "\" Target=\"slides/slide1.xml\"/><Relationship Id=\"rId3\" Type=\"" + kSlideType +
+    "\" Target=\"slides/slide2.xml\"/></Relationships>";
 
 // Slide 1: title, notes; 2: hidden, in a section, its notes part missing;
 // 3: no notes link, no slide part; 4: no relationship part at all, so the
@@ -187,16 +190,15 @@ TEST(WalkDeckTest, ALinkWithoutANumberIsAMissingNotesPart) {
   EXPECT_TRUE(slides[0].notesMissing);
 }
 
-// Records what the walk reports.
-class ReportsUi : public UserInterface {
+// Records what the walk reports: each problem's message, and the problems.
+class ReportsUi : public WalkReports {
  public:
-  void ShowMessage(const UiText& text) override { shown.push_back(text.JoinedBytes()); }
-  bool Confirm(const UiText&) override { return false; }
-  void ShowReport(const UiText& text, const UiText&) override {
-    shown.push_back(text.JoinedBytes());
+  void Report(const WalkProblem& problem) override {
+    shown.push_back(problem.message.JoinedBytes());
+    problems.push_back(problem);
   }
-  void ShowError(const UiText& text) override { shown.push_back(text.JoinedBytes()); }
   std::vector<std::string> shown;
+  std::vector<WalkProblem> problems;
 };
 
 std::string RelsTo(const std::string& target) {
