@@ -76,7 +76,7 @@ std::vector<ZipEntry> MiniDeck(const std::vector<std::vector<std::string>>& note
   entries.push_back({"ppt/_rels/presentation.xml.rels", PresentationRelsPart(targets)});
   for (std::size_t i = 0; i < notes.size(); ++i) {
     const int k = static_cast<int>(i) + 1;
-    entries.push_back({"ppt/" + targets[i], TitledSlidePart("Slide " + std::to_string(k))});
+    entries.push_back({"ppt/" + targets[i], TitledSlidePart("")});
     entries.push_back({"ppt/slides/_rels/slide" + std::to_string(k) + ".xml.rels",
                        SlideRelsPart(notes[i].empty() ? 0 : k)});
     if (!notes[i].empty()) {

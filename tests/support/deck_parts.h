@@ -26,5 +26,5 @@ std::string PresentationPart(std::size_t count, std::string_view lineEnd = "\r\n
 std::string PresentationRelsPart(const std::vector<std::string>& targets,
                                  std::string_view lineEnd = "\r\n");
 
-// A slide part whose title placeholder holds `title`.
+// A slide part whose title placeholder holds `title` (no title when empty).
 std::string TitledSlidePart(std::string_view title, std::string_view lineEnd = "\r\n");
