@@ -23,7 +23,7 @@ import orvindalmquessa
 def deck_records(deck, name):
     """One deck's slides as the command's JSON objects; runs on a worker."""
     return [
-        {"deck": name, "slide": s.number, "title": s.title, "section": s.section,
+        {"deck": name, "slide": s.number, "slide_id": s.slide_id, "title": s.title, "section": s.section,
          "hidden": s.hidden, "notes": s.notes}
         for s in orvindalmquessa.read(deck).slides
     ]

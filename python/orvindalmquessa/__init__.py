@@ -21,16 +21,18 @@ Failures raise ``OSError`` (``FileNotFoundError``, ``PermissionError``,
 ``IsADirectoryError``, ...) for a file that cannot be read, and ``Error``
 (a ``ValueError``) or one of its subclasses for a file that is no deck
 (``NotADeckError``, ``EncryptedDeckError``, ``LegacyPowerPointError``,
-``DamagedArchiveError``), with the reason the command prints.  What the
-archive reader reports about a deck that still gave notes (a damaged part,
-a linked notes part that is missing from the archive) is on the deck's
-``problems`` and is issued as an ``OrvindalmquessaWarning`` too.
+``DamagedArchiveError``), with the reason the command prints.  What is
+reported about a deck that still gave notes (a damaged part, a linked notes
+part that is missing from the archive, ...) is on the deck's ``problems``,
+each a ``Problem``, and is issued as an ``OrvindalmquessaWarning`` naming
+its deck too.
 """
 
 from __future__ import annotations
 
 import dataclasses
 import os
+import sys
 import warnings
 from typing import BinaryIO, List, Optional, Union
 
@@ -53,6 +55,7 @@ __all__ = [
     "text",
     "Deck",
     "Slide",
+    "Problem",
     "Error",
     "NotADeckError",
     "EncryptedDeckError",
@@ -66,62 +69,125 @@ Source = Union[str, "os.PathLike[str]", "os.PathLike[bytes]", bytes, bytearray, 
 
 
 class OrvindalmquessaWarning(UserWarning):
-    """A problem the archive reader reported about a deck that still gave notes."""
+    """A problem reported about a deck that still gave notes: its text is
+    ``DECK: MESSAGE`` (``<bytes>`` for a deck given as bytes), and its
+    ``problem`` the ``Problem``.
+    """
+
+    problem: "Problem"
 
 
 @dataclasses.dataclass(frozen=True)
 class Slide:
     """One slide, as a line of the command's ``--format=jsonl``.
 
-    ``number`` is the slide's number in the notes file (hidden slides that
-    were skipped keep theirs); ``title`` and ``section`` are None where the
-    slide has none; ``notes`` is None where the slide links a notes part the
-    archive does not hold, "" where it has no notes.
+    ``number`` is the slide's position in the show, as the presentation
+    lists its slides (hidden slides that were skipped keep theirs);
+    ``slide_id`` the id of its entry in that list, None where the deck has
+    no readable list and its slides were taken by part number (slide1,
+    slide2, ...). ``title`` and ``section`` are None where the slide has
+    none; ``notes`` is None where the slide links a notes part the archive
+    does not hold, or the listed slide's own part cannot be had, "" where
+    it has no notes.
     """
 
     number: int
+    slide_id: Optional[int]
     title: Optional[str]
     section: Optional[str]
     hidden: bool
     notes: Optional[str]
 
 
+@dataclasses.dataclass(frozen=True)
+class Problem:
+    """A problem reported about a deck that still gave notes.
+
+    ``kind`` is one of:
+
+    - ``"archive_report"``: the archive reader's report about a part (a
+      damaged entry, a checksum that does not match);
+    - ``"listed_slide_missing"``: a slide the presentation lists whose part
+      (or its relationships) is not there or cannot be read, or whose
+      relationship names no part inside the package; the slide is there,
+      its ``notes`` None;
+    - ``"notes_part_missing"``: a slide's linked notes part is not there or
+      cannot be read; its ``notes`` are None;
+    - ``"invalid_bytes"``: the notes part holds bytes that are no
+      characters in its encoding, read as U+FFFD;
+    - ``"encoding_not_honoured"``: the notes part cannot be read in the
+      encoding it declares and was read in another;
+    - ``"no_slide_list"``: the presentation has no readable slide list, and
+      the slides were taken by part number.
+
+    ``deck`` is the deck as given: its path, the file object's ``name``, or
+    None for bytes. ``part`` is the part it is about and ``slide`` the
+    slide's number, each None where there is none; ``message`` is the text
+    the command prints after the deck's name.
+    """
+
+    kind: str
+    deck: Optional[str]
+    part: Optional[str]
+    slide: Optional[int]
+    message: str
+
+
 @dataclasses.dataclass
 class Deck:
-    """A deck's slides in order, and the problems told about it, each a line
-    of text: the archive reader's reports, as the command shows them after
-    the deck's name, and for ``read`` a line for each slide whose linked
-    notes part could not be had (its ``notes`` is None).
+    """A deck's slides in the show's order, and the problems reported about
+    it (``read``; see ``Problem``).
     """
 
     slides: List[Slide]
-    problems: List[str]
+    problems: List[Problem]
 
 
 def _call(source: Source, on_path, on_bytes):
     # Each native call takes the name a failure's exception carries as its
-    # filename, and gives (problems, payload).
+    # filename, and gives (problems, payload); the name comes back beside.
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return on_bytes(source, None)
+        return None, on_bytes(source, None)
     if isinstance(source, (str, os.PathLike)):
         path = os.fspath(source)
-        return on_path(os.fsencode(path), os.fsdecode(path))
+        name = os.fsdecode(path)
+        return name, on_path(os.fsencode(path), name)
     if hasattr(source, "read"):
         data = source.read()
         if not isinstance(data, (bytes, bytearray, memoryview)):
             raise TypeError("the file object must be opened in binary mode")
         name = getattr(source, "name", None)
-        return on_bytes(data, None if isinstance(name, int) else name)
+        name = None if isinstance(name, int) else name
+        return name, on_bytes(data, name)
     raise TypeError(
         "source must be a path, bytes, bytearray, memoryview or a binary file object, "
         f"not {type(source).__name__}"
     )
 
 
+def _warn(problem: Problem) -> None:
+    # Issued at the caller of read() or text(), each with a registry of its
+    # own: under the default filter a warning already shown from that line
+    # (another deck's, or the same deck read again) still shows.
+    caller = sys._getframe(3)
+    deck = "<bytes>" if problem.deck is None else problem.deck
+    warning = OrvindalmquessaWarning(f"{deck}: {problem.message}")
+    warning.problem = problem
+    warnings.warn_explicit(
+        warning,
+        OrvindalmquessaWarning,
+        caller.f_code.co_filename,
+        caller.f_lineno,
+        module=caller.f_globals.get("__name__"),
+        registry={},
+    )
+
+
 def _outcome(source: Source, on_path, on_bytes):
-    problems, payload = _call(source, on_path, on_bytes)
-    for line in problems:
-        warnings.warn(line, OrvindalmquessaWarning, stacklevel=3)
+    name, (found, payload) = _call(source, on_path, on_bytes)
+    problems = [Problem(kind, name, part, slide, message) for kind, part, slide, message in found]
+    for problem in problems:
+        _warn(problem)
     return payload, problems
 
 
