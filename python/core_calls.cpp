@@ -8,6 +8,7 @@
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
 #include "platform/platform.h"
+#include "platform/system_reasons.h"
 
 namespace orvpy {
 namespace {
@@ -18,6 +19,11 @@ const platform::CodePage& Utf8() {
   static const platform::CodePage utf8 = platform::CodePage::Utf8();
   return utf8;
 }
+
+// The module's texts are English whatever the environment says: the
+// environment is the host program's, and a library's exception texts must
+// not change with it.
+messages::Language English() { return messages::Language::English(); }
 
 // The kinds' names, which Python code compares: they never change.
 std::string ProblemKind(WalkProblem::Kind kind) {
@@ -41,18 +47,18 @@ class CollectingUi : public UserInterface, public WalkReports {
  public:
   explicit CollectingUi(std::vector<Problem>& problems) : problems_(problems) {}
   void ShowMessage(const UiText& text) override {
-    Add(WalkProblem::Kind::kArchiveReport, {}, {}, messages::MessageLine(text, Utf8()));
+    Add(WalkProblem::Kind::kArchiveReport, {}, {}, messages::MessageLine(text, Utf8(), English()));
   }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : messages::ReportLines(text, caption, Utf8()))
+    for (std::string& line : messages::ReportLines(text, caption, Utf8(), English()))
       Add(WalkProblem::Kind::kArchiveReport, {}, {}, std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
   void Report(const WalkProblem& problem) override {
     Add(problem.kind, problem.part.empty() ? std::nullopt : std::optional(problem.part),
         problem.slide == 0 ? std::nullopt : std::optional(problem.slide),
-        messages::MessageLine(problem.message, Utf8()));
+        messages::MessageLine(problem.message, Utf8(), English()));
   }
 
  private:
@@ -107,7 +113,10 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   if (outcome.end != DeckOutcome::End::kRead) {
     result.failure = FailureOf(outcome.status.kind());
     result.error = outcome.status.code();
-    result.reason = messages::MessageLine(outcome.status.text(), Utf8());
+    // A system error's text is the C library's, in English too.
+    result.reason = result.failure == Failure::kSystem
+                        ? platform::EnglishReason(result.error)
+                        : messages::MessageLine(outcome.status.text(), Utf8(), English());
     return false;
   }
   return true;

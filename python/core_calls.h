@@ -49,8 +49,9 @@ struct DeckResult {
   Failure failure = Failure::kNone;
   int error = 0;
   // The texts the command prints after "orvindalmquessa: DECK: ", in
-  // UTF-8: why the deck failed, and the problems told about a deck that
-  // still gave notes.
+  // English and UTF-8: why the deck failed (a system error: the system's
+  // text for `error`), and the problems told about a deck that still gave
+  // notes.
   std::string reason;
   std::vector<Problem> problems;
   std::vector<Slide> slides;  // ReadRecords
