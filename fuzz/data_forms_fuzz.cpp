@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "notes/presentation_list.h"
 #include "notes/notes_xml.h"
+#include "notes/presentation_list.h"
 #include "notes/slide_facts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
