@@ -33,5 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PresentationList sections(part.substr(0, half), part.substr(half));
   if (const auto name = sections.SectionOf("ppt/slides/slide1.xml"))
     if (name->size() > half) __builtin_trap();
+  // A listed slide's part never leaves the package.
+  for (const ListedSlide& slide : sections.slides())
+    if (slide.part &&
+        (slide.part->empty() || slide.part->starts_with('/') || slide.part->starts_with("../") ||
+         slide.part->find("/../") != std::string::npos))
+      __builtin_trap();
   return 0;
 }

@@ -212,13 +212,17 @@ void ReportListedMissing(const Reporter& reporter, const std::string& name, int 
 }
 
 // Names the slide parts slide1, slide2, … (up to the first gap, as the notes
-// file walks them) that the list does not name.
+// file walks them) that the list does not name; `seen` are the relationship
+// parts the walk found, which need no second reading.
 Status NoticeUnlisted(DeckParts& parts, const std::unordered_set<std::string>& given,
-                      const Reporter& reporter) {
+                      const std::unordered_set<std::string>& seen, const Reporter& reporter) {
   for (int k = 1;; ++k) {
-    const platform::FileContentResult rels = parts.Part(SlideRelsPartName(k));
-    if (!rels.ok()) return rels.status;
-    if (!rels.value) return Status::Ok();
+    const std::string relsName = SlideRelsPartName(k);
+    if (!seen.contains(relsName)) {
+      const platform::FileContentResult rels = parts.Part(relsName);
+      if (!rels.ok()) return rels.status;
+      if (!rels.value) return Status::Ok();
+    }
     const std::string name = SlidePartName(k);
     if (!given.contains(name))
       reporter.Say(
@@ -236,6 +240,7 @@ Result<WalkEnd> WalkListed(DeckParts& parts, const WalkOptions& options,
   end.listsNoSlides = presentation.slides().empty();
   std::unordered_set<std::string> relationships;
   std::unordered_set<std::string> given;  // lower-cased part names
+  std::unordered_set<std::string> seen;   // relationship parts found
   int position = 0;
   for (const ListedSlide& listed : presentation.slides()) {
     const bool again =
@@ -272,6 +277,7 @@ Result<WalkEnd> WalkListed(DeckParts& parts, const WalkOptions& options,
         const platform::FileContentResult rels = parts.Part(relsName);
         if (!rels.ok()) return Answer::Error(rels.status);
         if (rels.value) {
+          if (reporter.notices()) seen.insert(relsName);
           record.slideMissing = false;
           if (options.needs.dataNotes) {
             const Status read = ReadNotes(parts, name, *rels.value, "", {}, reporter, record);
@@ -287,7 +293,7 @@ Result<WalkEnd> WalkListed(DeckParts& parts, const WalkOptions& options,
     if (const Status taken = sink.Slide(record); !taken.ok()) return Answer::Error(taken);
   }
   if (reporter.notices())
-    if (const Status looked = NoticeUnlisted(parts, given, reporter); !looked.ok())
+    if (const Status looked = NoticeUnlisted(parts, given, seen, reporter); !looked.ok())
       return Answer::Error(looked);
   return Answer::Of(end);
 }
