@@ -48,28 +48,41 @@ struct Read {
   std::vector<std::string> reports;
 };
 
-// The facts the walk reads from a deck in memory holding `slide` as slide 1.
+// The facts the walk reads from a deck in memory holding `slide` as slide 1,
+// by part number and in the show's order: each must give the same.
 Read FactsInPlace(const ziptest::Item& slide) {
-  const std::string deck = ziptest::MakeZip(
-      {{.name = "ppt/slides/_rels/slide1.xml.rels", .content = SlideRelsPart(1)}, slide});
-  RecordingUi ui;
-  OpenedDeck opened = OpenDeckInMemory(deck, "deck.pptx", ui);
-  EXPECT_TRUE(opened.ok());
-  struct Sink : SlideSink {
-    Status Slide(const SlideRecord& slide) override {
-      title = slide.title;
-      hidden = slide.hidden;
-      return Status::Ok();
-    }
-    std::optional<std::string> title;
-    bool hidden = false;
-  } sink;
-  WalkOptions options;
-  options.needs.facts = true;
-  EXPECT_TRUE(WalkDeck(*opened.value, options, sink).ok());
-  Read read{sink.title, sink.hidden, {}};
-  for (const RecordingUi::Shown& shown : ui.shown) read.reports.push_back(shown.text);
-  return read;
+  const std::string deck =
+      ziptest::MakeZip({{.name = "ppt/presentation.xml", .content = PresentationPart(1)},
+                        {.name = "ppt/_rels/presentation.xml.rels",
+                         .content = PresentationRelsPart({"slides/slide1.xml"})},
+                        {.name = "ppt/slides/_rels/slide1.xml.rels", .content = SlideRelsPart(1)},
+                        slide});
+  std::vector<Read> reads;
+  for (const bool showOrder : {false, true}) {
+    RecordingUi ui;
+    OpenedDeck opened = OpenDeckInMemory(deck, "deck.pptx", ui);
+    EXPECT_TRUE(opened.ok());
+    struct Sink : SlideSink {
+      Status Slide(const SlideRecord& slide) override {
+        title = slide.title;
+        hidden = slide.hidden;
+        return Status::Ok();
+      }
+      std::optional<std::string> title;
+      bool hidden = false;
+    } sink;
+    WalkOptions options;
+    options.needs.facts = true;
+    options.needs.showOrder = showOrder;
+    EXPECT_TRUE(WalkDeck(*opened.value, options, sink).ok());
+    Read read{sink.title, sink.hidden, {}};
+    for (const RecordingUi::Shown& shown : ui.shown) read.reports.push_back(shown.text);
+    reads.push_back(read);
+  }
+  EXPECT_EQ(reads[0].title, reads[1].title);
+  EXPECT_EQ(reads[0].hidden, reads[1].hidden);
+  EXPECT_EQ(reads[0].reports.size(), reads[1].reports.size());
+  return reads[0];
 }
 
 TEST(SlideFactsInPlaceTest, SameAnswerAsTheWholePartWhereverTheTitleFalls) {
