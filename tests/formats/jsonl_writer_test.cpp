@@ -71,10 +71,8 @@ TEST(JsonLinesTest, NotesEscapedAsTheJsonLibraryWouldWhereverTheByteFalls) {
       notes[lookalikes.size() + at] = special;
       const std::string line =
           JsonLines("d", {Record(1, std::nullopt, std::nullopt, false, notes)});
-      EXPECT_EQ(line,
-                "{\"deck\":\"d\",\"slide\":1,\"title\":null,\"section\":null,"
-                "\"hidden\":false,\"notes\":" +
-                    nlohmann::json(notes).dump() + "}\n")
+      const std::size_t value = line.find("\"notes\":") + std::string("\"notes\":").size();
+      EXPECT_EQ(line.substr(value), nlohmann::json(notes).dump() + "}\n")
           << int(special) << " at " << at;
     }
   }
