@@ -28,7 +28,10 @@
 #   BASELINE_DIR  another build folder (its orvindalmquessa and python/),
 #              timed in the same runs as base-*
 #   BATCH_DIR  the thousand-deck batch (default /tmp/orv-batch; made from
-#              text500 when missing, with the jszip in NPM_DIR, default /tmp/npmt)
+#              text500 when missing, with the jszip in NPM_DIR, default /tmp/npmt).
+#              A batch made before its decks listed just their own slides
+#              times the data forms on 500 listed slides a deck, most of them
+#              missing: make it again.
 #   DECK_DIR   the benchmark decks, text500 and huge-notes among them
 #              (default /tmp/orv-bench-decks; ../shared/bench-decks/make_decks.sh makes them)
 #   RUNS, ROUNDS  runs per command and round (default 3), rounds (default 2)
