@@ -127,6 +127,8 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       "Heading {#id}",
       "Heading {.unnumbered}",
       "Heading {-}",
+      "Heading {#id}  ",
+      "Heading {#id} ##",
       "{#only}",
       "[span]{.class} [link](x){#id}",
       "***\n---\n___\n- - -\n* * *",
@@ -161,7 +163,7 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       "c1\xC2\x94 \xC2\x91"
       "c1\xC2\x92",
       // Citations, notes, references and emoji.
-      "@cite [@cite, p. 1] [-@cite] me@example.com",
+      "@cite [@cite, p. 1] [-@cite] me@example.com _@x \xC3\xA9@x \xE2\x80\x94@x",
       "[^1] footnote\n[^1]: note",
       "^[inline note]",
       "[link](http://x) ![img](y) [ref]\n[ref]: http://x",
@@ -177,7 +179,7 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       "&ldquo;named&rdquo;",
       // Backslashes.
       "\\* \\\\ back\\slash\\",
-      "ends with a backslash\\",
+      "ends with a backslash\\\nand goes on\\",
       "\\\xC3\xA9 \\\xE2\x80\x9C \\ ",
       // Spaces.
       "trailing spaces   ",
