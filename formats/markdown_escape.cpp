@@ -13,8 +13,8 @@ enum class Role : unsigned char {
   // Meaningful anywhere in a line under one reader or another: backslash
   // escapes and hard breaks, code spans and fences, emphasis, links, spans
   // and notes, raw HTML and autolinks, table cells and line blocks,
-  // strikeout, sub- and superscripts, math, and the straight quotes that
-  // smart punctuation curls.
+  // strikeout, sub- and superscripts, and the straight quotes that smart
+  // punctuation curls.
   kAlways,
   // Meaningful only in some places: see AppendEscapedMarkdown.
   kSometimes,
@@ -26,9 +26,9 @@ enum class Role : unsigned char {
 
 constexpr std::array<Role, 256> Roles() {
   std::array<Role, 256> roles{};
-  for (char c : std::string_view("\\`*_[]<|~^$\"'"))
+  for (char c : std::string_view("\\`*_[]<|~^\"'"))
     roles[static_cast<unsigned char>(c)] = Role::kAlways;
-  for (char c : std::string_view("-+=>#:.){&@"))
+  for (char c : std::string_view("-+=>#:.){&@$"))
     roles[static_cast<unsigned char>(c)] = Role::kSometimes;
   roles[' '] = Role::kSpace;
   roles['\t'] = Role::kTab;
@@ -135,7 +135,8 @@ bool EscapedFirst(char c) { return std::string_view("-+=>#:").find(c) != std::st
 // an ellipsis, an abbreviation's no-break space), an emoji (":smile:"), a
 // heading's attributes ("{#id}" at its end), a character reference, or a
 // citation or example ("@key", "(@)"; not after a letter or digit, as in an
-// address).
+// address), or math ("$x$"; a '$' before a digit ends none, so "$5" opens
+// none either).
 bool NeedsBackslash(std::string_view line, std::size_t i, std::size_t listDelimiter,
                     std::size_t closingRun, bool endsInBrace) {
   const char c = line[i];
@@ -150,6 +151,7 @@ bool NeedsBackslash(std::string_view line, std::size_t i, std::size_t listDelimi
     case '{': return endsInBrace;
     case '&': return StartsReference(line, i);
     case '@': return i == 0 || !IsAlphanumeric(line[i - 1]);
+    case '$': return i + 1 == line.size() || !IsDigit(line[i + 1], false);
     default: return false;
   }
 }

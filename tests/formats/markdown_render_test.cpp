@@ -146,7 +146,8 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       // Emphasis, super- and subscripts, strikeout, math.
       "*emphasis* _under_ **strong** __s__ ~~strike~~ snake_case_name",
       "^sup^ and ~sub~ and H~2~O and 2^10^",
-      "$x^2$ and $$y$$ and \\(z\\) cost $5 or $6",
+      "$x^2$ and $$y$$ and \\(z\\) cost $5 or $6, $1$2 and $5x$6 $$3$$4",
+      "$a\n$ b\n\n$",
       // Smart punctuation: dashes, ellipses, quotes.
       "a -- b --- c ---- d - e",
       "wait... for . . . it",

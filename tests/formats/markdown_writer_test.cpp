@@ -81,8 +81,8 @@ TEST(MarkdownTest, EscapesLineByLine) {
        "H\\~2\\~O 2\\^10\\^ \\$x\\$ \\@cite \\:smile: \\{.c}"},
       {"iv. roman\n(b) letter\n: term", "iv\\. roman  \n(b\\) letter  \n\\: term"},
       // Punctuation that makes nothing where it stands stays as typed.
-      {"R&D, 12:30, a-b, x.y {z} 1.5 (c) e.g.: end. #1 me@example.com ok!",
-       "R&D, 12:30, a-b, x.y {z} 1.5 (c) e.g.: end. #1 me@example.com ok!"},
+      {"R&D, 12:30, a-b, x.y {z} 1.5 (c) e.g.: end. #1 me@example.com $5 ok!",
+       "R&D, 12:30, a-b, x.y {z} 1.5 (c) e.g.: end. #1 me@example.com $5 ok!"},
       // Two spaces alone would be a blank line and end the paragraph.
       {"empty\n\nline", "empty  \n\\\nline"},
   };
