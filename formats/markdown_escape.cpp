@@ -131,12 +131,15 @@ bool EscapedFirst(char c) { return std::string_view("-+=>#:").find(c) != std::st
 
 // Whether the byte at `i`, whose role is kSometimes, needs a backslash:
 // where lines start, at a list item's number or a heading's closing marks,
-// and where it would make smart punctuation ("--" and "---" dashes, "..."
-// an ellipsis, an abbreviation's no-break space), an emoji (":smile:"), a
-// heading's attributes ("{#id}" at its end), a character reference, or a
-// citation or example ("@key", "(@)"; not after a letter or digit, as in an
-// address), or math ("$x$"; a '$' before a digit ends none, so "$5" opens
-// none either).
+// and where it would make
+// - smart punctuation: "--" and "---" dashes, "..." an ellipsis, an
+//   abbreviation's no-break space;
+// - an emoji (":smile:"), a heading's attributes ("{#id}" at its end) or a
+//   character reference;
+// - a citation or example ("@key", "(@)"), which an '@' after a letter or
+//   digit (an address) never starts;
+// - math ("$x$"): a '$' before a digit closes none, so with every other one
+//   escaped nothing closes what a price's "$5" would open.
 bool NeedsBackslash(std::string_view line, std::size_t i, std::size_t listDelimiter,
                     std::size_t closingRun, bool endsInBrace) {
   const char c = line[i];

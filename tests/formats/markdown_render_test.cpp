@@ -150,7 +150,7 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       "$a\n$ b\n\n$",
       // Smart punctuation: dashes, ellipses, quotes.
       "a -- b --- c ---- d - e",
-      "wait... for . . . it",
+      "wait... for . . . it.... or.....",
       "\"double\" 'single' don't rock 'n' roll '90s",
       "\xE2\x80\x9C"
       "curly\xE2\x80\x9D \xE2\x80\x98"
