@@ -76,12 +76,27 @@ bool OpensEmoji(std::string_view line, std::size_t at) {
 
 // Whether the '.' at `at` ends a word that smart punctuation takes for an
 // abbreviation ("Mr.", "e.g.") and ties to the next word with a no-break
-// space in place of the blank that follows.
+// space in place of the blank that follows. Where a dot in the word is
+// escaped (a list's "i.", an ellipsis), what follows it is a word of its
+// own, so each part after a dot is looked up as well ("p.e.g.").
 bool EndsAbbreviation(std::string_view line, std::size_t at) {
   if (at + 1 < line.size() && !IsBlank(line[at + 1])) return false;
   std::size_t start = at;
-  while (start > 0 && (IsAlphanumeric(line[start - 1]) || line[start - 1] == '.')) --start;
-  return IsKnownAbbreviation(line.substr(start, at + 1 - start));
+  while (start > 0 && (IsAlphanumeric(line[start - 1]) || line[start - 1] == '.')) {
+    --start;
+    const bool partStarts = start == 0 || !IsAlphanumeric(line[start - 1]);
+    if (partStarts && IsKnownAbbreviation(line.substr(start, at + 1 - start))) return true;
+  }
+  return false;
+}
+
+// Whether the '@' at `at` may start a citation or example ("@key", "(@)"):
+// not after a word ("me@example.com"), unless that word follows another
+// '@' ("x@a@key").
+bool MayStartCitation(std::string_view line, std::size_t at) {
+  std::size_t start = at;
+  while (start > 0 && IsAlphanumeric(line[start - 1])) --start;
+  return start == at || (start > 0 && line[start - 1] == '@');
 }
 
 // Smart punctuation pairs an opening quote (curly, or its Windows code
@@ -125,6 +140,23 @@ std::size_t ListDelimiter(std::string_view line) {
   return std::string_view::npos;
 }
 
+// Appends `text`, which ends where a character reference follows, so that
+// GitHub's reader links no bare address in it: it would take the reference
+// into the address, undecoded ("www.example.com&#32;"). A backslash before
+// the '.' of "www." and the ':' of "://" keeps both from starting one.
+void AppendUnlinked(std::string_view text, std::string& out) {
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool mark = (text[i] == '.' && i >= 3 && text.substr(i - 3, 3) == "www") ||
+                      (text[i] == ':' && text.substr(i + 1, 2) == "//");
+    if (!mark) continue;
+    out.append(text.substr(copied, i - copied));
+    out += '\\';
+    copied = i;
+  }
+  out.append(text.substr(copied));
+}
+
 // Meaningful only where a line starts: list items, thematic breaks, setext
 // underlines, block quotes, headings, definitions and fenced divs.
 bool EscapedFirst(char c) { return std::string_view("-+=>#:").find(c) != std::string_view::npos; }
@@ -136,8 +168,7 @@ bool EscapedFirst(char c) { return std::string_view("-+=>#:").find(c) != std::st
 //   abbreviation's no-break space;
 // - an emoji (":smile:"), a heading's attributes ("{#id}" at its end) or a
 //   character reference;
-// - a citation or example ("@key", "(@)"), which an '@' after a letter or
-//   digit (an address) never starts;
+// - a citation or example ("@key", "(@)");
 // - math ("$x$"): a '$' before a digit closes none, so with every other one
 //   escaped nothing closes what a price's "$5" would open.
 bool NeedsBackslash(std::string_view line, std::size_t i, std::size_t listDelimiter,
@@ -153,7 +184,7 @@ bool NeedsBackslash(std::string_view line, std::size_t i, std::size_t listDelimi
     case ':': return OpensEmoji(line, i);
     case '{': return endsInBrace;
     case '&': return StartsReference(line, i);
-    case '@': return i == 0 || !IsAlphanumeric(line[i - 1]);
+    case '@': return MayStartCitation(line, i);
     case '$': return i + 1 == line.size() || !IsDigit(line[i + 1], false);
     default: return false;
   }
@@ -169,7 +200,9 @@ void AppendEscapedMarkdown(std::string_view line, std::string& out) {
   const std::size_t last = line.find_last_not_of('#');
   const std::size_t closingRun = last == std::string_view::npos ? 0 : last + 1;
   const bool endsInBrace = !line.empty() && line.back() == '}';
-  std::size_t copied = 0;
+  // Bytes of the line up to `copied` are in `out`; those from `stretch` on
+  // go out as they are, as far as the loop has come.
+  std::size_t copied = 0, stretch = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const Role role = RoleOf(line[i]);
     if (role == Role::kPlain) continue;
@@ -187,6 +220,8 @@ void AppendEscapedMarkdown(std::string_view line, std::string& out) {
         // others a renderer would drop or fold, and leading ones would indent.
         if (i == 0 || IsBlank(line[i - 1]) || i + 1 == line.size() || IsBlank(line[i + 1]))
           replacement = "&#32;";
+        else
+          stretch = i + 1;
         break;
       case Role::kQuoteLead: {
         const QuoteReference quote = OpeningQuoteReference(line.substr(i));
@@ -196,14 +231,16 @@ void AppendEscapedMarkdown(std::string_view line, std::string& out) {
       }
       case Role::kPlain: break;
     }
-    if (!backslash && replacement.empty()) continue;
-    out.append(line.substr(copied, i - copied));
     if (backslash) {
+      out.append(line.substr(copied, i - copied));
       out += '\\';
       copied = i;
-    } else {
+      stretch = i + 1;
+    } else if (!replacement.empty()) {
+      out.append(line.substr(copied, stretch - copied));
+      AppendUnlinked(line.substr(stretch, i - stretch), out);
       out += replacement;
-      copied = i + width;
+      copied = stretch = i + width;
       i = copied - 1;
     }
   }

@@ -94,6 +94,10 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       "<div>\nblock\n</div>",
       // Bare addresses (links under GitHub's reader, with their text).
       "http://example.com/a_b_c and www.example.com, mail me@example.com.",
+      // An address that a character reference follows (spaces, a tab, a
+      // curly quote), which GitHub's reader would take in undecoded.
+      "www.example.com  two spaces https://example.com/\tx.www.example.com"
+      "\xE2\x80\x9Cq\xE2\x80\x9D ftp://a.b ",
       // Code.
       "```",
       "~~~",
@@ -113,7 +117,8 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       "- [ ] task\n- [x] done",
       "term\n: definition\n~ also",
       "term\n:   definition",
-      "Mr. Smith, e.g. this (cf. that) i.e. so, Dr.\nNo p.\t5 Ph.D. x.Mr. \xC3\xA9Mr. end.",
+      "Mr. Smith, e.g. this p.e.g. x...Mr. iv.Dr. x (cf. that) i.e. so, Dr.\nNo p.\t5 Ph.D. x.Mr. "
+      "\xC3\xA9Mr. end.",
       // Quotes and blocks.
       "> quote\n>> nested",
       "| line block\n| kept",
@@ -164,7 +169,7 @@ TEST(MarkdownRendering, ShowsExactlyTheCharactersUnderEachReader) {
       "c1\xC2\x94 \xC2\x91"
       "c1\xC2\x92",
       // Citations, notes, references and emoji.
-      "@cite [@cite, p. 1] [-@cite] me@example.com _@x \xC3\xA9@x \xE2\x80\x94@x",
+      "@cite [@cite, p. 1] [-@cite] me@example.com x@a@b _@x \xC3\xA9@x \xE2\x80\x94@x",
       "[^1] footnote\n[^1]: note",
       "^[inline note]",
       "[link](http://x) ![img](y) [ref]\n[ref]: http://x",
