@@ -16,7 +16,7 @@ enum class Role : unsigned char {
   // strikeout, sub- and superscripts, and the straight quotes that smart
   // punctuation curls.
   kAlways,
-  // Meaningful only in some places: see AppendEscapedMarkdown.
+  // Meaningful only in some places: see NeedsBackslash.
   kSometimes,
   kSpace,
   kTab,
