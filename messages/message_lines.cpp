@@ -5,15 +5,17 @@
 
 namespace messages {
 
-std::string MessageLine(const UiText& text, const platform::CodePage& codePage) {
-  return EscapeControls(TerminalText(text, codePage));
+std::string MessageLine(const UiText& text, const platform::CodePage& codePage,
+                        const Language& language) {
+  return EscapeControls(TerminalText(text, codePage, language));
 }
 
 std::vector<std::string> ReportLines(const UiText& text, const UiText& caption,
-                                     const platform::CodePage& codePage) {
-  const std::string prefix =
-      caption.empty() ? std::string() : EscapeControls(TerminalText(caption, codePage)) + ": ";
-  std::string report = TerminalText(text, codePage);
+                                     const platform::CodePage& codePage, const Language& language) {
+  const std::string prefix = caption.empty()
+                                 ? std::string()
+                                 : EscapeControls(TerminalText(caption, codePage, language)) + ": ";
+  std::string report = TerminalText(text, codePage, language);
   while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -5,11 +5,12 @@
 
 namespace messages {
 
-std::string TerminalText(const UiText& text, const platform::CodePage& codePage) {
+std::string TerminalText(const UiText& text, const platform::CodePage& codePage,
+                         const Language& language) {
   std::string bytes;
   for (const UiText::Piece& piece : text.pieces())
     bytes += piece.encoding == UiText::Encoding::kOwnUtf8
-                 ? platform::posix::OwnTextToCodePage(InUserLanguage(piece.bytes), codePage)
+                 ? platform::posix::OwnTextToCodePage(language.Of(piece.bytes), codePage)
                  : piece.bytes;
   return bytes;
 }

@@ -26,18 +26,27 @@ bool IsJapaneseLocale(const char* lcAll, const char* lcMessages, const char* lan
   return name == "ja" || name.starts_with("ja_");
 }
 
-const MessageCatalog* UserCatalog() {
-  static const std::optional<MessageCatalog> catalog = []() -> std::optional<MessageCatalog> {
-    if (IsJapaneseLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")))
-      return std::nullopt;
-    return MessageCatalog::Parse(EnglishCatalogBytes());
-  }();
+// The built-in English catalogue, parsed once; null only if the build
+// embedded a broken one.
+const MessageCatalog* EnglishCatalog() {
+  static const std::optional<MessageCatalog> catalog = MessageCatalog::Parse(EnglishCatalogBytes());
   return catalog ? &*catalog : nullptr;
 }
 
-std::string InUserLanguage(std::string_view ownText) {
-  const MessageCatalog* catalog = UserCatalog();
-  const std::string* translated = catalog ? catalog->Find(ownText) : nullptr;
+const MessageCatalog* UserCatalog() {
+  static const bool japanese =
+      IsJapaneseLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  return japanese ? nullptr : EnglishCatalog();
+}
+
+std::string InUserLanguage(std::string_view ownText) { return Language::User().Of(ownText); }
+
+Language Language::User() { return Language(UserCatalog()); }
+
+Language Language::English() { return Language(EnglishCatalog()); }
+
+std::string Language::Of(std::string_view ownText) const {
+  const std::string* translated = catalog_ ? catalog_->Find(ownText) : nullptr;
   return translated ? *translated : std::string(ownText);
 }
 

@@ -23,4 +23,20 @@ const MessageCatalog* UserCatalog();
 // `ownText` (UTF-8) in the user's language, still UTF-8.
 std::string InUserLanguage(std::string_view ownText);
 
+// The language a host shows the program's texts in: the user's, as the
+// command takes it from its environment, or English whatever the
+// environment says, as a library inside another program (the Python
+// package) must, since the environment is its host's and not its own.
+class Language {
+ public:
+  static Language User();
+  static Language English();
+  // `ownText` (UTF-8) in this language, still UTF-8.
+  std::string Of(std::string_view ownText) const;
+
+ private:
+  explicit Language(const MessageCatalog* catalog) : catalog_(catalog) {}
+  const MessageCatalog* catalog_;  // null: the keys themselves
+};
+
 }  // namespace messages

@@ -2,6 +2,8 @@
 // or tells apart, so that it needs no system header for them (POSIX only).
 #pragma once
 
+#include <string>
+
 #include "common/status.h"
 
 namespace platform {
@@ -15,5 +17,10 @@ Status NotAFolder();
 bool IsInterrupted(const Status& status);
 // Whether `status` says that nobody reads the pipe any more (EPIPE).
 bool IsBrokenPipe(const Status& status);
+
+// The system's text for error number `code` in English, whatever the
+// process's locale: for a host inside another program (the Python
+// package), whose locale is that program's.
+std::string EnglishReason(int code);
 
 }  // namespace platform

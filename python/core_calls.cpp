@@ -8,6 +8,7 @@
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
 #include "platform/platform.h"
+#include "platform/system_reasons.h"
 
 namespace orvpy {
 namespace {
@@ -19,17 +20,22 @@ const platform::CodePage& Utf8() {
   return utf8;
 }
 
+// The module's texts are English whatever the environment says: the
+// environment is the host program's, and a library's exception texts must
+// not change with it.
+messages::Language English() { return messages::Language::English(); }
+
 // Gathers what the core shows about one deck as the command's lines after
 // "orvindalmquessa: DECK: ", one per line.
 class CollectingUi : public UserInterface {
  public:
   explicit CollectingUi(std::vector<std::string>& lines) : lines_(lines) {}
   void ShowMessage(const UiText& text) override {
-    lines_.push_back(messages::MessageLine(text, Utf8()));
+    lines_.push_back(messages::MessageLine(text, Utf8(), English()));
   }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : messages::ReportLines(text, caption, Utf8()))
+    for (std::string& line : messages::ReportLines(text, caption, Utf8(), English()))
       lines_.push_back(std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
@@ -82,7 +88,10 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   if (outcome.end != DeckOutcome::End::kRead) {
     result.failure = FailureOf(outcome.status.kind());
     result.error = outcome.status.code();
-    result.reason = messages::MessageLine(outcome.status.text(), Utf8());
+    // A system error's text is the C library's, in English too.
+    result.reason = result.failure == Failure::kSystem
+                        ? platform::EnglishReason(result.error)
+                        : messages::MessageLine(outcome.status.text(), Utf8(), English());
     return false;
   }
   return true;

@@ -39,7 +39,8 @@ struct DeckResult {
   Failure failure = Failure::kNone;
   int error = 0;
   // The texts the command prints after "orvindalmquessa: DECK: ", in
-  // UTF-8: why the deck failed, and the reports about a deck
+  // English and UTF-8: why the deck failed (a system error: the system's
+  // text for `error`), and the reports about a deck
   // that still gave notes, followed for the records by a line for each
   // slide whose linked notes part could not be had ("slide N: " and the
   // notes file's marker).

@@ -56,8 +56,7 @@ py::object DefineClass(py::module_& module, const FailureType& type, py::handle 
 
 py::object Raised(const DeckFailed& failed) {
   if (failed.failure == Failure::kSystem)
-    return py::handle(PyExc_OSError)(
-        failed.error, py::module_::import("os").attr("strerror")(failed.error), failed.filename);
+    return py::handle(PyExc_OSError)(failed.error, failed.reason, failed.filename);
   return classOf[static_cast<int>(failed.failure)](failed.reason, failed.filename);
 }
 

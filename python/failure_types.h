@@ -13,7 +13,7 @@ namespace orvpy {
 struct DeckFailed {
   Failure failure;
   int error;                  // kSystem: the system's error number
-  pybind11::str reason;       // the command's reason, for every other failure
+  pybind11::str reason;       // the command's reason; kSystem: the system's text for `error`
   pybind11::object filename;  // the name the exception carries, or None
 };
 

@@ -21,9 +21,10 @@ if [ "$what" = all ]; then
   packages+=(clang-format)    # the format check
   packages+=(pandoc)          # renders the Markdown output in its test
   # The Python package (pybind11, for Debian's python3), its tests and the
-  # Dask example; pip and venv install it as Python users do.
+  # Dask example; pip and venv install it as Python users do, setuptools
+  # and wheel pack it.
   packages+=(python3-dev pybind11-dev python3-pybind11 python3-pytest python3-dask
-             python3-distributed python3-venv python3-pip)
+             python3-distributed python3-venv python3-pip python3-setuptools python3-wheel)
   # 32-bit Wine runs the shipped 32-bit program in the Windows tests; it is
   # of no use where the kernel runs no 32-bit code.
   if [ "$(dpkg --print-architecture)" = amd64 ] && bash "$root/tests/win32/machine-runs-32-bit.sh"; then

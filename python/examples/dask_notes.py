@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 """Reads the notes of many decks on a Dask cluster and prints them as JSON
 Lines, one object per slide, as ``orvindalmquessa -c --format=jsonl`` does.
 
@@ -8,11 +8,19 @@ Lines, one object per slide, as ``orvindalmquessa -c --format=jsonl`` does.
 
 Each worker needs only the orvindalmquessa package. With ``--bytes`` the
 decks' bytes are sent to the workers, which then need no shared file
-system; otherwise each worker opens the paths itself.
+system; otherwise each worker opens the paths itself. A deck that fails is
+named on standard error with its reason, and the run ends with status 1.
+
+Run it with a Python that has both the package and Dask: a virtual
+environment made with ``--system-site-packages`` sees Debian's python3-dask
+and python3-distributed.
 """
 
 import argparse
+import dataclasses
 import json
+import os
+import pathlib
 import sys
 
 import distributed
@@ -21,12 +29,24 @@ import orvindalmquessa
 
 
 def deck_records(deck, name):
-    """One deck's slides as the command's JSON objects; runs on a worker."""
-    return [
-        {"deck": name, "slide": s.number, "title": s.title, "section": s.section,
-         "hidden": s.hidden, "notes": s.notes}
-        for s in orvindalmquessa.read(deck).slides
-    ]
+    """One deck's slides as the command's JSON objects (``deck`` and
+    ``slide`` first, then the slide's other fields), or why it failed;
+    runs on a worker, which hands a failure back as a value (raised, the
+    worker would log it once more)."""
+    try:
+        slides = orvindalmquessa.read(deck)
+    except (OSError, orvindalmquessa.Error) as error:
+        return None, reason(error)
+    records = []
+    for slide in slides:
+        fields = dataclasses.asdict(slide)
+        records.append({"deck": name, "slide": fields.pop("number"), **fields})
+    return records, None
+
+
+def reason(error):
+    """Why a deck failed, without its name (the exception's text has it)."""
+    return error.reason if isinstance(error, orvindalmquessa.Error) else error.strerror or str(error)
 
 
 def main(argv=None):
@@ -46,22 +66,27 @@ def main(argv=None):
         cluster = distributed.LocalCluster(n_workers=args.workers, threads_per_worker=1,
                                            processes=True, dashboard_address=None)
         client = distributed.Client(cluster)
+    failed = 0
+
+    def tell(deck, why):
+        nonlocal failed
+        print(f"{os.path.basename(sys.argv[0])}: {deck}: {why}", file=sys.stderr)
+        failed += 1
+
     with client:
-        if args.bytes:
-            sources = []
-            for deck in args.decks:
-                with open(deck, "rb") as f:
-                    sources.append(f.read())
-        else:
-            sources = args.decks
-        futures = client.map(deck_records, sources, args.decks, pure=False)
-        failed = 0
-        for future, deck in zip(futures, args.decks):
+        decks, sources = [], []
+        for deck in args.decks:
             try:
-                records = future.result()
-            except (OSError, orvindalmquessa.Error) as error:
-                print(f"{sys.argv[0]}: {deck}: {error}", file=sys.stderr)
-                failed += 1
+                sources.append(pathlib.Path(deck).read_bytes() if args.bytes else deck)
+            except OSError as error:
+                tell(deck, reason(error))
+                continue
+            decks.append(deck)
+        futures = client.map(deck_records, sources, decks, pure=False)
+        for future, deck in zip(futures, decks):
+            records, why = future.result()
+            if why is not None:
+                tell(deck, why)
                 continue
             for record in records:
                 sys.stdout.write(json.dumps(record, ensure_ascii=False, separators=(",", ":")) + "\n")

@@ -4,18 +4,20 @@ The same reader as the ``orvindalmquessa`` command, called in process:
 
     >>> import orvindalmquessa
     >>> deck = orvindalmquessa.read("talk.pptx")
-    >>> for slide in deck.slides:
+    >>> for slide in deck:
     ...     print(slide.number, slide.title, slide.notes)
 
 ``read`` gives the records the command writes with ``--format=jsonl`` and
 ``text`` the notes file it writes by default. Both take a path, the deck's
 bytes (``bytes``, ``bytearray``, ``memoryview``: read in place, nothing is
 written to disk) or a binary file object, so they map over decks held in
-memory or fetched from object storage as well as over files.
+memory or fetched from object storage as well as over files. ``read_many``
+reads a batch on threads and hands each deck over in the order given, its
+failure included; ``python -m orvindalmquessa DECK...`` prints the
+command's JSON Lines.
 
-While a deck is read the interpreter lock is released:
-``concurrent.futures.ThreadPoolExecutor(4).map(read, paths)`` reads four
-decks at once.
+While a deck is read the interpreter lock is released, so threads read
+decks at the same time.
 
 Failures raise ``OSError`` (``FileNotFoundError``, ``PermissionError``,
 ``IsADirectoryError``, ...) for a file that cannot be read, and ``Error``
@@ -25,14 +27,20 @@ Failures raise ``OSError`` (``FileNotFoundError``, ``PermissionError``,
 archive reader reports about a deck that still gave notes (a damaged part,
 a linked notes part that is missing from the archive) is on the deck's
 ``problems`` and is issued as an ``OrvindalmquessaWarning`` too.
+
+Every text is English and every character is kept, whatever the locale:
+the package neither reads nor sets it.
 """
 
-from __future__ import annotations
-
-import dataclasses
-import os
-import warnings
-from typing import BinaryIO, List, Optional, Union
+# The standard modules go by private names: the package's namespace holds
+# its own names alone.
+import collections as _collections
+import concurrent.futures as _futures
+import dataclasses as _dataclasses
+import itertools as _itertools
+import os as _os
+import typing as _typing
+import warnings as _warnings
 
 from . import _core
 
@@ -50,9 +58,11 @@ __version__: str = _core.version
 
 __all__ = [
     "read",
+    "read_many",
     "text",
     "Deck",
     "Slide",
+    "Source",
     "Error",
     "NotADeckError",
     "EncryptedDeckError",
@@ -62,14 +72,23 @@ __all__ = [
     "__version__",
 ]
 
-Source = Union[str, "os.PathLike[str]", "os.PathLike[bytes]", bytes, bytearray, memoryview, BinaryIO]
+Source = _typing.Union[
+    str,
+    _os.PathLike[str],
+    _os.PathLike[bytes],
+    bytes,
+    bytearray,
+    memoryview,
+    _typing.BinaryIO,
+]
+Source.__doc__ = "What ``read``, ``text`` and ``read_many`` take for a deck."
 
 
 class OrvindalmquessaWarning(UserWarning):
     """A problem the archive reader reported about a deck that still gave notes."""
 
 
-@dataclasses.dataclass(frozen=True)
+@_dataclasses.dataclass(frozen=True)
 class Slide:
     """One slide, as a line of the command's ``--format=jsonl``.
 
@@ -80,32 +99,55 @@ class Slide:
     """
 
     number: int
-    title: Optional[str]
-    section: Optional[str]
+    title: _typing.Optional[str]
+    section: _typing.Optional[str]
     hidden: bool
-    notes: Optional[str]
+    notes: _typing.Optional[str]
 
 
-@dataclasses.dataclass
+@_dataclasses.dataclass
 class Deck:
     """A deck's slides in order, and the problems told about it, each a line
     of text: the archive reader's reports, as the command shows them after
     the deck's name, and for ``read`` a line for each slide whose linked
     notes part could not be had (its ``notes`` is None).
+
+    ``path`` is where the deck was read from, as given (a path, or a file
+    object's name), None for bytes; two reads of the same deck compare equal
+    wherever it came from. A deck is a sequence of its slides: ``len(deck)``,
+    ``deck[0]``, ``deck[1:3]`` (a list), ``for slide in deck``.
     """
 
-    slides: List[Slide]
-    problems: List[str]
+    slides: _typing.List[Slide]
+    problems: _typing.List[str]
+    path: _typing.Optional[str] = _dataclasses.field(default=None, compare=False)
+
+    def __len__(self) -> int:
+        return len(self.slides)
+
+    def __iter__(self) -> _typing.Iterator[Slide]:
+        return iter(self.slides)
+
+    def __getitem__(self, index):
+        return self.slides[index]
 
 
-def _call(source: Source, on_path, on_bytes):
+def _path_of(source) -> _typing.Optional[str]:
+    """The path a source names, as given: a path, or a file object's name."""
+    if isinstance(source, (str, _os.PathLike)):
+        return _os.fsdecode(source)
+    name = getattr(source, "name", None)
+    return _os.fsdecode(name) if isinstance(name, (str, bytes)) else None
+
+
+def _call(source, on_path, on_bytes):
     # Each native call takes the name a failure's exception carries as its
     # filename, and gives (problems, payload).
     if isinstance(source, (bytes, bytearray, memoryview)):
         return on_bytes(source, None)
-    if isinstance(source, (str, os.PathLike)):
-        path = os.fspath(source)
-        return on_path(os.fsencode(path), os.fsdecode(path))
+    if isinstance(source, (str, _os.PathLike)):
+        path = _os.fspath(source)
+        return on_path(_os.fsencode(path), _os.fsdecode(path))
     if hasattr(source, "read"):
         data = source.read()
         if not isinstance(data, (bytes, bytearray, memoryview)):
@@ -118,11 +160,21 @@ def _call(source: Source, on_path, on_bytes):
     )
 
 
-def _outcome(source: Source, on_path, on_bytes):
-    problems, payload = _call(source, on_path, on_bytes)
+def _warn(problems, stacklevel):
     for line in problems:
-        warnings.warn(line, OrvindalmquessaWarning, stacklevel=3)
-    return payload, problems
+        _warnings.warn(line, OrvindalmquessaWarning, stacklevel=stacklevel + 1)
+
+
+def _read(source, skip_hidden) -> Deck:
+    # The deck without its warnings: read_many issues them on its caller's
+    # thread, in the order of the decks.
+    skip = bool(skip_hidden)
+    problems, slides = _call(
+        source,
+        lambda path, name: _core.read_path(path, skip, name),
+        lambda data, name: _core.read_bytes(data, skip, name),
+    )
+    return Deck([Slide(*slide) for slide in slides], problems, _path_of(source))
 
 
 def read(source: Source, *, skip_hidden: bool = False) -> Deck:
@@ -136,13 +188,53 @@ def read(source: Source, *, skip_hidden: bool = False) -> Deck:
     subclasses) when it is no deck; warns ``OrvindalmquessaWarning`` for each
     problem reported about a deck that still gave notes.
     """
-    skip = bool(skip_hidden)
-    slides, problems = _outcome(
-        source,
-        lambda path, name: _core.read_path(path, skip, name),
-        lambda data, name: _core.read_bytes(data, skip, name),
-    )
-    return Deck([Slide(*slide) for slide in slides], problems)
+    deck = _read(source, skip_hidden)
+    _warn(deck.problems, stacklevel=2)
+    return deck
+
+
+def read_many(
+    sources: _typing.Iterable[Source],
+    *,
+    workers: _typing.Optional[int] = None,
+    skip_hidden: bool = False,
+) -> _typing.Iterator[_typing.Tuple[Source, _typing.Union[Deck, OSError, Error]]]:
+    """Reads many decks on threads: ``(source, deck)`` for each source, in
+    the order given, or ``(source, exception)`` for one that failed
+    (``OSError`` or ``Error``, which is handed over, not raised).
+
+    ``workers`` threads read at once (``os.cpu_count()`` when None); only a
+    few sources per thread are taken ahead of the one handed over, so an
+    endless or huge iterable is read as it is consumed. Each deck's
+    problems are on its ``problems`` and are issued as warnings as the deck
+    is handed over, from the caller's thread. Any other exception (a source
+    of the wrong type) is raised. Closing the generator early cancels what
+    was not yet started.
+    """
+    if workers is None:
+        workers = _os.cpu_count() or 1
+    elif workers < 1:
+        raise ValueError("workers must be at least 1")
+    ahead = workers * 2
+    pending = _collections.deque()
+    sources = iter(sources)
+    pool = _futures.ThreadPoolExecutor(workers, thread_name_prefix="orvindalmquessa")
+    try:
+        for source in _itertools.islice(sources, ahead):
+            pending.append((source, pool.submit(_read, source, skip_hidden)))
+        while pending:
+            source, future = pending.popleft()
+            for more in _itertools.islice(sources, 1):
+                pending.append((more, pool.submit(_read, more, skip_hidden)))
+            try:
+                deck = future.result()
+            except (OSError, Error) as failure:
+                yield source, failure
+                continue
+            _warn(deck.problems, stacklevel=2)
+            yield source, deck
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
 
 
 def text(source: Source) -> str:
@@ -152,5 +244,6 @@ def text(source: Source) -> str:
     slide, then its notes, each line ending in CR LF. ``source``, exceptions
     and warnings as for ``read``.
     """
-    notes, _ = _outcome(source, _core.text_path, _core.text_bytes)
+    problems, notes = _call(source, _core.text_path, _core.text_bytes)
+    _warn(problems, stacklevel=2)
     return notes

@@ -102,3 +102,20 @@ def compound_file(*streams):
         struct.pack_into("<I", directory, at + 0x4C, 1 if i == 0 and len(names) > 1 else 0xFFFFFFFF)
         struct.pack_into("<I", directory, at + 0x74, 0xFFFFFFFE)
     return bytes(header + fat + directory)
+
+
+def made_decks(folder):
+    """Decks the fixtures do not cover: a notes part that fails its CRC, a
+    linked notes part missing from the archive, a deck of stored (not
+    deflated) entries."""
+    base = FIXTURES / "sections-hidden.pptx"
+    return [
+        with_bad_crc(base, folder / "bad-crc.pptx"),
+        rezip(base, folder / "missing-notes.pptx", drop={NOTES_PART}),
+        rezip(base, folder / "stored.pptx", stored=True),
+    ]
+
+
+@pytest.fixture(scope="module")
+def decks(tmp_path_factory):
+    return FIXTURE_DECKS + made_decks(tmp_path_factory.mktemp("decks"))

@@ -16,8 +16,8 @@ import zipfile
 import pytest
 
 import orvindalmquessa
-from conftest import (FIXTURE_DECKS, FIXTURES, NOTES_PART, as_dicts, command_path, command_records,
-                      compound_file, rezip, with_bad_crc)
+from conftest import (FIXTURES, NOTES_PART, as_dicts, command_path, command_records, compound_file,
+                      rezip)
 
 SOURCES = {
     "str": str,
@@ -28,23 +28,6 @@ SOURCES = {
     "file": lambda p: open(p, "rb"),
     "bytesio": lambda p: io.BytesIO(pathlib.Path(p).read_bytes()),
 }
-
-
-def made_decks(folder):
-    """Decks the fixtures do not cover: a notes part that fails its CRC, a
-    linked notes part missing from the archive, a presentation without
-    slides."""
-    base = FIXTURES / "sections-hidden.pptx"
-    return [
-        with_bad_crc(base, folder / "bad-crc.pptx"),
-        rezip(base, folder / "missing-notes.pptx", drop={NOTES_PART}),
-        rezip(base, folder / "stored.pptx", stored=True),
-    ]
-
-
-@pytest.fixture(scope="module")
-def decks(tmp_path_factory):
-    return FIXTURE_DECKS + made_decks(tmp_path_factory.mktemp("decks"))
 
 
 @pytest.mark.parametrize("kind", SOURCES)
@@ -221,36 +204,6 @@ def available(name):
     return name.lower().replace("-", "") in (l.lower().replace("-", "") for l in listed)
 
 
-# Each in an interpreter of its own, started under it as a user's would be:
-# the plain C locale (no coercion to UTF-8 under LC_ALL), UTF-8, Japanese.
-LOCALES = [{"LC_ALL": "C"}, {"LC_ALL": "C.UTF-8"}, {"LC_ALL": "ja_JP.UTF-8"}]
-
-
-@pytest.mark.parametrize("env", LOCALES, ids=[e["LC_ALL"] for e in LOCALES])
-def test_texts_are_the_commands_under_each_locale(tmp_path, env):
-    if not available(env["LC_ALL"]):
-        pytest.skip(f"no {env['LC_ALL']} locale here")
-    deck = FIXTURES / "sections-hidden.pptx"
-    bad = tmp_path / "bad.pptx"
-    bad.write_bytes(b"not a deck at all")
-    env = {**os.environ, **env, "LANG": "", "LC_MESSAGES": ""}
-    out = tmp_path / "out.json"
-    script = f"""if True:
-        import json, orvindalmquessa as o
-        try:
-            o.read({str(bad)!r})
-        except o.NotADeckError as e:
-            reason = e.reason
-        json.dump([o.text({str(deck)!r}), reason], open({str(out)!r}, "w"))
-    """
-    subprocess.run([sys.executable, "-c", script], env=env, check=True)
-    text, reason = json.loads(out.read_text())
-    notes = subprocess.run([command_path(), "-c", "--", str(deck)], env=env, capture_output=True).stdout
-    told = subprocess.run([command_path(), "-c", "--", str(bad)], env=env, capture_output=True).stderr
-    assert text == notes.decode("utf-8") and "日本語" in text
-    assert reason == told.decode("utf-8").strip().removeprefix(f"orvindalmquessa: {bad}: ")
-
-
 def latin1_locale(folder):
     """A Latin-1 locale made with localedef, for LOCPATH; None where none can be made."""
     folder.mkdir(parents=True, exist_ok=True)
@@ -260,6 +213,65 @@ def latin1_locale(folder):
     except FileNotFoundError:
         return None
     return folder if (made / "LC_CTYPE").exists() else None
+
+
+# What the package says and gives, in an interpreter started under a locale
+# as a user's would be, which sets it as a program may: every exception's
+# text, every problem, the text format, for failing decks, decks with
+# problems and the fixtures.
+SAYS = """if True:
+    import json, locale, sys, warnings, orvindalmquessa as o
+    locale.setlocale(locale.LC_ALL, "")
+    failing, fine, out = json.loads(sys.argv[1])
+    said = []
+    for path in failing:
+        try:
+            o.read(path)
+        except (OSError, o.Error) as e:
+            said.append([type(e).__name__, str(e), e.reason if isinstance(e, o.Error) else e.strerror])
+    for path in fine:
+        with warnings.catch_warnings(record=True) as told:
+            warnings.simplefilter("always")
+            deck = o.read(path)
+            text = o.text(path)
+        said.append([deck.problems, [str(w.message) for w in told], text])
+    json.dump(said, open(out, "w"))
+"""
+
+
+def says(out, decks, locale, **env):
+    env = {**os.environ, "LC_ALL": locale, "LANG": locale, "LC_MESSAGES": locale, "LANGUAGE": "", **env}
+    subprocess.run([sys.executable, "-c", SAYS, json.dumps([*decks, str(out)])], env=env, check=True)
+    return json.loads(out.read_text())
+
+
+@pytest.fixture(scope="module")
+def said_in_english(tmp_path_factory, decks):
+    """The decks for each locale, and what the package says of them under C.UTF-8."""
+    folder = tmp_path_factory.mktemp("english")
+    failing = [failing_deck(folder, name, content) for name, content, _, _ in FAILURES]
+    failing.append(folder / "missing.pptx")
+    work = [[str(d) for d in failing], [str(d) for d in decks]]
+    said = says(folder / "said.json", work, "C.UTF-8")
+    reasons = [reason for _, _, reason in said[:len(failing)]]
+    assert reasons[:2] == ["empty file", "not a ZIP archive, or truncated"]
+    assert reasons[-1] == "No such file or directory"
+    assert any("日本語" in text for _, _, text in said[len(failing):])
+    return work, said
+
+
+@pytest.mark.parametrize("locale", ["C", "ja_JP.UTF-8", "en_US.ISO-8859-1"])
+def test_texts_are_english_and_whole_under_any_locale(tmp_path, said_in_english, locale):
+    env = {}
+    if locale == "en_US.ISO-8859-1":
+        made = latin1_locale(tmp_path / "locales")
+        if made is None:
+            pytest.skip("no Latin-1 locale can be made here")
+        env["LOCPATH"] = str(made)
+    elif locale != "C" and not available(locale):
+        pytest.skip(f"no {locale} locale here")
+    work, english = said_in_english
+    assert says(tmp_path / "said.json", work, locale, **env) == english
 
 
 def test_threads_under_a_latin1_locale_give_the_utf8_text_and_leave_the_locale_alone(tmp_path, decks):
