@@ -10,8 +10,8 @@
 #include <malloc.h>
 #endif
 
-#include "notes/deck_sections.h"
 #include "notes/notes_xml.h"
+#include "notes/presentation_list.h"
 #include "notes/slide_facts.h"
 #include "notes_part_generator.h"
 
@@ -53,7 +53,8 @@ void SlideFactsOf(benchmark::State& state, std::string_view head, std::string_vi
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.size()));
 }
 
-// A presentation part listing slide after slide in one section.
+// A presentation part listing slide after slide in one section: the slide
+// list and the sections from one reading.
 void Sections(benchmark::State& state) {
   std::string presentation = "<p:presentation><p:sldIdLst>";
   std::string section = "<p14:section name=\"All\"><p14:sldIdLst>";
@@ -63,12 +64,14 @@ void Sections(benchmark::State& state) {
     const std::string rid = "rId" + std::to_string(i + 2);
     presentation += "<p:sldId id=\"" + id + "\" r:id=\"" + rid + "\"/>";
     section += "<p14:sldId id=\"" + id + "\"/>";
-    rels += "<Relationship Id=\"" + rid + "\" Target=\"slides/slide" + std::to_string(i + 1) +
-            ".xml\"/>";
+    rels += "<Relationship Id=\"" + rid +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide\" "
+            "Target=\"slides/slide" +
+            std::to_string(i + 1) + ".xml\"/>";
   }
   presentation += "</p:sldIdLst>" + section + "</p14:sldIdLst></p14:section></p:presentation>";
   rels += "</Relationships>";
-  for (auto _ : state) benchmark::DoNotOptimize(DeckSections(presentation, rels));
+  for (auto _ : state) benchmark::DoNotOptimize(PresentationList(presentation, rels));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * presentation.size()));
 }
 

@@ -34,6 +34,23 @@ class ReportNotingUi : public UserInterface {
   bool reported_ = false;
 };
 
+// The walk's problems as reports, and its notices as messages of a verbose
+// run, each a line naming the deck.
+class ShownWalkReports : public WalkReports {
+ public:
+  ShownWalkReports(UserInterface& ui, bool verbose) : ui_(ui), verbose_(verbose) {}
+  void Report(const WalkProblem& problem) override {
+    if (!problem.notice())
+      ui_.ShowReport(problem.message, {});
+    else if (verbose_)
+      ui_.ShowMessage(problem.message);
+  }
+
+ private:
+  UserInterface& ui_;
+  bool verbose_;
+};
+
 // The run's file system, which stops the run at the next part read from an
 // unpacked deck once a signal came.
 class StoppingFiles : public platform::FileSystemWrapper {
@@ -236,7 +253,8 @@ class CommandDeck {
   }
 
   WalkOptions Options() {
-    return {settings_.switches.format->needs, settings_.switches.skipHidden, &ui_};
+    return {settings_.switches.format->needs, settings_.switches.skipHidden, &walkReports_,
+            settings_.switches.verbose};
   }
 
   const DeckEntry& deck_;
@@ -244,6 +262,7 @@ class CommandDeck {
   DeckVoice& voice_;
   StoppingFiles files_;
   ReportNotingUi ui_;
+  ShownWalkReports walkReports_{ui_, settings_.switches.verbose};
   NotesEnd notes_ = NotesEnd::kWritten;
   std::size_t replaced_ = 0;  // characters the code page had no place for
 };

@@ -46,6 +46,7 @@ Status JsonLinesWriter::Slide(const SlideRecord& slide) {
   Json line;
   line["deck"] = deck_;
   line["slide"] = slide.number;
+  line["slide_id"] = slide.slideId ? Json(*slide.slideId) : Json(nullptr);
   line["title"] = OrNull(slide.title);
   line["section"] = OrNull(slide.section);
   line["hidden"] = slide.hidden;

@@ -7,11 +7,12 @@
 #include "common/byte_output.h"
 #include "notes/deck_walk.h"
 
-// Each line: {"deck":…,"slide":…,"title":…,"section":…,"hidden":…,"notes":…}
-// and LF, keys in that order, UTF-8 unescaped, written as its slide comes.
-// `deck` is the deck as the user named it. Bytes that are no UTF-8 (a file
-// name in another encoding) become U+FFFD. Notes that are missing (a linked
-// part that is not there) are null.
+// Each line: {"deck":…,"slide":…,"slide_id":…,"title":…,"section":…,
+// "hidden":…,"notes":…} and LF, keys in that order, UTF-8 unescaped, written
+// as its slide comes. `deck` is the deck as the user named it. Bytes that
+// are no UTF-8 (a file name in another encoding) become U+FFFD. Notes that
+// are missing (a linked part, or the listed slide's own, that is not there)
+// are null, as is the slide id of a deck walked by part number.
 class JsonLinesWriter : public NotesWriter {
  public:
   JsonLinesWriter(std::string_view deck, ByteOutput& output) : deck_(deck), output_(output) {}

@@ -31,7 +31,8 @@ std::string MarkdownHeader(std::string_view deck) {
   return "<!-- " + std::string(deck) + " -->\n\n";
 }
 
-constexpr SlideNeeds kRecords = {.facts = true, .dataNotes = true};
+// The data forms give the slides the show has, in its order.
+constexpr SlideNeeds kRecords = {.facts = true, .dataNotes = true, .showOrder = true};
 
 constexpr NotesFormat kFormats[] = {
     {"text", ".txt", TextNotes::kNeeds, NoDescription, "", "", TextHeader, Text},

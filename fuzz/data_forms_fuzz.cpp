@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "notes/deck_sections.h"
 #include "notes/notes_xml.h"
+#include "notes/presentation_list.h"
 #include "notes/slide_facts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,8 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
 
   const std::size_t half = size / 2;
-  const DeckSections sections(part.substr(0, half), part.substr(half));
+  const PresentationList sections(part.substr(0, half), part.substr(half));
   if (const auto name = sections.SectionOf("ppt/slides/slide1.xml"))
     if (name->size() > half) __builtin_trap();
+  // A listed slide's part never leaves the package.
+  for (const ListedSlide& slide : sections.slides())
+    if (slide.part &&
+        (slide.part->empty() || slide.part->starts_with('/') || slide.part->starts_with("../") ||
+         slide.part->find("/../") != std::string::npos))
+      __builtin_trap();
   return 0;
 }

@@ -177,27 +177,33 @@ std::string_view LocalName(std::string_view qualifiedName) {
   return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-std::optional<std::string_view> FindAttribute(std::string_view attributes,
-                                              std::string_view localName, bool prefixed) {
+bool NextAttribute(std::string_view& attributes, XmlAttribute& attribute) {
   std::size_t i = 0;
   const std::size_t n = attributes.size();
-  for (;;) {
-    while (i < n && IsSpace(attributes[i])) ++i;
-    const std::size_t nameStart = i;
-    while (i < n && !IsSpace(attributes[i]) && attributes[i] != '=') ++i;
-    const std::string_view name = attributes.substr(nameStart, i - nameStart);
-    while (i < n && IsSpace(attributes[i])) ++i;
-    if (name.empty() || i == n || attributes[i] != '=') return std::nullopt;
-    ++i;
-    while (i < n && IsSpace(attributes[i])) ++i;
-    if (i == n || (attributes[i] != '"' && attributes[i] != '\'')) return std::nullopt;
-    const std::size_t close = attributes.find(attributes[i], i + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    const std::string_view value = attributes.substr(i + 1, close - i - 1);
-    i = close + 1;
-    const bool hasPrefix = name.find(':') != std::string_view::npos;
-    if (hasPrefix == prefixed && LocalName(name) == localName) return value;
+  while (i < n && IsSpace(attributes[i])) ++i;
+  const std::size_t nameStart = i;
+  while (i < n && !IsSpace(attributes[i]) && attributes[i] != '=') ++i;
+  const std::string_view name = attributes.substr(nameStart, i - nameStart);
+  while (i < n && IsSpace(attributes[i])) ++i;
+  if (name.empty() || i == n || attributes[i] != '=') return false;
+  ++i;
+  while (i < n && IsSpace(attributes[i])) ++i;
+  if (i == n || (attributes[i] != '"' && attributes[i] != '\'')) return false;
+  const std::size_t close = attributes.find(attributes[i], i + 1);
+  if (close == std::string_view::npos) return false;
+  attribute = {name, attributes.substr(i + 1, close - i - 1)};
+  attributes.remove_prefix(close + 1);
+  return true;
+}
+
+std::optional<std::string_view> FindAttribute(std::string_view attributes,
+                                              std::string_view localName, bool prefixed) {
+  XmlAttribute attribute;
+  while (NextAttribute(attributes, attribute)) {
+    const bool hasPrefix = attribute.name.find(':') != std::string_view::npos;
+    if (hasPrefix == prefixed && LocalName(attribute.name) == localName) return attribute.value;
   }
+  return std::nullopt;
 }
 
 void AppendText(std::string_view raw, std::string& out) {

@@ -36,6 +36,16 @@ class XmlScanner {
 // "a:t" → "t": producers choose their own namespace prefixes.
 std::string_view LocalName(std::string_view qualifiedName);
 
+// One attribute of a start tag, as written.
+struct XmlAttribute {
+  std::string_view name;   // qualified ("r:id")
+  std::string_view value;  // raw, without its quotes
+};
+
+// The attribute at the start of `attributes` (after spaces), which is then
+// moved past it; false at the end or where what follows is no attribute.
+bool NextAttribute(std::string_view& attributes, XmlAttribute& attribute);
+
 // The raw value of the first attribute whose local name is `localName`;
 // `prefixed` chooses between an attribute with a namespace prefix ("r:id")
 // and one without ("id"). Either quote style. Nullopt when there is none.

@@ -31,7 +31,7 @@ DeckOutcome ReadDeck(DeckSource& source, const WalkOptions& options, SlideSink& 
   DeckOutcome outcome;
   outcome.anySlide = walked.value.anySlide;
   // Asked only of a deck without slides: the one case it decides.
-  outcome.listsNoSlides = !outcome.anySlide && ListsNoSlides(parts);
+  outcome.listsNoSlides = !outcome.anySlide && (walked.value.listsNoSlides || ListsNoSlides(parts));
   if (!outcome.anySlide && !outcome.listsNoSlides) {
     outcome.end = DeckOutcome::End::kNothingRead;
     outcome.status = WhyNothingRead(source);

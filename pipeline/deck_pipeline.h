@@ -18,7 +18,7 @@ struct DeckOutcome {
   };
   End end = End::kRead;
   Status status;
-  bool anySlide = false;       // the deck has slide 1
+  bool anySlide = false;       // the deck has slide 1 (in the show's order: a listed slide)
   bool listsNoSlides = false;  // ...or, without it, its presentation rightly lists none
 };
 

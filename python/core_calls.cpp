@@ -25,23 +25,48 @@ const platform::CodePage& Utf8() {
 // not change with it.
 messages::Language English() { return messages::Language::English(); }
 
-// Gathers what the core shows about one deck as the command's lines after
-// "orvindalmquessa: DECK: ", one per line.
-class CollectingUi : public UserInterface {
+// The kinds' names, which Python code compares: they never change.
+std::string ProblemKind(WalkProblem::Kind kind) {
+  switch (kind) {
+    case WalkProblem::Kind::kArchiveReport: return "archive_report";
+    case WalkProblem::Kind::kListedSlideMissing: return "listed_slide_missing";
+    case WalkProblem::Kind::kNotesPartMissing: return "notes_part_missing";
+    case WalkProblem::Kind::kInvalidBytes: return "invalid_bytes";
+    case WalkProblem::Kind::kEncodingNotHonoured: return "encoding_not_honoured";
+    case WalkProblem::Kind::kNoSlideList: return "no_slide_list";
+    case WalkProblem::Kind::kListedTwice: return "listed_twice";
+    case WalkProblem::Kind::kUnlistedSlidePart: return "unlisted_slide_part";
+  }
+  return "archive_report";
+}
+
+// Gathers what the core tells about one deck: the archive reader's reports,
+// one problem per line, and the walk's problems, each with its message as
+// the command's line after "orvindalmquessa: DECK: ".
+class CollectingUi : public UserInterface, public WalkReports {
  public:
-  explicit CollectingUi(std::vector<std::string>& lines) : lines_(lines) {}
+  explicit CollectingUi(std::vector<Problem>& problems) : problems_(problems) {}
   void ShowMessage(const UiText& text) override {
-    lines_.push_back(messages::MessageLine(text, Utf8(), English()));
+    Add(WalkProblem::Kind::kArchiveReport, {}, {}, messages::MessageLine(text, Utf8(), English()));
   }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
     for (std::string& line : messages::ReportLines(text, caption, Utf8(), English()))
-      lines_.push_back(std::move(line));
+      Add(WalkProblem::Kind::kArchiveReport, {}, {}, std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
+  void Report(const WalkProblem& problem) override {
+    Add(problem.kind, problem.part.empty() ? std::nullopt : std::optional(problem.part),
+        problem.slide == 0 ? std::nullopt : std::optional(problem.slide),
+        messages::MessageLine(problem.message, Utf8(), English()));
+  }
 
  private:
-  std::vector<std::string>& lines_;
+  void Add(WalkProblem::Kind kind, std::optional<std::string> part, std::optional<int> slide,
+           std::string message) {
+    problems_.push_back({ProblemKind(kind), std::move(part), slide, std::move(message)});
+  }
+  std::vector<Problem>& problems_;
 };
 
 // The records as the walk hands them over.
@@ -49,7 +74,7 @@ class RecordSink : public SlideSink {
  public:
   explicit RecordSink(std::vector<orvpy::Slide>& slides) : slides_(slides) {}
   Status Slide(const SlideRecord& record) override {
-    slides_.push_back({record.number, record.title, record.section, record.hidden,
+    slides_.push_back({record.number, record.slideId, record.title, record.section, record.hidden,
                        record.notes ? std::optional(record.notes->text) : std::nullopt});
     return Status::Ok();
   }
@@ -102,7 +127,8 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
 DeckResult ReadRecords(const DeckSource& deck, bool skipHidden) {
   DeckResult result;
   RecordSink sink(result.slides);
-  if (!Read(deck, {{.facts = true, .dataNotes = true}, skipHidden}, sink, result))
+  if (!Read(deck, {{.facts = true, .dataNotes = true, .showOrder = true}, skipHidden}, sink,
+            result))
     result.slides.clear();
   return result;
 }

@@ -2,6 +2,7 @@
 // interface, so that the module's bindings know nothing of the core's types.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,10 +28,19 @@ enum class Failure {
   kOther,      // any other reason the command gives
 };
 
+// A problem told about a deck that still gave notes.
+struct Problem {
+  std::string kind;                 // a stable snake_case name (ProblemKind in core_calls.cpp)
+  std::optional<std::string> part;  // the part it is about
+  std::optional<int> slide;         // the slide's position
+  std::string message;              // as the command prints it after "orvindalmquessa: DECK: "
+};
+
 struct Slide {
-  int number = 0;
-  std::optional<std::string> title;    // UTF-8
-  std::optional<std::string> section;  // UTF-8
+  int number = 0;                       // the slide's position in the show
+  std::optional<std::int64_t> slideId;  // its id in the presentation's slide list
+  std::optional<std::string> title;     // UTF-8
+  std::optional<std::string> section;   // UTF-8
   bool hidden = false;
   std::optional<std::string> notes;  // UTF-8; null where the linked notes part is missing
 };
@@ -40,12 +50,10 @@ struct DeckResult {
   int error = 0;
   // The texts the command prints after "orvindalmquessa: DECK: ", in
   // English and UTF-8: why the deck failed (a system error: the system's
-  // text for `error`), and the reports about a deck
-  // that still gave notes, followed for the records by a line for each
-  // slide whose linked notes part could not be had ("slide N: " and the
-  // notes file's marker).
+  // text for `error`), and the problems told about a deck that still gave
+  // notes.
   std::string reason;
-  std::vector<std::string> problems;
+  std::vector<Problem> problems;
   std::vector<Slide> slides;  // ReadRecords
   std::string text;           // ReadText: the notes file's bytes, in UTF-8
 };

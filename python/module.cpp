@@ -51,8 +51,12 @@ py::tuple Outcome(const Texts& texts, const orvpy::DeckResult& result, const py:
                   py::object payload) {
   if (result.failure != orvpy::Failure::kNone)
     throw orvpy::DeckFailed{result.failure, result.error, texts.Decode(result.reason), name};
+  // (kind, part, slide, message) each; the package adds the deck.
   py::list problems;
-  for (const std::string& line : result.problems) problems.append(texts.Decode(line));
+  for (const orvpy::Problem& problem : result.problems)
+    problems.append(py::make_tuple(
+        problem.kind, problem.part ? py::object(texts.Decode(*problem.part)) : py::none(),
+        problem.slide ? py::cast(*problem.slide) : py::none(), texts.Decode(problem.message)));
   return py::make_tuple(problems, std::move(payload));
 }
 
@@ -64,8 +68,9 @@ py::tuple Records(const Texts& texts, const orvpy::DeckResult& result, const py:
         PyUnicode_DecodeUTF8(s->data(), static_cast<Py_ssize_t>(s->size()), "replace"));
   };
   for (const orvpy::Slide& slide : result.slides)
-    slides.append(py::make_tuple(slide.number, text(slide.title), text(slide.section), slide.hidden,
-                                 text(slide.notes)));
+    slides.append(
+        py::make_tuple(slide.number, slide.slideId ? py::cast(*slide.slideId) : py::none(),
+                       text(slide.title), text(slide.section), slide.hidden, text(slide.notes)));
   return Outcome(texts, result, name, slides);
 }
 

@@ -23,10 +23,11 @@ Failures raise ``OSError`` (``FileNotFoundError``, ``PermissionError``,
 ``IsADirectoryError``, ...) for a file that cannot be read, and ``Error``
 (a ``ValueError``) or one of its subclasses for a file that is no deck
 (``NotADeckError``, ``EncryptedDeckError``, ``LegacyPowerPointError``,
-``DamagedArchiveError``), with the reason the command prints.  What the
-archive reader reports about a deck that still gave notes (a damaged part,
-a linked notes part that is missing from the archive) is on the deck's
-``problems`` and is issued as an ``OrvindalmquessaWarning`` too.
+``DamagedArchiveError``), with the reason the command prints.  What is
+reported about a deck that still gave notes (a damaged part, a linked notes
+part that is missing from the archive, ...) is on the deck's ``problems``,
+each a ``Problem``, and is issued as an ``OrvindalmquessaWarning`` naming
+its deck too.
 
 Every text is English and every character is kept, whatever the locale:
 the package neither reads nor sets it.
@@ -39,6 +40,7 @@ import concurrent.futures as _futures
 import dataclasses as _dataclasses
 import itertools as _itertools
 import os as _os
+import sys as _sys
 import typing as _typing
 import warnings as _warnings
 
@@ -62,6 +64,7 @@ __all__ = [
     "text",
     "Deck",
     "Slide",
+    "Problem",
     "Source",
     "Error",
     "NotADeckError",
@@ -85,32 +88,74 @@ Source.__doc__ = "What ``read``, ``text`` and ``read_many`` take for a deck."
 
 
 class OrvindalmquessaWarning(UserWarning):
-    """A problem the archive reader reported about a deck that still gave notes."""
+    """A problem reported about a deck that still gave notes: its text is
+    ``DECK: MESSAGE`` (``<bytes>`` for a deck given as bytes), and its
+    ``problem`` the ``Problem``.
+    """
+
+    problem: "Problem"
 
 
 @_dataclasses.dataclass(frozen=True)
 class Slide:
     """One slide, as a line of the command's ``--format=jsonl``.
 
-    ``number`` is the slide's number in the notes file (hidden slides that
-    were skipped keep theirs); ``title`` and ``section`` are None where the
-    slide has none; ``notes`` is None where the slide links a notes part the
-    archive does not hold, "" where it has no notes.
+    ``number`` is the slide's position in the show, as the presentation
+    lists its slides (hidden slides that were skipped keep theirs);
+    ``slide_id`` the id of its entry in that list, None where the deck has
+    no readable list and its slides were taken by part number (slide1,
+    slide2, ...). ``title`` and ``section`` are None where the slide has
+    none; ``notes`` is None where the slide links a notes part the archive
+    does not hold, or the listed slide's own part cannot be had, "" where
+    it has no notes.
     """
 
     number: int
+    slide_id: _typing.Optional[int]
     title: _typing.Optional[str]
     section: _typing.Optional[str]
     hidden: bool
     notes: _typing.Optional[str]
 
 
+@_dataclasses.dataclass(frozen=True)
+class Problem:
+    """A problem reported about a deck that still gave notes.
+
+    ``kind`` is one of:
+
+    - ``"archive_report"``: the archive reader's report about a part (a
+      damaged entry, a checksum that does not match);
+    - ``"listed_slide_missing"``: a slide the presentation lists whose part
+      (or its relationships) is not there or cannot be read, or whose
+      relationship names no part inside the package; the slide keeps its
+      place, its ``notes`` None;
+    - ``"notes_part_missing"``: a slide's linked notes part is not there or
+      cannot be read; its ``notes`` are None;
+    - ``"invalid_bytes"``: the notes part holds bytes that are no
+      characters in its encoding, read as U+FFFD;
+    - ``"encoding_not_honoured"``: the notes part cannot be read in the
+      encoding it declares and was read in another;
+    - ``"no_slide_list"``: the presentation has no readable slide list, and
+      the slides were taken by part number.
+
+    ``deck`` is the deck as given: its path, the file object's ``name``, or
+    None for bytes. ``part`` is the part it is about and ``slide`` the
+    slide's number, each None where there is none; ``message`` is the text
+    the command prints after the deck's name.
+    """
+
+    kind: str
+    deck: _typing.Optional[str]
+    part: _typing.Optional[str]
+    slide: _typing.Optional[int]
+    message: str
+
+
 @_dataclasses.dataclass
 class Deck:
-    """A deck's slides in order, and the problems told about it, each a line
-    of text: the archive reader's reports, as the command shows them after
-    the deck's name, and for ``read`` a line for each slide whose linked
-    notes part could not be had (its ``notes`` is None).
+    """A deck's slides in the show's order, and the problems reported about
+    it (each a ``Problem``).
 
     ``path`` is where the deck was read from, as given (a path, or a file
     object's name), None for bytes; two reads of the same deck compare equal
@@ -119,7 +164,7 @@ class Deck:
     """
 
     slides: _typing.List[Slide]
-    problems: _typing.List[str]
+    problems: _typing.List[Problem]
     path: _typing.Optional[str] = _dataclasses.field(default=None, compare=False)
 
     def __len__(self) -> int:
@@ -160,9 +205,28 @@ def _call(source, on_path, on_bytes):
     )
 
 
+def _problems(found, deck) -> _typing.List[Problem]:
+    # The native part gives (kind, part, slide, message) each.
+    return [Problem(kind, deck, part, slide, message) for kind, part, slide, message in found]
+
+
 def _warn(problems, stacklevel):
-    for line in problems:
-        _warnings.warn(line, OrvindalmquessaWarning, stacklevel=stacklevel + 1)
+    # Each with a registry of its own: under the default filter a warning
+    # already shown from the caller's line (another deck's, or the same deck
+    # read again) still shows.
+    caller = _sys._getframe(stacklevel)
+    for problem in problems:
+        deck = "<bytes>" if problem.deck is None else problem.deck
+        warning = OrvindalmquessaWarning(f"{deck}: {problem.message}")
+        warning.problem = problem
+        _warnings.warn_explicit(
+            warning,
+            OrvindalmquessaWarning,
+            caller.f_code.co_filename,
+            caller.f_lineno,
+            module=caller.f_globals.get("__name__"),
+            registry={},
+        )
 
 
 def _read(source, skip_hidden) -> Deck:
@@ -174,7 +238,8 @@ def _read(source, skip_hidden) -> Deck:
         lambda path, name: _core.read_path(path, skip, name),
         lambda data, name: _core.read_bytes(data, skip, name),
     )
-    return Deck([Slide(*slide) for slide in slides], problems, _path_of(source))
+    path = _path_of(source)
+    return Deck([Slide(*slide) for slide in slides], _problems(problems, path), path)
 
 
 def read(source: Source, *, skip_hidden: bool = False) -> Deck:
@@ -245,5 +310,5 @@ def text(source: Source) -> str:
     and warnings as for ``read``.
     """
     problems, notes = _call(source, _core.text_path, _core.text_bytes)
-    _warn(problems, stacklevel=2)
+    _warn(_problems(problems, _path_of(source)), stacklevel=2)
     return notes

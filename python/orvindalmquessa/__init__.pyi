@@ -16,20 +16,30 @@ class NotADeckError(Error): ...
 class EncryptedDeckError(Error): ...
 class LegacyPowerPointError(Error): ...
 class DamagedArchiveError(Error): ...
-class OrvindalmquessaWarning(UserWarning): ...
+class OrvindalmquessaWarning(UserWarning):
+    problem: Problem
 
 @dataclass(frozen=True)
 class Slide:
     number: int
+    slide_id: Optional[int]
     title: Optional[str]
     section: Optional[str]
     hidden: bool
     notes: Optional[str]
 
+@dataclass(frozen=True)
+class Problem:
+    kind: str
+    deck: Optional[str]
+    part: Optional[str]
+    slide: Optional[int]
+    message: str
+
 @dataclass
 class Deck:
     slides: List[Slide]
-    problems: List[str]
+    problems: List[Problem]
     path: Optional[str] = ...
     def __len__(self) -> int: ...
     def __iter__(self) -> Iterator[Slide]: ...

@@ -71,7 +71,7 @@ def main(argv=None):
                 out.write(line.encode("utf-8"))
             out.flush()
             for problem in deck.problems:
-                print(f"{_PROGRAM}: {_shown(name)}: {problem}", file=sys.stderr)
+                print(f"{_PROGRAM}: {_shown(name)}: {problem.message}", file=sys.stderr)
             if deck.problems and status == 0:
                 status = 2
     return status

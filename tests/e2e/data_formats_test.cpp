@@ -39,7 +39,8 @@ int SlidesOf(const std::string& notesText) {
 }
 
 TEST(DataFormatsTest, JsonLinesOfEveryFixtureDeckParseWithTheSameKeys) {
-  const std::vector<std::string> keys = {"deck", "slide", "title", "section", "hidden", "notes"};
+  const std::vector<std::string> keys = {"deck",    "slide",  "slide_id", "title",
+                                         "section", "hidden", "notes"};
   Sandbox box(Sandbox::Libraries::None);
   for (const std::string& deck : FixtureDecks()) {
     SCOPED_TRACE(deck);
@@ -63,6 +64,7 @@ TEST(DataFormatsTest, JsonLinesOfEveryFixtureDeckParseWithTheSameKeys) {
       EXPECT_EQ(seen, keys) << line;
       EXPECT_EQ(object["deck"], deck);
       EXPECT_EQ(object["slide"], ++slide);
+      EXPECT_TRUE(object["slide_id"].is_number_integer()) << line;
       EXPECT_TRUE(object["title"].is_string() || object["title"].is_null()) << line;
       EXPECT_TRUE(object["section"].is_string() || object["section"].is_null()) << line;
       EXPECT_TRUE(object["hidden"].is_boolean()) << line;
@@ -182,6 +184,10 @@ std::string Utf16(const std::string& ascii) {
 // A deck of one slide whose relationship part links `target`, and its parts.
 std::string OneSlideDeck(const std::string& target, std::vector<ZipEntry> parts) {
   parts.insert(parts.begin(), {"ppt/slides/_rels/slide1.xml.rels", RelsTo(target)});
+  parts.insert(parts.begin(), {"ppt/slides/slide1.xml", TitledSlidePart("")});
+  parts.insert(parts.begin(),
+               {"ppt/_rels/presentation.xml.rels", PresentationRelsPart({"slides/slide1.xml"})});
+  parts.insert(parts.begin(), {"ppt/presentation.xml", PresentationPart(1)});
   parts.insert(parts.begin(), {"[Content_Types].xml", std::string(kXmlDeclaration) + "<Types/>"});
   return BuildZip(parts);
 }
@@ -268,11 +274,14 @@ TEST_P(NotesProblemsTest, MissingPartsAndBadBytesAreSaid) {
     std::string notes;
   } cases[] = {
       {"jsonl", ".jsonl", missing + replaced,
-       "{\"deck\":\"talk.pptx\",\"slide\":1,\"title\":null,\"section\":null,\"hidden\":false,"
+       "{\"deck\":\"talk.pptx\",\"slide\":1,\"slide_id\":256,\"title\":null,\"section\":null,"
+       "\"hidden\":false,"
        "\"notes\":\"Good\"}\n"
-       "{\"deck\":\"talk.pptx\",\"slide\":2,\"title\":null,\"section\":null,\"hidden\":false,"
+       "{\"deck\":\"talk.pptx\",\"slide\":2,\"slide_id\":257,\"title\":null,\"section\":null,"
+       "\"hidden\":false,"
        "\"notes\":null}\n"
-       "{\"deck\":\"talk.pptx\",\"slide\":3,\"title\":null,\"section\":null,\"hidden\":false,"
+       "{\"deck\":\"talk.pptx\",\"slide\":3,\"slide_id\":258,\"title\":null,\"section\":null,"
+       "\"hidden\":false,"
        "\"notes\":\"a\xEF\xBF\xBD"
        "b\"}\n"},
       {"markdown", ".md", missing + replaced,

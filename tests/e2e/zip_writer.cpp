@@ -69,8 +69,14 @@ std::vector<ZipEntry> MiniDeck(const std::vector<std::vector<std::string>>& note
       {"[Content_Types].xml", std::string(kXmlDeclaration) + "\r\n" +
                                   "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                                   "content-types\"/>"});
+  std::vector<std::string> targets;
+  for (std::size_t i = 0; i < notes.size(); ++i)
+    targets.push_back("slides/slide" + std::to_string(i + 1) + ".xml");
+  entries.push_back({"ppt/presentation.xml", PresentationPart(notes.size())});
+  entries.push_back({"ppt/_rels/presentation.xml.rels", PresentationRelsPart(targets)});
   for (std::size_t i = 0; i < notes.size(); ++i) {
     const int k = static_cast<int>(i) + 1;
+    entries.push_back({"ppt/" + targets[i], TitledSlidePart("")});
     entries.push_back({"ppt/slides/_rels/slide" + std::to_string(k) + ".xml.rels",
                        SlideRelsPart(notes[i].empty() ? 0 : k)});
     if (!notes[i].empty()) {

@@ -23,6 +23,7 @@ struct ZipEntry {
 
 std::string BuildZip(const std::vector<ZipEntry>& entries);
 
-// A deck whose slide k links notesSlidek.xml holding the paragraphs notes[k-1];
+// A deck whose slide k (untitled, listed k-th by its presentation with id
+// 255 + k) links notesSlidek.xml holding the paragraphs notes[k-1];
 // an empty list gives a slide without a notes link.
 std::vector<ZipEntry> MiniDeck(const std::vector<std::vector<std::string>>& notes);

@@ -8,25 +8,30 @@
 namespace {
 
 SlideRecord Record(int number, std::optional<std::string> title, std::optional<std::string> section,
-                   bool hidden, std::optional<std::string> notes) {
+                   bool hidden, std::optional<std::string> notes,
+                   std::optional<std::int64_t> slideId = std::nullopt) {
   SlideRecord record{number, std::move(title), std::move(section), hidden, std::nullopt};
+  record.slideId = slideId;
   if (notes) record.notes = DataNotes{*notes, {}};
   return record;
 }
 
 TEST(JsonLinesTest, OneObjectPerSlideKeysInOrder) {
   const std::vector<SlideRecord> slides = {
-      Record(1, "Welcome", "Intro", false, "Hello\nworld"),
+      Record(1, "Welcome", "Intro", false, "Hello\nworld", 2147483647),
       Record(2, std::nullopt, std::nullopt, true, ""),
       Record(3, "T", std::nullopt, false, std::nullopt),
   };
-  EXPECT_EQ(JsonLines("decks/talk.pptx", slides),
-            "{\"deck\":\"decks/talk.pptx\",\"slide\":1,\"title\":\"Welcome\",\"section\":\"Intro\","
-            "\"hidden\":false,\"notes\":\"Hello\\nworld\"}\n"
-            "{\"deck\":\"decks/talk.pptx\",\"slide\":2,\"title\":null,\"section\":null,"
-            "\"hidden\":true,\"notes\":\"\"}\n"
-            "{\"deck\":\"decks/talk.pptx\",\"slide\":3,\"title\":\"T\",\"section\":null,"
-            "\"hidden\":false,\"notes\":null}\n");
+  EXPECT_EQ(
+      JsonLines("decks/talk.pptx", slides),
+      "{\"deck\":\"decks/talk.pptx\",\"slide\":1,\"slide_id\":2147483647,"
+      "\"title\":\"Welcome\",\"section\":\"Intro\","
+      "\"hidden\":false,\"notes\":\"Hello\\nworld\"}\n"
+      "{\"deck\":\"decks/talk.pptx\",\"slide\":2,\"slide_id\":null,\"title\":null,\"section\":null,"
+      "\"hidden\":true,\"notes\":\"\"}\n"
+      "{\"deck\":\"decks/"
+      "talk.pptx\",\"slide\":3,\"slide_id\":null,\"title\":\"T\",\"section\":null,"
+      "\"hidden\":false,\"notes\":null}\n");
   EXPECT_EQ(JsonLines("talk.pptx", {}), "");
 }
 
@@ -45,7 +50,7 @@ TEST(JsonLinesTest, TextIsEscapedOnlyWhereJsonMustBe) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(JsonLines(c.text, {Record(1, c.text, c.text, false, c.text)}),
-              "{\"deck\":\"" + c.json + "\",\"slide\":1,\"title\":\"" + c.json +
+              "{\"deck\":\"" + c.json + "\",\"slide\":1,\"slide_id\":null,\"title\":\"" + c.json +
                   "\",\"section\":\"" + c.json + "\",\"hidden\":false,\"notes\":\"" + c.json +
                   "\"}\n")
         << c.json;

@@ -25,6 +25,7 @@ class MemoryDeckParts : public DeckParts {
     return platform::FileContentResult::Of(
         std::make_unique<platform::ReadFileContent>(found->second));
   }
+  void Set(const std::string& name, std::string bytes) { parts_[name] = std::move(bytes); }
   // The part `name` is there but cannot be read.
   void MakeUnreadable(std::string name) { unreadable_ = std::move(name); }
   int asked(const std::string& name) const {
@@ -52,9 +53,14 @@ const char kPresentation[] =
     "<p:extLst><p:ext><p14:sectionLst><p14:section name=\"Only\"><p14:sldIdLst>"
     "<p14:sldId id=\"257\"/></p14:sldIdLst></p14:section></p14:sectionLst></p:ext></p:extLst>"
     "</p:presentation>";
-const char kPresentationRels[] =
-    "<Relationships><Relationship Id=\"rId2\" Target=\"slides/slide1.xml\"/>"
-    "<Relationship Id=\"rId3\" Target=\"slides/slide2.xml\"/></Relationships>";
+const std::string kRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const std::string kSlideType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
+const std::string kPresentationRels =
+    "<Relationships><Relationship Id=\"rId2\" Type=\"" + kSlideType +
+    "\" Target=\"slides/slide1.xml\"/><Relationship Id=\"rId3\" Type=\"" + kSlideType +
+    "\" Target=\"slides/slide2.xml\"/></Relationships>";
 
 // Slide 1: title, notes; 2: hidden, in a section, its notes part missing;
 // 3: no notes link, no slide part; 4: no relationship part at all, so the
@@ -187,16 +193,15 @@ TEST(WalkDeckTest, ALinkWithoutANumberIsAMissingNotesPart) {
   EXPECT_TRUE(slides[0].notesMissing);
 }
 
-// Records what the walk reports.
-class ReportsUi : public UserInterface {
+// Records what the walk reports: each problem's message, and the problems.
+class ReportsUi : public WalkReports {
  public:
-  void ShowMessage(const UiText& text) override { shown.push_back(text.JoinedBytes()); }
-  bool Confirm(const UiText&) override { return false; }
-  void ShowReport(const UiText& text, const UiText&) override {
-    shown.push_back(text.JoinedBytes());
+  void Report(const WalkProblem& problem) override {
+    shown.push_back(problem.message.JoinedBytes());
+    problems.push_back(problem);
   }
-  void ShowError(const UiText& text) override { shown.push_back(text.JoinedBytes()); }
   std::vector<std::string> shown;
+  std::vector<WalkProblem> problems;
 };
 
 std::string RelsTo(const std::string& target) {
@@ -361,6 +366,89 @@ TEST(WalkDeckTest, AnUnreadablePresentationListsNoSlidesWrongly) {
       {"ppt/presentation.xml", "<p:presentation><p:sldIdLst/></p:presentation>"}});
   parts.MakeUnreadable("ppt/presentation.xml");
   EXPECT_FALSE(ListsNoSlides(parts));
+}
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : ascii) bytes += std::string{c, '\0'};
+  return bytes;
+}
+
+// In the show's order: the listed slides with their ids and sections from a
+// presentation part in UTF-16, a hidden one skipped keeping the others'
+// positions, a listed part that is gone kept in its place without notes and
+// reported as a problem of its kind, naming part and slide; the
+// presentation's parts read once, nothing unlisted read at all.
+TEST(WalkDeckTest, ShowOrderGivesTheListedSlidesWithTheirIdsAndProblems) {
+  MemoryDeckParts parts = Deck();
+  parts.Set("ppt/presentation.xml",
+            Utf16Le("<p:presentation xmlns:p=\"urn:p\" xmlns:r=\"" + kRelationshipsNamespace +
+                    "\"><p:sldIdLst><p:sldId id=\"300\" r:id=\"rId3\"/><p:sldId id=\"301\" "
+                    "r:id=\"rId2\"/><p:sldId id=\"x\" r:id=\"rId4\"/></p:sldIdLst><p:extLst>"
+                    "<p14:sectionLst><p14:section name=\"S\"><p14:sldIdLst><p14:sldId id=\"301\"/>"
+                    "</p14:sldIdLst></p14:section></p14:sectionLst></p:extLst></p:presentation>"));
+  parts.Set("ppt/_rels/presentation.xml.rels",
+            kPresentationRels.substr(0, kPresentationRels.rfind('<')) +
+                "<Relationship Id=\"rId4\" Type=\"" + kSlideType +
+                "\" Target=\"slides/slide9.xml\"/></Relationships>");
+  ReportsUi ui;
+  WalkOptions options{{.facts = true, .dataNotes = true, .showOrder = true}, true, &ui};
+  const std::vector<SlideRecord> slides = Walk(parts, options).slides;
+  ASSERT_EQ(slides.size(), 2u);
+  EXPECT_EQ(slides[0].number, 2);
+  EXPECT_EQ(slides[0].slideId, 301);
+  EXPECT_EQ(slides[0].title, "First");
+  EXPECT_EQ(slides[0].section, "S");
+  EXPECT_EQ(slides[0].notes->text, "a & b\nc");
+  EXPECT_EQ(slides[1].number, 3);
+  EXPECT_EQ(slides[1].slideId, std::nullopt);  // "x" is no id
+  EXPECT_TRUE(slides[1].slideMissing);
+  EXPECT_EQ(slides[1].notes, std::nullopt);
+  ASSERT_EQ(ui.problems.size(), 1u);
+  EXPECT_EQ(ui.problems[0].kind, WalkProblem::Kind::kListedSlideMissing);
+  EXPECT_EQ(ui.problems[0].part, "ppt/slides/slide9.xml");
+  EXPECT_EQ(ui.problems[0].slide, 3);
+  for (const char* part : {"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"})
+    EXPECT_EQ(parts.asked(part), 1) << part;
+  EXPECT_EQ(parts.asked("ppt/slides/_rels/slide3.xml.rels"), 0);
+}
+
+// Notices (a slide listed twice, a part the list does not name) reach only
+// a walk that wants them, and are no problems; a deck without a list is
+// walked by part number, which is said once it has slides.
+TEST(WalkDeckTest, ShowOrderNoticesAndTheWalkByPartNumber) {
+  const auto kinds = [](const ReportsUi& ui) {
+    std::vector<WalkProblem::Kind> kinds;
+    for (const WalkProblem& problem : ui.problems) kinds.push_back(problem.kind);
+    return kinds;
+  };
+  for (const bool notices : {false, true}) {
+    MemoryDeckParts parts = Deck();
+    parts.Set("ppt/presentation.xml",
+              "<p:presentation xmlns:r=\"" + kRelationshipsNamespace +
+                  "\"><p:sldIdLst><p:sldId id=\"256\" r:id=\"rId2\"/><p:sldId id=\"257\" "
+                  "r:id=\"rId2\"/></p:sldIdLst></p:presentation>");
+    ReportsUi ui;
+    WalkOptions options{{.dataNotes = true, .showOrder = true}, false, &ui, notices};
+    EXPECT_EQ(Walk(parts, options).slides.size(), 1u);
+    using Kind = WalkProblem::Kind;
+    // Slides 2 and 3 are parts the list does not name.
+    const std::vector<Kind> expected = {Kind::kListedTwice, Kind::kUnlistedSlidePart,
+                                        Kind::kUnlistedSlidePart};
+    EXPECT_EQ(kinds(ui), notices ? expected : std::vector<Kind>{});
+    for (const WalkProblem& problem : ui.problems) EXPECT_TRUE(problem.notice());
+  }
+  MemoryDeckParts parts = Deck();
+  parts.Set("ppt/presentation.xml", "<p:presentation/>");
+  ReportsUi ui;
+  const std::vector<SlideRecord> slides =
+      Walk(parts, {{.dataNotes = true, .showOrder = true}, false, &ui}).slides;
+  ASSERT_EQ(slides.size(), 3u);
+  EXPECT_EQ(slides[2].number, 3);
+  EXPECT_EQ(slides[2].slideId, std::nullopt);
+  EXPECT_EQ(kinds(ui), (std::vector<WalkProblem::Kind>{WalkProblem::Kind::kNoSlideList,
+                                                       WalkProblem::Kind::kNotesPartMissing}));
+  EXPECT_FALSE(ui.problems[0].notice());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ def command_records(deck, *switches):
 
 def as_dicts(deck):
     return [
-        {"slide": s.number, "title": s.title, "section": s.section, "hidden": s.hidden, "notes": s.notes}
+        {"slide": s.number, "slide_id": s.slide_id, "title": s.title, "section": s.section, "hidden": s.hidden, "notes": s.notes}
         for s in deck.slides
     ]
 

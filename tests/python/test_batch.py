@@ -102,7 +102,8 @@ def test_read_many_hands_over_each_source_in_order_with_its_deck_or_failure(deck
     # Each deck's problems as warnings, in the order of the decks, issued
     # where the batch is consumed.
     problems = [p for _, result in got if isinstance(result, orvindalmquessa.Deck) for p in result.problems]
-    assert problems and [str(w.message) for w in told] == problems
+    shown = [f"{'<bytes>' if p.deck is None else p.deck}: {p.message}" for p in problems]
+    assert problems and [str(w.message) for w in told] == shown
     assert {w.filename for w in told} == {__file__}
 
 

@@ -2,6 +2,7 @@
 same failures, from every kind of source."""
 
 import concurrent.futures
+import dataclasses
 import errno
 import io
 import json
@@ -42,16 +43,22 @@ def test_records_equal_the_commands_json_lines(decks, kind, skip_hidden):
         if hasattr(source, "close"):
             source.close()
         assert as_dicts(got) == expected, deck
-        assert got.problems == problems, deck
-        assert [str(w.message) for w in caught if w.category is orvindalmquessa.OrvindalmquessaWarning] == problems
+        assert [p.message for p in got.problems] == problems, deck
+        named = kind in ("str", "pathlike", "file")
+        assert {p.deck for p in got.problems} <= {str(deck) if named else None}
+        shown = str(deck) if named else "<bytes>"
+        warned = [str(w.message) for w in caught if w.category is orvindalmquessa.OrvindalmquessaWarning]
+        assert warned == [f"{shown}: {p}" for p in problems]
 
 
 def test_a_damaged_notes_part_is_a_problem_and_a_warning(decks):
     bad = next(d for d in decks if d.name == "bad-crc.pptx")
     with pytest.warns(orvindalmquessa.OrvindalmquessaWarning, match=NOTES_PART):
         deck = orvindalmquessa.read(bad)
-    assert NOTES_PART in deck.problems[0]
-    assert deck.problems[1] == f"linked notes part missing or unreadable: {NOTES_PART}"
+    assert deck.problems[0].kind == "archive_report" and NOTES_PART in deck.problems[0].message
+    assert deck.problems[1] == orvindalmquessa.Problem(
+        "notes_part_missing", str(bad), NOTES_PART, 1, f"linked notes part missing or unreadable: {NOTES_PART}"
+    )
     assert deck.slides[0].notes is None and deck.slides[1].notes
 
 
@@ -59,7 +66,11 @@ def test_a_missing_notes_part_is_a_problem_and_a_warning(decks):
     missing = next(d for d in decks if d.name == "missing-notes.pptx")
     with pytest.warns(orvindalmquessa.OrvindalmquessaWarning, match=NOTES_PART):
         deck = orvindalmquessa.read(missing)
-    assert deck.problems == [f"linked notes part missing or unreadable: {NOTES_PART}"]
+    assert deck.problems == [
+        orvindalmquessa.Problem(
+            "notes_part_missing", str(missing), NOTES_PART, 1, f"linked notes part missing or unreadable: {NOTES_PART}"
+        )
+    ]
     assert deck.slides[0].notes is None
 
 
@@ -185,7 +196,11 @@ def test_threads_give_the_records_of_one_thread(decks):
             together = list(pool.map(orvindalmquessa.read, work))
             from_bytes = list(pool.map(lambda d: orvindalmquessa.read(d.read_bytes()), work))
     assert together == alone
-    assert from_bytes == alone
+    # The same records; the problems name no deck.
+    assert [d.slides for d in from_bytes] == [d.slides for d in alone]
+    assert [[dataclasses.replace(p, deck=None) for p in d.problems] for d in alone] == [
+        d.problems for d in from_bytes
+    ]
 
 
 def test_the_package_describes_itself():
@@ -234,7 +249,7 @@ SAYS = """if True:
             warnings.simplefilter("always")
             deck = o.read(path)
             text = o.text(path)
-        said.append([deck.problems, [str(w.message) for w in told], text])
+        said.append([[p.message for p in deck.problems], [str(w.message) for w in told], text])
     json.dump(said, open(out, "w"))
 """
 
@@ -290,7 +305,8 @@ def test_threads_under_a_latin1_locale_give_the_utf8_text_and_leave_the_locale_a
         before = locale.setlocale(locale.LC_ALL)
         def both(path):
             deck = o.read(path)
-            return [dataclasses.asdict(s) for s in deck.slides], deck.problems, o.text(path)
+            return ([dataclasses.asdict(s) for s in deck.slides], [dataclasses.asdict(p) for p in deck.problems],
+                    o.text(path))
         warnings.simplefilter("ignore")
         alone = [both(path) for path in work]
         with concurrent.futures.ThreadPoolExecutor(4) as pool:

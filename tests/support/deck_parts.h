@@ -16,3 +16,15 @@ std::string SlideRelsPart(int notesNumber, std::string_view lineEnd = "\r\n");
 // slide-number shape.
 std::string NotesPart(const std::vector<std::string>& paragraphs,
                       std::string_view lineEnd = "\r\n");
+
+// A presentation part whose slide list names slides 256, 257, … through the
+// relationships rId2, rId3, …, `count` of them.
+std::string PresentationPart(std::size_t count, std::string_view lineEnd = "\r\n");
+
+// The presentation's relationship part: rId2, rId3, … are slides whose
+// targets (relative to ppt/) are `targets`, in that order.
+std::string PresentationRelsPart(const std::vector<std::string>& targets,
+                                 std::string_view lineEnd = "\r\n");
+
+// A slide part whose title placeholder holds `title` (no title when empty).
+std::string TitledSlidePart(std::string_view title, std::string_view lineEnd = "\r\n");

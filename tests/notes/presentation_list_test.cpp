@@ -1,10 +1,13 @@
-#include "notes/deck_sections.h"
+#include "notes/presentation_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+const std::string kSlide =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slide";
 
 // A presentation part with slides 256, 257, 258 and 259 as rId2 … rId5, and
 // `extensions` after the slide list.
@@ -31,17 +34,17 @@ std::string Relationships(const std::string& prefix = "slides/") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
          "<Relationships xmlns=\"urn:rels\">"
          "<Relationship Id=\"rId1\" Type=\"urn:master\" Target=\"slideMasters/slideMaster1.xml\"/>"
-         "<Relationship Id=\"rId3\" Type=\"urn:slide\" Target=\"" +
-         prefix +
+         "<Relationship Id=\"rId3\" Type=\"" +
+         kSlide + "\" Target=\"" + prefix +
          "slide1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"urn:slide\" Target=\"" +
-         prefix +
+         "<Relationship Id=\"rId2\" Type=\"" +
+         kSlide + "\" Target=\"" + prefix +
          "slide3.xml\"/>"
          "<Relationship Target='" +
-         prefix +
-         "slide2.xml' Id='rId4' Type='urn:slide'/>"
-         "<Relationship Id=\"rId5\" Type=\"urn:slide\" Target=\"" +
-         prefix +
+         prefix + "slide2.xml' Id='rId4' Type='" + kSlide +
+         "'/>"
+         "<Relationship Id=\"rId5\" Type=\"" +
+         kSlide + "\" Target=\"" + prefix +
          "slide4.xml\"/>"
          "</Relationships>";
 }
@@ -49,14 +52,14 @@ std::string Relationships(const std::string& prefix = "slides/") {
 using Sections = std::vector<std::optional<std::string>>;
 
 // The sections of slide parts 1 … 4.
-Sections Of(const DeckSections& sections) {
+Sections Of(const PresentationList& sections) {
   Sections out;
   for (int k = 1; k <= 4; ++k)
     out.push_back(sections.SectionOf("ppt/slides/slide" + std::to_string(k) + ".xml"));
   return out;
 }
 
-TEST(DeckSectionsTest, MapsSectionsToSlideParts) {
+TEST(PresentationListTest, MapsSectionsToSlideParts) {
   const std::string twoSections =
       Section("Intro &amp; scope", {256, 257}) + Section("Details", {258, 259});
   struct Case {
@@ -100,21 +103,21 @@ TEST(DeckSectionsTest, MapsSectionsToSlideParts) {
       {"no parts", "", "", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Of(DeckSections(c.presentation, c.rels)), c.expected) << c.name;
+    EXPECT_EQ(Of(PresentationList(c.presentation, c.rels)), c.expected) << c.name;
 }
 
-TEST(DeckSectionsTest, PartNamesInAnyCase) {
-  const DeckSections sections(Presentation(Section("A", {257})), Relationships("Slides/"));
+TEST(PresentationListTest, PartNamesInAnyCase) {
+  const PresentationList sections(Presentation(Section("A", {257})), Relationships("Slides/"));
   EXPECT_EQ(sections.SectionOf("PPT/slides/SLIDE1.xml"), "A");
   EXPECT_EQ(sections.SectionOf("ppt/slides/slide1.xml.rels"), std::nullopt);
 }
 
-TEST(DeckSectionsTest, ExternalTargetsNameNoPart) {
+TEST(PresentationListTest, ExternalTargetsNameNoPart) {
   const std::string rels =
       "<Relationships><Relationship Id=\"rId2\" TargetMode=\"External\" "
       "Target=\"slides/slide1.xml\"/></Relationships>";
   EXPECT_EQ(
-      DeckSections(Presentation(Section("A", {256})), rels).SectionOf("ppt/slides/slide1.xml"),
+      PresentationList(Presentation(Section("A", {256})), rels).SectionOf("ppt/slides/slide1.xml"),
       std::nullopt);
 }
 
