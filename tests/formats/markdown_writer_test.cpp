@@ -69,10 +69,20 @@ TEST(MarkdownTest, EscapesLineByLine) {
       {"   ## three spaces", "&#32;&#32;&#32;## three spaces"},
       {"#hashtag a # b R&D", "\\#hashtag a # b R&D"},
       {"line\n===", "line  \n\\==="},
-      {"line\n  ---  ", "line  \n&#32;&#32;---&#32;&#32;"},
+      {"line\n  ---  ", "line  \n&#32;&#32;\\-\\--&#32;&#32;"},
       {"- item\n*emphasis* <b>html</b> [link](x) &amp;",
        "\\- item  \n\\*emphasis\\* \\<b>html\\</b> \\[link\\](x) \\&amp;"},
       {"cr\r# x\r\ny", "cr  \n\\# x  \ny"},
+      // What pandoc's Markdown adds: smart punctuation, sub- and
+      // superscripts, math, citations, emoji, lettered lists, attributes.
+      {"Mr. Smith... don't -- \"no\" \xE2\x80\x9Cyes\xE2\x80\x9D",
+       "Mr\\. Smith\\... don\\'t \\-- \\\"no\\\" &ldquo;yes\xE2\x80\x9D"},
+      {"H~2~O 2^10^ $x$ @cite :smile: {.c}",
+       "H\\~2\\~O 2\\^10\\^ \\$x\\$ \\@cite \\:smile: \\{.c}"},
+      {"iv. roman\n(b) letter\n: term", "iv\\. roman  \n(b\\) letter  \n\\: term"},
+      // Punctuation that makes nothing where it stands stays as typed.
+      {"R&D, 12:30, a-b, x.y {z} 1.5 (c) e.g.: end. #1 me@example.com $5 ok!",
+       "R&D, 12:30, a-b, x.y {z} 1.5 (c) e.g.: end. #1 me@example.com $5 ok!"},
       // Two spaces alone would be a blank line and end the paragraph.
       {"empty\n\nline", "empty  \n\\\nline"},
   };
@@ -88,13 +98,16 @@ TEST(MarkdownTest, HeadingsStayOneLineAndKeepTheirText) {
     std::string heading;
   } cases[] = {
       {"Issue #", "## Slide 1: Issue \\#"},
-      {"Take ##", "## Slide 1: Take \\##"},
-      {"C#", "## Slide 1: C#"},
+      {"Take ##", "## Slide 1: Take \\#\\#"},
+      // pandoc's Markdown takes a '#' run at the end for closing marks even
+      // after a letter.
+      {"C#", "## Slide 1: C\\#"},
+      {"C# 1", "## Slide 1: C# 1"},
       {"two\nlines", "## Slide 1: two lines"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Markdown("", {Slide(1, c.title)}), c.heading + "\n") << c.title;
-  EXPECT_EQ(Markdown("", {Slide(1, std::nullopt, "###")}), "# \\###\n\n## Slide 1\n");
+  EXPECT_EQ(Markdown("", {Slide(1, std::nullopt, "###")}), "# \\#\\#\\#\n\n## Slide 1\n");
   EXPECT_EQ(Markdown("", {Slide(1, std::nullopt, "")}), "#\n\n## Slide 1\n");
   EXPECT_EQ(Markdown("", {Slide(1, "Take #", std::nullopt, true)}),
             "## Slide 1: Take \\# (hidden)\n");
