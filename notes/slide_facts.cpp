@@ -1,6 +1,5 @@
 #include "notes/slide_facts.h"
 
-#include "notes/char_search.h"
 #include "notes/xml_scanner.h"
 
 namespace {
@@ -117,8 +116,9 @@ SlideFacts ReadFacts(std::string_view slidePart, bool& known) {
     break;
   }
   // A title placeholder's type is written "title" or "ctrTitle": a part
-  // without either has none, and is not scanned further.
-  if (FindBytes(slidePart, "itle") == std::string_view::npos) return facts;
+  // without either has none, and is not scanned further. In XML 'i' is rare
+  // enough that stopping at each one beats a general substring search.
+  if (slidePart.find("itle") == std::string_view::npos) return facts;
   TitleFinder finder;
   while (scanner.Next(token)) {
     if (finder.Take(token)) {

@@ -181,8 +181,11 @@ bool XmlScanner::Next(XmlToken& token) {
 }
 
 std::string_view LocalName(std::string_view qualifiedName) {
-  const std::size_t colon = qualifiedName.rfind(':');
-  return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+  // Names are a few bytes long and this runs for every tag: a plain loop
+  // back from the end costs less than a general search.
+  for (std::size_t i = qualifiedName.size(); i > 0; --i)
+    if (qualifiedName[i - 1] == ':') return qualifiedName.substr(i);
+  return qualifiedName;
 }
 
 bool NextAttribute(std::string_view& attributes, XmlAttribute& attribute) {
