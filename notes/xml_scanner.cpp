@@ -1,5 +1,7 @@
 #include "notes/xml_scanner.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -30,9 +32,16 @@ std::size_t TagEnd(std::string_view rest, std::size_t from) {
   return std::string_view::npos;
 }
 
+// The bytes that end a tag's name: space, '/' and '>'.
+constexpr std::array<bool, 256> kEndsName = [] {
+  std::array<bool, 256> ends{};
+  for (const unsigned char c : {' ', '\t', '\r', '\n', '/', '>'}) ends[c] = true;
+  return ends;
+}();
+
 std::size_t NameEnd(std::string_view rest, std::size_t from) {
   std::size_t i = from;
-  while (i < rest.size() && !IsSpace(rest[i]) && rest[i] != '/' && rest[i] != '>') ++i;
+  while (i < rest.size() && !kEndsName[static_cast<unsigned char>(rest[i])]) ++i;
   return i;
 }
 
@@ -99,9 +108,9 @@ void Decode(std::string_view raw, std::string& out, LineEnd lineEnd) {
     for (; raw.size() - next >= 8; next += 8) {
       using namespace word_scan;
       const std::uint64_t word = Load(raw.data() + next);
-      if ((BytesEqual(word, '&') | BytesEqual(word, '\r') | BytesEqual(word, '\n') |
-           BytesEqual(word, '\t')) != 0)
-        break;
+      // Bytes below 14 take in tab, LF and CR (and controls, which the byte
+      // loop below passes over): fewer operations than one test each.
+      if ((BytesEqual(word, '&') | BytesBelow(word, 14)) != 0) break;
     }
     while (next < raw.size() && raw[next] != '&' && raw[next] != '\r' && raw[next] != '\n' &&
            raw[next] != '\t')
@@ -135,7 +144,13 @@ bool XmlScanner::Next(XmlToken& token) {
   // Markup: what it is, where it ends and how much of it to skip.
   std::size_t end = std::string_view::npos;
   std::size_t skip = 0;
-  if (rest_.starts_with("<!--")) {
+  // Most markup is a start or end tag: one look at the byte after '<' says
+  // whether it is anything else.
+  const char second = rest_.size() > 1 ? rest_[1] : '\0';
+  if (second != '!' && second != '?' && second != '/') {
+    ParseStartTag(token, end);
+    skip = 1;
+  } else if (rest_.starts_with("<!--")) {
     token.kind = XmlToken::Kind::kOther;
     end = FindFrom(rest_, "-->", 4);
     skip = 3;
@@ -152,24 +167,10 @@ bool XmlScanner::Next(XmlToken& token) {
     token.kind = XmlToken::Kind::kOther;
     end = rest_.find('>', 2);
     skip = 1;
-  } else if (rest_.starts_with("</")) {
+  } else {  // "</"
     token.kind = XmlToken::Kind::kEndTag;
     token.text = rest_.substr(2, NameEnd(rest_, 2) - 2);
     end = rest_.find('>', 2 + token.text.size());
-    skip = 1;
-  } else {
-    token.kind = XmlToken::Kind::kStartTag;
-    const std::size_t nameEnd = NameEnd(rest_, 1);
-    token.text = rest_.substr(1, nameEnd - 1);
-    end = TagEnd(rest_, nameEnd);
-    if (end != std::string_view::npos) {
-      std::size_t attributesEnd = end;
-      if (attributesEnd > nameEnd && rest_[attributesEnd - 1] == '/') {
-        token.selfClosing = true;
-        --attributesEnd;
-      }
-      token.attributes = rest_.substr(nameEnd, attributesEnd - nameEnd);
-    }
     skip = 1;
   }
   if (end == std::string_view::npos) {
@@ -178,6 +179,21 @@ bool XmlScanner::Next(XmlToken& token) {
   }
   rest_.remove_prefix(end + skip);
   return true;
+}
+
+void XmlScanner::ParseStartTag(XmlToken& token, std::size_t& end) const {
+  token.kind = XmlToken::Kind::kStartTag;
+  const std::size_t nameEnd = NameEnd(rest_, 1);
+  token.text = rest_.substr(1, nameEnd - 1);
+  end = TagEnd(rest_, nameEnd);
+  if (end != std::string_view::npos) {
+    std::size_t attributesEnd = end;
+    if (attributesEnd > nameEnd && rest_[attributesEnd - 1] == '/') {
+      token.selfClosing = true;
+      --attributesEnd;
+    }
+    token.attributes = rest_.substr(nameEnd, attributesEnd - nameEnd);
+  }
 }
 
 std::string_view LocalName(std::string_view qualifiedName) {

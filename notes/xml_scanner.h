@@ -30,6 +30,10 @@ class XmlScanner {
   bool Next(XmlToken& token);
 
  private:
+  // The start tag at the front of rest_; `end` is the index of its '>', npos
+  // when it is never closed.
+  void ParseStartTag(XmlToken& token, std::size_t& end) const;
+
   std::string_view rest_;
 };
 

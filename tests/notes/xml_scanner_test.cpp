@@ -40,7 +40,15 @@ TEST(AppendTextTest, EachSpecialByteTakenWhereverItFalls) {
   const struct {
     std::string raw;
     std::string decoded;
-  } specials[] = {{"&amp;", "&"}, {"\r\n", "\n"}, {"\r", "\n"}, {"\n", "\n"}, {"\t", "\t"}};
+  } specials[] = {{"&amp;", "&"},
+                  {"\r\n", "\n"},
+                  {"\r", "\n"},
+                  {"\n", "\n"},
+                  {"\t", "\t"},
+                  // Other control bytes stop the word scan too, and are copied.
+                  {"\x01", "\x01"},
+                  {"\x0B", "\x0B"},
+                  {"\x0C", "\x0C"}};
   const std::string lookalikes = "\xC2\xA6\xC2\x8D\xC2\x8A\xC2\x89";  // 0xA6, 0x8D, 0x8A, 0x89
   for (const auto& special : specials) {
     for (std::size_t at = 0; at < 24; ++at) {
@@ -109,6 +117,8 @@ TEST(XmlScannerTest, Tokens) {
       {"<a b=\"x>y\" c='/>'>t</a >", "<a[ b=\"x>y\" c='/>']>T(t)</a>"},
       {"<!-- <a:t>x</a:t> -->y<![CDATA[<b>&amp;]]>z", "!T(y)C(<b>&amp;)T(z)"},
       {"<!DOCTYPE x>a", "!T(a)"},
+      // A name ends at any space, '/' or '>'.
+      {"<a\tb='1'/><c\r\n/><d\ne='2'></d\t>", "<a[\tb='1']/><c[\r\n]/><d[\ne='2']></d>"},
       {"a > b", "T(a > b)"},
       // Markup that is never closed ends the document.
       {"a<b c=\"d>", "T(a)"},
