@@ -2,7 +2,6 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "notes/xml_bytes.h"
 #include "notes/xml_scanner.h"
@@ -45,14 +44,20 @@ std::string Unescaped(std::string_view segment) {
 
 std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::string_view target,
                                            bool decodeEscapes) {
-  std::vector<std::string> segments;
+  // The name is built in place: a segment is appended after a '/', and ".."
+  // takes the last one back off. No segment holds a '/' and none is empty, so
+  // the last '/' always starts the last segment.
+  std::string name;
+  name.reserve(sourcePart.size() + target.size());
   // Applies one segment; false when it climbs above the package root.
-  const auto apply = [&](std::string segment) {
+  const auto apply = [&](std::string_view segment) {
     if (segment == "..") {
-      if (segments.empty()) return false;
-      segments.pop_back();
+      if (name.empty()) return false;
+      const std::size_t slash = name.rfind('/');
+      name.resize(slash == std::string::npos ? 0 : slash);
     } else if (!segment.empty() && segment != ".") {
-      segments.push_back(std::move(segment));
+      if (!name.empty()) name += '/';
+      name += segment;
     }
     return true;
   };
@@ -65,30 +70,30 @@ std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::str
     std::string_view folder = slash == std::string_view::npos ? "" : sourcePart.substr(0, slash);
     while (!folder.empty()) {
       const std::size_t next = folder.find('/');
-      if (!apply(std::string(folder.substr(0, next)))) return std::nullopt;
+      if (!apply(folder.substr(0, next))) return std::nullopt;
       if (next == std::string_view::npos) break;
       folder.remove_prefix(next + 1);
     }
   }
   bool endsInFolder = path.empty();
+  std::string decoded;
   for (;;) {
     const std::size_t next = path.find('/');
-    std::string segment =
-        decodeEscapes ? Unescaped(path.substr(0, next)) : std::string(path.substr(0, next));
+    std::string_view segment = path.substr(0, next);
+    // Without a '%' there is nothing to decode.
+    if (decodeEscapes && segment.find('%') != std::string_view::npos) {
+      decoded = Unescaped(segment);
+      segment = decoded;
+    }
     // An escaped separator would be read as two segments.
-    if (segment.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    if (segment.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
       return std::nullopt;
     endsInFolder = segment.empty() || segment == "." || segment == "..";
-    if (!apply(std::move(segment))) return std::nullopt;
+    if (!apply(segment)) return std::nullopt;
     if (next == std::string_view::npos) break;
     path.remove_prefix(next + 1);
   }
-  if (segments.empty() || endsInFolder) return std::nullopt;
-  std::string name;
-  for (const std::string& segment : segments) {
-    if (!name.empty()) name += '/';
-    name += segment;
-  }
+  if (name.empty() || endsInFolder) return std::nullopt;
   return name;
 }
 

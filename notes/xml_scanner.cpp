@@ -39,6 +39,13 @@ constexpr std::array<bool, 256> kEndsName = [] {
   return ends;
 }();
 
+// The bytes that end an attribute's name: space and '='.
+constexpr std::array<bool, 256> kEndsAttributeName = [] {
+  std::array<bool, 256> ends{};
+  for (const unsigned char c : {' ', '\t', '\r', '\n', '='}) ends[c] = true;
+  return ends;
+}();
+
 std::size_t NameEnd(std::string_view rest, std::size_t from) {
   std::size_t i = from;
   while (i < rest.size() && !kEndsName[static_cast<unsigned char>(rest[i])]) ++i;
@@ -209,7 +216,7 @@ bool NextAttribute(std::string_view& attributes, XmlAttribute& attribute) {
   const std::size_t n = attributes.size();
   while (i < n && IsSpace(attributes[i])) ++i;
   const std::size_t nameStart = i;
-  while (i < n && !IsSpace(attributes[i]) && attributes[i] != '=') ++i;
+  while (i < n && !kEndsAttributeName[static_cast<unsigned char>(attributes[i])]) ++i;
   const std::string_view name = attributes.substr(nameStart, i - nameStart);
   while (i < n && IsSpace(attributes[i])) ++i;
   if (name.empty() || i == n || attributes[i] != '=') return false;

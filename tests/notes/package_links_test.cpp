@@ -27,6 +27,9 @@ TEST(ResolvePartName, AsThePackageRulesSay) {
       {"ppt/slides/slide3.xml", "../notes%C3%A9.xml", "ppt/notes\xC3\xA9.xml"},
       {"ppt/slides/slide3.xml", "n%zz%2.xml", "ppt/slides/n%zz%2.xml"},
       {"slide.xml", "n.xml", "n.xml"},
+      // Segments climbed out of one after another, past ones just entered.
+      {"a/b/c/slide.xml", "../../x/./../y/n.xml", "a/y/n.xml"},
+      {"ppt/slides/slide3.xml", "%2E/x/%2E%2E/n.xml", "ppt/slides/n.xml"},
       {"ppt/a%20b/slide.xml", "n%20.xml", "ppt/a%20b/n .xml"},
       // Never above the package root, however it is written.
       {"ppt/slides/slide3.xml", "../../../n.xml", none},
