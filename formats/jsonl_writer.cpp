@@ -1,6 +1,8 @@
 #include "formats/jsonl_writer.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -56,11 +58,19 @@ void AppendJsonString(std::string_view text, std::string& out) {
   out += '"';
 }
 
-}  // namespace
+// Appends `text` as a JSON string, or null.
+void AppendJsonStringOrNull(const std::optional<std::string>& text, std::string& out) {
+  if (text)
+    AppendJsonString(*text, out);
+  else
+    out += "null";
+}
 
-Status JsonLinesWriter::Slide(const SlideRecord& slide) {
+// The slide's line as the JSON library writes it, which replaces bytes that
+// are no UTF-8.
+std::string LibraryLine(std::string_view deck, const SlideRecord& slide) {
   Json line;
-  line["deck"] = deck_;
+  line["deck"] = deck;
   line["slide"] = slide.number;
   line["slide_id"] = slide.slideId ? Json(*slide.slideId) : Json(nullptr);
   line["title"] = OrNull(slide.title);
@@ -79,6 +89,46 @@ Status JsonLinesWriter::Slide(const SlideRecord& slide) {
     AppendJsonString(notes, out);
     out += '}';
   }
+  return out;
+}
+
+bool IsValidOrNone(const std::optional<std::string>& text) { return !text || utf8::IsValid(*text); }
+
+// The same line written here, byte for byte, when all its text is well-formed
+// UTF-8: building the library's object costs more than the rest of the line.
+std::string OwnLine(std::string_view deck, const SlideRecord& slide) {
+  const std::string* notes = slide.notes ? &slide.notes->text : nullptr;
+  std::string out;
+  // One reservation, as above.
+  out.reserve(deck.size() + (notes ? notes->size() + notes->size() / 16 : 0) + 160);
+  out += "{\"deck\":";
+  AppendJsonString(deck, out);
+  out += ",\"slide\":";
+  out += std::to_string(slide.number);
+  out += ",\"slide_id\":";
+  out += slide.slideId ? std::to_string(*slide.slideId) : "null";
+  out += ",\"title\":";
+  AppendJsonStringOrNull(slide.title, out);
+  out += ",\"section\":";
+  AppendJsonStringOrNull(slide.section, out);
+  out += ",\"hidden\":";
+  out += slide.hidden ? "true" : "false";
+  out += ",\"notes\":";
+  if (notes)
+    AppendJsonString(*notes, out);
+  else
+    out += "null";
+  out += '}';
+  return out;
+}
+
+}  // namespace
+
+Status JsonLinesWriter::Slide(const SlideRecord& slide) {
+  const bool allValid = utf8::IsValid(deck_) && IsValidOrNone(slide.title) &&
+                        IsValidOrNone(slide.section) &&
+                        (!slide.notes || utf8::IsValid(slide.notes->text));
+  std::string out = allValid ? OwnLine(deck_, slide) : LibraryLine(deck_, slide);
   out += '\n';
   return output_.Write(out);
 }

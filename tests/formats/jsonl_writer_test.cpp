@@ -78,4 +78,43 @@ TEST(JsonLinesTest, NotesEscapedAsTheJsonLibraryWouldWhereverTheByteFalls) {
   }
 }
 
+// Lines whose text is all UTF-8 are written without the JSON library: each
+// must still be what the library writes, field by field, and a line with
+// bytes that are no UTF-8 anywhere gets them replaced as before.
+TEST(JsonLinesTest, EveryLineAsTheJsonLibraryWritesIt) {
+  using Json = nlohmann::ordered_json;
+  const auto orNull = [](const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json(nullptr);
+  };
+  const std::string bad =
+      "a\xFF"
+      "b";
+  const struct {
+    std::string deck;
+    SlideRecord slide;
+  } cases[] = {
+      {"d.pptx", Record(1, "T", "S", false, "n", 256)},
+      {"d.pptx", Record(-7, std::nullopt, std::nullopt, true, std::nullopt, -9223372036854775807)},
+      {"d.pptx", Record(2147483647, "", "", false, "", 0)},
+      {"ctl\x01\"\\/\x7F", Record(3, "t\tq\"", "s\n\x1F", true, "\xE6\x97\xA5\r\n")},
+      {bad, Record(4, "T", "S", false, "n")},
+      {"d", Record(5, bad, "S", false, "n")},
+      {"d", Record(6, "T", bad, false, "n")},
+      {"d", Record(7, "T", "S", false, bad)},
+  };
+  for (const auto& c : cases) {
+    Json line;
+    line["deck"] = c.deck;
+    line["slide"] = c.slide.number;
+    line["slide_id"] = c.slide.slideId ? Json(*c.slide.slideId) : Json(nullptr);
+    line["title"] = orNull(c.slide.title);
+    line["section"] = orNull(c.slide.section);
+    line["hidden"] = c.slide.hidden;
+    line["notes"] = c.slide.notes ? Json(c.slide.notes->text) : Json(nullptr);
+    EXPECT_EQ(JsonLines(c.deck, {c.slide}),
+              line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n")
+        << c.slide.number;
+  }
+}
+
 }  // namespace
