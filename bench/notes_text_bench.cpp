@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kMegabyte = 1000 * 1000;
 
-const std::string& Part(int megabytes) {
+const std::string& GeneratedNotesPart(int megabytes) {
   static const std::string twenty = GenerateNotesPart(20 * kMegabyte, 100000);
   static const std::string forty = GenerateNotesPart(40 * kMegabyte, 200000);
   return megabytes == 20 ? twenty : forty;
@@ -38,7 +38,7 @@ platform::CodePage UseCodePage([[maybe_unused]] benchmark::State& state, const c
 void Pipeline(benchmark::State& state, const char* codePage) {
   const platform::CodePage page = UseCodePage(state, codePage);
   platform::NarrowConverter converter(page);
-  const std::string& part = Part(static_cast<int>(state.range(0)));
+  const std::string& part = GeneratedNotesPart(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Result<std::string> decoded = Utf8ToAnsi(part, converter);
     Result<std::string> text = CleanNotesText(std::move(decoded.value), page);
@@ -50,7 +50,7 @@ void Pipeline(benchmark::State& state, const char* codePage) {
 
 void DecodeOnly(benchmark::State& state, const char* codePage) {
   platform::NarrowConverter converter(UseCodePage(state, codePage));
-  const std::string& part = Part(static_cast<int>(state.range(0)));
+  const std::string& part = GeneratedNotesPart(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Result<std::string> text = Utf8ToAnsi(part, converter);
     if (!text.ok()) return state.SkipWithError("the part failed");
@@ -62,7 +62,8 @@ void DecodeOnly(benchmark::State& state, const char* codePage) {
 void CleanOnly(benchmark::State& state, const char* codePage) {
   const platform::CodePage page = UseCodePage(state, codePage);
   platform::NarrowConverter converter(page);
-  const std::string decoded = Utf8ToAnsi(Part(static_cast<int>(state.range(0))), converter).value;
+  const std::string decoded =
+      Utf8ToAnsi(GeneratedNotesPart(static_cast<int>(state.range(0))), converter).value;
   for (auto _ : state) {
     Result<std::string> text = CleanNotesText(decoded, page);
     if (!text.ok()) return state.SkipWithError("the part failed");
