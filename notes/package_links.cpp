@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "notes/relationship_tag.h"
 #include "notes/xml_bytes.h"
 #include "notes/xml_scanner.h"
 
@@ -105,16 +106,14 @@ std::optional<std::string> LinkedNotesPart(std::string_view slidePart,
   while (scanner.Next(token)) {
     if (token.kind != XmlToken::Kind::kStartTag || LocalName(token.text) != "Relationship")
       continue;
-    const auto type = FindAttribute(token.attributes, "Type");
-    const auto target = FindAttribute(token.attributes, "Target");
-    if (!type || !target) continue;
-    const std::string typeValue = AttributeValue(*type);
+    const RelationshipTag tag = ReadRelationshipTag(token.attributes);
+    if (!tag.type || !tag.target) continue;
     bool notes = false;
-    for (const std::string_view wanted : kNotesSlideTypes) notes = notes || typeValue == wanted;
+    for (const std::string_view wanted : kNotesSlideTypes)
+      notes = notes || AttributeValueIs(*tag.type, wanted);
     if (!notes) continue;
-    const auto mode = FindAttribute(token.attributes, "TargetMode");
-    if (mode && AttributeValue(*mode) == "External") continue;
-    return ResolvePartName(slidePart, AttributeValue(*target), decodeEscapes);
+    if (tag.targetMode && AttributeValueIs(*tag.targetMode, "External")) continue;
+    return ResolvePartName(slidePart, AttributeValue(*tag.target), decodeEscapes);
   }
   return std::nullopt;
 }

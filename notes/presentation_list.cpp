@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "notes/package_links.h"
+#include "notes/relationship_tag.h"
 #include "notes/xml_bytes.h"
 #include "notes/xml_scanner.h"
 
@@ -53,6 +54,8 @@ std::optional<std::int64_t> SlideId(std::string_view text) {
 class RelationshipPrefixes {
  public:
   void Declare(std::string_view attributes) {
+    // Most tags declare nothing: one search spares reading their attributes.
+    if (attributes.find("xmlns:") == std::string_view::npos) return;
     XmlAttribute attribute;
     while (NextAttribute(attributes, attribute)) {
       if (!attribute.name.starts_with("xmlns:")) continue;
@@ -95,13 +98,11 @@ std::unordered_map<std::string_view, Relationship> Relationships(std::string_vie
   while (scanner.Next(token)) {
     if (token.kind != XmlToken::Kind::kStartTag || LocalName(token.text) != "Relationship")
       continue;
-    const auto id = FindAttribute(token.attributes, "Id");
-    const auto target = FindAttribute(token.attributes, "Target");
-    if (!id || !target) continue;
-    const auto type = FindAttribute(token.attributes, "Type");
-    const auto mode = FindAttribute(token.attributes, "TargetMode");
-    found.emplace(Trim(*id), Relationship{type ? Trim(*type) : std::string_view(), *target,
-                                          mode && Trim(*mode) == "External"});
+    const RelationshipTag tag = ReadRelationshipTag(token.attributes);
+    if (!tag.id || !tag.target) continue;
+    found.emplace(Trim(*tag.id),
+                  Relationship{tag.type ? Trim(*tag.type) : std::string_view(), *tag.target,
+                               tag.targetMode && Trim(*tag.targetMode) == "External"});
   }
   return found;
 }

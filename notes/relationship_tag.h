@@ -1,0 +1,22 @@
+// The attributes of one <Relationship> tag, read in a single pass over them
+// instead of one search per attribute.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+struct RelationshipTag {
+  // Raw values, as written; each the first unprefixed attribute of its name.
+  std::optional<std::string_view> id;
+  std::optional<std::string_view> type;
+  std::optional<std::string_view> target;
+  std::optional<std::string_view> targetMode;
+};
+
+// Reads as FindAttribute would for each name: attributes are taken up to the
+// first that is malformed.
+RelationshipTag ReadRelationshipTag(std::string_view attributes);
+
+// Whether the raw attribute value reads as `wanted`; decodes it only when it
+// holds a reference or a line end or tab written as such.
+bool AttributeValueIs(std::string_view raw, std::string_view wanted);
