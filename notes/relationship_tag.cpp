@@ -1,5 +1,7 @@
 #include "notes/relationship_tag.h"
 
+#include <algorithm>
+
 #include "notes/xml_scanner.h"
 
 RelationshipTag ReadRelationshipTag(std::string_view attributes) {
@@ -21,8 +23,12 @@ RelationshipTag ReadRelationshipTag(std::string_view attributes) {
 }
 
 bool AttributeValueIs(std::string_view raw, std::string_view wanted) {
-  if (raw == wanted) return true;
-  // Without these bytes the value reads as written.
-  if (raw.find_first_of(std::string_view("&\t\r\n", 4)) == std::string_view::npos) return false;
-  return AttributeValue(raw) == wanted;
+  // Up to the first byte that differs or that decoding would change, the
+  // value reads as written; decoding never lengthens it.
+  const auto changes = [](char c) { return c == '&' || c == '\t' || c == '\r' || c == '\n'; };
+  const std::size_t common = std::min(raw.size(), wanted.size());
+  std::size_t k = 0;
+  while (k < common && raw[k] == wanted[k] && !changes(raw[k])) ++k;
+  if (k < raw.size() && changes(raw[k])) return AttributeValue(raw) == wanted;
+  return k == raw.size() && k == wanted.size();
 }
