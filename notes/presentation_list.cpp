@@ -169,8 +169,11 @@ PresentationList::PresentationList(std::string_view presentation,
       slide.target = AttributeValue(relationship.target);
       if (!relationship.external && IsSlideRelationship(AttributeValue(relationship.type))) {
         slide.part = ResolvePartName(kPresentationPart, slide.target);
-        const auto asWritten = ResolvePartName(kPresentationPart, slide.target, false);
-        if (slide.part && asWritten != slide.part) slide.partAsWritten = asWritten;
+        // Without a '%' the name as written is the same name.
+        if (slide.part && slide.target.find('%') != std::string::npos) {
+          const auto asWritten = ResolvePartName(kPresentationPart, slide.target, false);
+          if (asWritten != slide.part) slide.partAsWritten = asWritten;
+        }
       }
     }
     if (const auto found = sectionOfSlide.find(id); found != sectionOfSlide.end() && !id.empty())

@@ -121,4 +121,27 @@ TEST(PresentationListTest, ExternalTargetsNameNoPart) {
       std::nullopt);
 }
 
+// The name as written is kept only where escapes make it differ.
+TEST(PresentationListTest, NameAsWrittenOnlyWhereEscapesChangeIt) {
+  const struct {
+    const char* target;
+    std::optional<std::string> part;
+    std::optional<std::string> asWritten;
+  } cases[] = {
+      {"slides/slide1.xml", "ppt/slides/slide1.xml", std::nullopt},
+      {"slides/a%20b.xml", "ppt/slides/a b.xml", "ppt/slides/a%20b.xml"},
+      {"slides/a%zz.xml", "ppt/slides/a%zz.xml", std::nullopt},
+      {"../../x%20.xml", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string rels = "<Relationships><Relationship Id=\"rId2\" Type=\"" + kSlide +
+                             "\" Target=\"" + c.target + "\"/></Relationships>";
+    const PresentationList list(Presentation(""), rels);
+    ASSERT_EQ(list.slides().size(), 4u);
+    EXPECT_EQ(list.slides()[0].part, c.part);
+    EXPECT_EQ(list.slides()[0].partAsWritten, c.asWritten);
+  }
+}
+
 }  // namespace
