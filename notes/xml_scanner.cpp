@@ -203,14 +203,6 @@ void XmlScanner::ParseStartTag(XmlToken& token, std::size_t& end) const {
   }
 }
 
-std::string_view LocalName(std::string_view qualifiedName) {
-  // Names are a few bytes long and this runs for every tag: a plain loop
-  // back from the end costs less than a general search.
-  for (std::size_t i = qualifiedName.size(); i > 0; --i)
-    if (qualifiedName[i - 1] == ':') return qualifiedName.substr(i);
-  return qualifiedName;
-}
-
 bool NextAttribute(std::string_view& attributes, XmlAttribute& attribute) {
   std::size_t i = 0;
   const std::size_t n = attributes.size();

@@ -37,8 +37,14 @@ class XmlScanner {
   std::string_view rest_;
 };
 
-// "a:t" → "t": producers choose their own namespace prefixes.
-std::string_view LocalName(std::string_view qualifiedName);
+// "a:t" → "t": producers choose their own namespace prefixes. Inline: it runs
+// for every tag, and names are a few bytes long, so a plain loop back from
+// the end costs less than a call and a general search.
+inline std::string_view LocalName(std::string_view qualifiedName) {
+  for (std::size_t i = qualifiedName.size(); i > 0; --i)
+    if (qualifiedName[i - 1] == ':') return qualifiedName.substr(i);
+  return qualifiedName;
+}
 
 // One attribute of a start tag, as written.
 struct XmlAttribute {
