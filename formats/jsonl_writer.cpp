@@ -66,6 +66,11 @@ void AppendJsonStringOrNull(const std::optional<std::string>& text, std::string&
     out += "null";
 }
 
+// Notes a reader vouches for need no second pass over them.
+bool IsWellFormed(const DataNotes& notes) {
+  return notes.wellFormedUtf8 || utf8::IsValid(notes.text);
+}
+
 // The slide's line as the JSON library writes it, which replaces bytes that
 // are no UTF-8.
 std::string LibraryLine(std::string_view deck, const SlideRecord& slide) {
@@ -77,7 +82,7 @@ std::string LibraryLine(std::string_view deck, const SlideRecord& slide) {
   line["section"] = OrNull(slide.section);
   line["hidden"] = slide.hidden;
   // Well-formed UTF-8, which the JSON library would write as it is.
-  const bool ownNotes = slide.notes && utf8::IsValid(slide.notes->text);
+  const bool ownNotes = slide.notes && IsWellFormed(*slide.notes);
   line["notes"] = slide.notes && !ownNotes ? Json(slide.notes->text) : Json(nullptr);
   std::string out = line.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (ownNotes) {
@@ -127,7 +132,7 @@ std::string OwnLine(std::string_view deck, const SlideRecord& slide) {
 Status JsonLinesWriter::Slide(const SlideRecord& slide) {
   const bool allValid = utf8::IsValid(deck_) && IsValidOrNone(slide.title) &&
                         IsValidOrNone(slide.section) &&
-                        (!slide.notes || utf8::IsValid(slide.notes->text));
+                        (!slide.notes || IsWellFormed(*slide.notes));
   std::string out = allValid ? OwnLine(deck_, slide) : LibraryLine(deck_, slide);
   out += '\n';
   return output_.Write(out);

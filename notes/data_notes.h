@@ -14,6 +14,11 @@ struct DataNotes {
   // The offsets in `text` of the '\n's that end a paragraph, ascending; every
   // other '\n' breaks a line inside one.
   std::vector<std::size_t> paragraphEnds;
+  // Set by a reader that made `text` well-formed UTF-8, so that a writer
+  // need not check it again; false claims nothing. Not part of the notes.
+  bool wellFormedUtf8 = false;
 
-  friend bool operator==(const DataNotes&, const DataNotes&) = default;
+  friend bool operator==(const DataNotes& a, const DataNotes& b) {
+    return a.text == b.text && a.paragraphEnds == b.paragraphEnds;
+  }
 };

@@ -55,6 +55,9 @@ class NotesReader {
     while (size > 0 && text[size - 1] == '\n') --size;
     text.resize(size);
     while (!ends.empty() && ends.back() >= size) ends.pop_back();
+    // The part's text is well-formed UTF-8 once decoded, it is cut only next
+    // to ASCII bytes, and references add only characters a document allows.
+    notes_.wellFormedUtf8 = true;
     return std::move(notes_);
   }
 

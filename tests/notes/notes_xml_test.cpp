@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utf8.h"
 #include "notes/clean_notes_text.h"
 #include "notes/part_reader.h"
 #include "notes/utf8_to_ansi.h"
@@ -217,6 +218,25 @@ TEST_F(Utf8Test, TheNotesFileKeepsTheSameCharacters) {
                   ValueOf(Utf8ToAnsi(TextAfterFirstLine(part), converter())), codePage()))),
               withoutLineEnds(ReadNotesXml(part).notes.text))
         << part;
+  }
+}
+
+// The reader vouches for its text being UTF-8, so writers skip their own
+// check: it must hold whatever bytes and references the part holds.
+TEST(ReadNotesXml, TextItVouchesForIsUtf8) {
+  const std::string runs[] = {
+      "<a:t>caf\xE9 \xC3</a:t>",
+      "<a:t>\xED\xA0\x80 &#xD800; &#55296; &#x10FFFF; &#x110000;</a:t>",
+      "<a:t><![CDATA[\xF0\x9F\x98]]>\xE6\x97</a:t>",
+      "<a:t>&#xE9;&amp;\xC0\xAF</a:t>",
+  };
+  for (const std::string& run : runs) {
+    SCOPED_TRACE(run);
+    const NotesXml read =
+        ReadNotesXml(Part(Shape("<p:ph type=\"body\"/>", "<a:p><a:r>" + run + "</a:r></a:p>")));
+    EXPECT_TRUE(read.notes.wellFormedUtf8);
+    EXPECT_TRUE(utf8::IsValid(read.notes.text));
+    EXPECT_FALSE(read.notes.text.empty());
   }
 }
 
