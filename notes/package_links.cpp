@@ -101,19 +101,16 @@ std::optional<std::string> ResolvePartName(std::string_view sourcePart, std::str
 std::optional<std::string> LinkedNotesPart(std::string_view slidePart,
                                            std::string_view relationshipBytes, bool decodeEscapes) {
   const XmlPartText part = DecodeXmlPart(relationshipBytes);
-  XmlScanner scanner(part.text);
-  XmlToken token;
-  while (scanner.Next(token)) {
-    if (token.kind != XmlToken::Kind::kStartTag || LocalName(token.text) != "Relationship")
-      continue;
-    const RelationshipTag tag = ReadRelationshipTag(token.attributes);
-    if (!tag.type || !tag.target) continue;
+  std::optional<std::string> linked;
+  ForEachRelationshipTag(part.text, [&](const RelationshipTag& tag) {
+    if (!tag.type || !tag.target) return true;
     bool notes = false;
     for (const std::string_view wanted : kNotesSlideTypes)
       notes = notes || AttributeValueIs(*tag.type, wanted);
-    if (!notes) continue;
-    if (tag.targetMode && AttributeValueIs(*tag.targetMode, "External")) continue;
-    return ResolvePartName(slidePart, AttributeValue(*tag.target), decodeEscapes);
-  }
-  return std::nullopt;
+    if (!notes) return true;
+    if (tag.targetMode && AttributeValueIs(*tag.targetMode, "External")) return true;
+    linked = ResolvePartName(slidePart, AttributeValue(*tag.target), decodeEscapes);
+    return false;
+  });
+  return linked;
 }

@@ -93,17 +93,13 @@ struct Relationship {
 // Relationship id → the relationship, the first of an id counting.
 std::unordered_map<std::string_view, Relationship> Relationships(std::string_view rels) {
   std::unordered_map<std::string_view, Relationship> found;
-  XmlScanner scanner(rels);
-  XmlToken token;
-  while (scanner.Next(token)) {
-    if (token.kind != XmlToken::Kind::kStartTag || LocalName(token.text) != "Relationship")
-      continue;
-    const RelationshipTag tag = ReadRelationshipTag(token.attributes);
-    if (!tag.id || !tag.target) continue;
-    found.emplace(Trim(*tag.id),
-                  Relationship{tag.type ? Trim(*tag.type) : std::string_view(), *tag.target,
-                               tag.targetMode && Trim(*tag.targetMode) == "External"});
-  }
+  ForEachRelationshipTag(rels, [&](const RelationshipTag& tag) {
+    if (tag.id && tag.target)
+      found.emplace(Trim(*tag.id),
+                    Relationship{tag.type ? Trim(*tag.type) : std::string_view(), *tag.target,
+                                 tag.targetMode && Trim(*tag.targetMode) == "External"});
+    return true;
+  });
   return found;
 }
 
