@@ -1,0 +1,92 @@
+// The page's reading, off its thread: a deck is read from the File the
+// page hands over (a handle to the file on disk, read here), and nothing of
+// it outlives the request but the notes sent back.
+'use strict';
+
+const GLUE = 'orvindalmquessa-core.js';
+const WASM = 'orvindalmquessa-core.wasm';
+importScripts(GLUE, 'reader.js', 'zip.js');
+
+// A deck this large is refused before it is read into memory: the module's
+// memory could not hold it beside its notes.
+const MAX_DECK_BYTES = 1024 * 1024 * 1024;
+
+let readerPromise = null;
+function reader() {
+  if (!readerPromise) readerPromise = OrvReader.open(WASM);
+  return readerPromise;
+}
+
+function failure(error) {
+  return {
+    kind: (error && error.kind) || 'other',
+    message: error && error.kind ? String(error.message || '') : '',
+  };
+}
+
+async function deckBytes(file) {
+  if (file.size > MAX_DECK_BYTES) throw { kind: 'too_large', message: '' };
+  return new Uint8Array(await file.arrayBuffer());
+}
+
+// The options of a notes file: JSON Lines are always UTF-8.
+function fileOptions(request, name) {
+  const options = {
+    format: request.format,
+    skipHidden: request.skipHidden,
+    name,
+    language: request.language,
+  };
+  if (request.format !== 'jsonl') options.encoding = request.encoding;
+  return options;
+}
+
+const handlers = {
+  async read(request) {
+    const bytes = await deckBytes(request.file);
+    const result = (await reader()).read(bytes, { name: request.name, language: request.language });
+    return { records: result.records, problems: result.problems };
+  },
+
+  async file(request) {
+    const bytes = await deckBytes(request.file);
+    const result = (await reader()).notesFile(bytes, fileOptions(request, request.name));
+    return { bytes: result.bytes };
+  },
+
+  async zip(request) {
+    const zip = new OrvZip.StoredZip();
+    const failed = [];
+    const total = request.decks.length;
+    for (let i = 0; i < total; i++) {
+      const deck = request.decks[i];
+      try {
+        const bytes = await deckBytes(deck.file);
+        const result = (await reader()).notesFile(bytes, fileOptions(request, deck.name));
+        zip.add(deck.entry, result.bytes);
+      } catch (error) {
+        if (error instanceof RangeError && !error.kind) throw error;
+        failed.push({ id: deck.id, error: failure(error) });
+      }
+      self.postMessage({ id: request.id, progress: { done: i + 1, total } });
+    }
+    return { blob: zip.finish(), failed };
+  },
+};
+
+self.onmessage = async (event) => {
+  const request = event.data;
+  try {
+    const answer = await handlers[request.type](request);
+    // A file's bytes move to the page when they own their buffer whole.
+    const own = answer.bytes && answer.bytes.byteLength === answer.bytes.buffer.byteLength;
+    self.postMessage({ id: request.id, ...answer }, own ? [answer.bytes.buffer] : []);
+  } catch (error) {
+    self.postMessage({ id: request.id, error: failure(error) });
+  }
+};
+
+reader().then(
+  () => self.postMessage({ ready: true }),
+  (error) => self.postMessage({ ready: false, error: failure(error) }),
+);
