@@ -122,10 +122,11 @@
     for (const { file, path, named } of found) {
       const deck = { id: nextDeck++, file, path, state: 'waiting' };
       decks.push(deck);
+      place(deck);
       if (named && !DECK_NAME.test(path)) {
         deck.state = 'failed';
         deck.error = { kind: 'not_a_deck', message: '' };
-        show(deck);
+        fill(deck);
       } else waiting.push(deck);
     }
     updateProgress();
@@ -149,7 +150,7 @@
         },
       ).then(() => {
         reading--;
-        show(deck);
+        fill(deck);
         updateProgress();
         pump();
       });
@@ -158,57 +159,62 @@
 
   // ---- showing them --------------------------------------------------------
 
-  let shownBatch = null;
-  // Decks are put on the page once a frame, so that a thousand of them cost
-  // a few layouts, not a thousand.
-  function show(deck) {
-    if (!shownBatch) {
-      shownBatch = document.createDocumentFragment();
+  let placing = null;
+  // Each deck has its place on the page in the order given, from the start;
+  // the places are put on the page once a frame, so that a thousand decks
+  // cost a few layouts, not a thousand.
+  function place(deck) {
+    if (!placing) {
+      placing = document.createDocumentFragment();
       requestAnimationFrame(() => {
-        $('decks').append(shownBatch);
-        shownBatch = null;
+        $('decks').append(placing);
+        placing = null;
         updateProgress();
       });
     }
-    shownBatch.append(deckSection(deck));
-  }
-
-  function deckSection(deck) {
-    const section = element('section', 'deck');
+    const section = element('section', 'deck waiting');
     const headingId = `deck-${deck.id}`;
     section.setAttribute('aria-labelledby', headingId);
     const heading = element('h2', null, deck.path);
     heading.id = headingId;
-    section.append(heading);
+    section.append(heading, element('p', 'pending', T('待っています…')));
+    deck.section = section;
+    placing.append(section);
+  }
+
+  function fill(deck) {
+    const section = deck.section;
+    const headingId = `deck-${deck.id}`;
+    section.lastChild.remove();
+    section.classList.remove('waiting');
 
     if (deck.state === 'failed') {
       section.classList.add('failed');
       const reason = element('p', 'reason', REASONS[deck.error.kind] || REASONS.other);
       if (deck.error.message) reason.append(element('span', 'detail', deck.error.message));
       section.append(reason);
-      return section;
+      return;
     }
 
     const save = element('button', 'save', T('ノートを保存'));
     save.type = 'button';
     save.dataset.deck = String(deck.id);
     save.setAttribute('aria-describedby', headingId);
-    section.append(save);
+    const parts = [save];
 
     if (deck.problems.length) {
       const list = element('ul', 'problems');
       for (const problem of deck.problems) list.append(element('li', null, problem.message));
-      section.append(list);
+      parts.push(list);
     }
 
-    if (!deck.records.length) {
-      section.append(element('p', 'empty', T('スライドがありません')));
-      return section;
+    if (!deck.records.length) parts.push(element('p', 'empty', T('スライドがありません')));
+    else {
+      const slides = element('ol', 'slides');
+      for (const record of deck.records) slides.append(slideItem(record));
+      parts.push(slides);
     }
-    const slides = element('ol', 'slides');
-    for (const record of deck.records) slides.append(slideItem(record));
-    section.append(slides);
-    return section;
+    section.append(...parts);
   }
 
   function slideItem(record) {
@@ -232,7 +238,7 @@
     const bar = $('progress');
     bar.max = Math.max(total, 1);
     bar.value = done;
-    const finished = total > 0 && done === total && !shownBatch;
+    const finished = total > 0 && done === total && !placing;
     $('save-all').disabled = !decks.some((deck) => deck.state === 'done');
     $('clear').disabled = total === 0;
     document.body.dataset.state = total === 0 ? 'empty' : finished ? 'finished' : 'reading';
