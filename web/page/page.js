@@ -21,7 +21,9 @@
   const NOT_A_DECK_IN_FOLDER = /^(~\$|\._)/;
   const SUFFIX = { text: '.txt', jsonl: '.jsonl', markdown: '.md' };
   const MEDIA_TYPE = { text: 'text/plain', jsonl: 'application/x-ndjson', markdown: 'text/markdown' };
-  const IN_FLIGHT = 2;
+  // Decks handed to the worker at a time: it reads the next ones while the
+  // reader works on one.
+  const IN_FLIGHT = 4;
 
   const REASONS = {
     not_a_deck: T('PowerPointの資料(.pptx)ではありません'),

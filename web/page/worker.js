@@ -5,7 +5,7 @@
 
 const GLUE = 'orvindalmquessa-core.js';
 const WASM = 'orvindalmquessa-core.wasm';
-importScripts(GLUE, 'reader.js', 'zip.js');
+importScripts(GLUE, 'reader.js', 'deck-file.js', 'zip.js');
 
 // A deck this large is refused before it is read into memory: the module's
 // memory could not hold it beside its notes.
@@ -26,7 +26,7 @@ function failure(error) {
 
 async function deckBytes(file) {
   if (file.size > MAX_DECK_BYTES) throw { kind: 'too_large', message: '' };
-  return new Uint8Array(await file.arrayBuffer());
+  return OrvDeckFile.deckBytes(file);
 }
 
 // The options of a notes file: JSON Lines are always UTF-8.
