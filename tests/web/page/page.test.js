@@ -208,6 +208,12 @@ test('decks picked and dropped give the command\'s notes files', async () => {
   await finishCleanly(session);
 });
 
+function makeDecks(what, folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  return execFileSync(python, [path.join(__dirname, 'make-decks.py'), what,
+    path.join(fixtures, 'sections-hidden.pptx'), folder]).toString().trim().split('\n');
+}
+
 // Unpacks a ZIP file: {name: bytes}; also checks every CRC and that each
 // name is flagged as UTF-8.
 function unzip(file) {
@@ -230,6 +236,9 @@ test('a folder gives a ZIP of notes files in its own structure', async () => {
     if (source) fs.copyFileSync(path.join(fixtures, source), path.join(scratch, name));
     else fs.writeFileSync(path.join(scratch, name), 'no deck');
   }
+  // Large decks, read in part, and one read whole for what comes before it.
+  for (const made of makeDecks('large', path.join(root, 'large')))
+    layout[path.relative(scratch, made)] = 'made';
   const session = await openPage();
   const { page } = session;
   await page.setInputFiles('#folder', root);
@@ -248,8 +257,7 @@ test('a folder gives a ZIP of notes files in its own structure', async () => {
 });
 
 test('hostile decks are reported and the other decks go on', async () => {
-  const made = execFileSync(python, [path.join(__dirname, 'make-hostile-decks.py'),
-    path.join(fixtures, 'sections-hidden.pptx'), scratch]).toString().trim().split('\n');
+  const made = makeDecks('hostile', scratch);
   const session = await openPage();
   const { page } = session;
   const good = path.join(fixtures, 'powerpoint-style.pptx');
@@ -278,8 +286,10 @@ test('in Japanese under a Japanese browser, reasons from the reader included', a
   fs.writeFileSync(notDeck, 'これは資料ではありません');
   await page.setInputFiles('#files', [notDeck, path.join(fixtures, 'sections-hidden.pptx')]);
   await waitFinished(page);
-  const reason = await deckSection(page, 'メモ.pptx').locator('.reason').textContent();
-  assert.match(reason, /^PowerPointの資料/);
+  const reason = deckSection(page, 'メモ.pptx').locator('.reason');
+  assert.match(await reason.textContent(), /^PowerPointの資料/);
+  // The reader's own reason, in Japanese too.
+  assert.match(await reason.locator('.detail').textContent(), /[\u3040-\u30ff\u4e00-\u9fff]/);
   assert.match(await page.locator('#status').textContent(), /2 \/ 2 件/);
   assert.match(await page.locator('li.slide h3').first().textContent(), /^スライド 1/);
   await finishCleanly(session);
