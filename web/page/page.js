@@ -34,6 +34,12 @@
     other: T('読めませんでした'),
   };
 
+  const REFUSED = {
+    entries: T('部品の数が多すぎます(このページでは1万個まで)'),
+    part: T('展開すると大きすぎる部品があります'),
+    notes: T('ノートが大きすぎてこのページには表示できません'),
+  };
+
   const $ = (id) => document.getElementById(id);
   function element(tag, className, text) {
     const node = document.createElement(tag);
@@ -193,7 +199,8 @@
     if (deck.state === 'failed') {
       section.classList.add('failed');
       const reason = element('p', 'reason', REASONS[deck.error.kind] || REASONS.other);
-      if (deck.error.message) reason.append(element('span', 'detail', deck.error.message));
+      const detail = deck.error.message || REFUSED[deck.error.detail];
+      if (detail) reason.append(element('span', 'detail', detail));
       section.append(reason);
       return;
     }

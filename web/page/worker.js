@@ -10,6 +10,7 @@ importScripts(GLUE, 'reader.js', 'deck-file.js', 'zip.js');
 // A deck this large is refused before it is read into memory: the module's
 // memory could not hold it beside its notes.
 const MAX_DECK_BYTES = 1024 * 1024 * 1024;
+const MAX_NOTES_SHOWN = 16 * 1024 * 1024;
 
 let readerPromise = null;
 function reader() {
@@ -17,10 +18,14 @@ function reader() {
   return readerPromise;
 }
 
+// What the page shows of a failure: its kind, the reader's reason, or what
+// the page itself refused the deck for.
 function failure(error) {
+  const detail = (error && error.detail) || '';
   return {
     kind: (error && error.kind) || 'other',
-    message: error && error.kind ? String(error.message || '') : '',
+    message: error && error.kind && !detail ? String(error.message || '') : '',
+    detail,
   };
 }
 
@@ -45,6 +50,10 @@ const handlers = {
   async read(request) {
     const bytes = await deckBytes(request.file);
     const result = (await reader()).read(bytes, { name: request.name, language: request.language });
+    // Notes beyond this would take the page down as they are laid out.
+    let shown = 0;
+    for (const record of result.records) shown += record.notes ? record.notes.length : 0;
+    if (shown > MAX_NOTES_SHOWN) throw { kind: 'too_large', detail: 'notes' };
     return { records: result.records, problems: result.problems };
   },
 

@@ -2,8 +2,9 @@
 """Makes decks for the page's tests from a good deck, small on disk:
 
     make-decks.py hostile GOOD.pptx OUTDIR   its notes part grown to 400 MB
-        of spaces (a ZIP bomb of a few hundred kilobytes), and the deck with
-        10,000 entries more
+        of notes (a few hundred kilobytes packed), the same at 300 MB whose
+        sizes in the archive say 1,000 bytes (a ZIP bomb that lies), and the
+        deck with 10,000 entries more
     make-decks.py large GOOD.pptx OUTDIR     the deck with 600 KB of stored
         pictures among its parts, and the same behind 300 KB of data that is
         no part of the archive (a self-extractor's stub)
@@ -26,22 +27,47 @@ def copy(target, leave_out=()):
                 target.writestr(info, deck.read(info), compress_type=zipfile.ZIP_DEFLATED)
 
 
-def hostile():
-    bomb = f"{out}/bomb.pptx"
-    with zipfile.ZipFile(bomb, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as target:
+def grown_notes(path, megabytes, zip64):
+    with zipfile.ZipFile(good) as deck:
+        head, _, rest = deck.read(NOTES).partition(b"<a:t>")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as target:
         copy(target, leave_out=(NOTES,))
-        with target.open(NOTES, "w", force_zip64=True) as part:
-            part.write(b'<?xml version="1.0" encoding="UTF-8"?><p:notes>')
-            block = b" " * (1 << 20)
-            for _ in range(400):
+        with target.open(NOTES, "w", force_zip64=zip64) as part:
+            part.write(head + b"<a:t>")
+            block = b"x" * (1 << 20)
+            for _ in range(megabytes):
                 part.write(block)
-            part.write(b"</p:notes>")
+            part.write(b"</a:t>" + rest.partition(b"</a:t>")[2])
+
+
+def claim_size(path, name, size):
+    """Writes SIZE as the entry's unpacked size in both of its headers."""
+    with zipfile.ZipFile(path) as deck:
+        info = deck.getinfo(name)
+    with open(path, "r+b") as f:
+        data = f.read()
+        f.seek(info.header_offset + 22)
+        f.write(size.to_bytes(4, "little"))
+        central = data.index(b"PK\x01\x02" + data[info.header_offset + 4:info.header_offset + 6],
+                             data.rindex(b"PK\x05\x06") - 46 - 2000000)
+        while data[central + 46:central + 46 + len(name)] != name.encode():
+            central = data.index(b"PK\x01\x02", central + 4)
+        f.seek(central + 24)
+        f.write(size.to_bytes(4, "little"))
+
+
+def hostile():
+    big = f"{out}/notes-400mb.pptx"
+    grown_notes(big, 400, True)
+    bomb = f"{out}/bomb.pptx"
+    grown_notes(bomb, 300, False)
+    claim_size(bomb, NOTES, 1000)
     many = f"{out}/many-entries.pptx"
     with zipfile.ZipFile(many, "w", zipfile.ZIP_STORED) as target:
         copy(target)
         for n in range(10000):
             target.writestr(f"ppt/media/filler{n}.bin", b"")
-    return [bomb, many]
+    return [big, bomb, many]
 
 
 def large():

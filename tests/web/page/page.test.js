@@ -257,17 +257,23 @@ test('a folder gives a ZIP of notes files in its own structure', async () => {
 });
 
 test('hostile decks are reported and the other decks go on', async () => {
-  const made = makeDecks('hostile', scratch);
+  const [big, bomb, many] = makeDecks('hostile', scratch);
   const session = await openPage();
   const { page } = session;
   const good = path.join(fixtures, 'powerpoint-style.pptx');
-  await page.setInputFiles('#files', [...made, good]);
+  await page.setInputFiles('#files', [big, bomb, many, good]);
   await waitFinished(page);
-  for (const file of made) {
+  // Refused before they are unpacked: a part of 400 MB, 10,000 entries.
+  for (const [file, why] of [[big, /^Too large to read.*unpacked/], [many, /^Too large to read.*10,000/]]) {
     const section = deckSection(page, path.basename(file));
     assert.equal(await section.getAttribute('class'), 'deck failed', file);
-    assert.match(await section.locator('.reason').textContent(), /\S/);
+    assert.match(await section.locator('.reason').textContent(), why);
   }
+  // A part that inflates beyond the size it claims is cut short by the
+  // reader, which says so; the rest of the deck is there.
+  const lying = deckSection(page, path.basename(bomb));
+  assert.match(await lying.locator('.problems').textContent(), /size/);
+  assert.ok((await lying.locator('li.slide').count()) > 0);
   assert.ok((await deckSection(page, 'powerpoint-style.pptx').locator('li.slide').count()) > 0);
   // The page still reads decks afterwards.
   await page.click('#clear');
@@ -298,6 +304,9 @@ test('in Japanese under a Japanese browser, reasons from the reader included', a
 test('keyboard alone: Tab reaches the drop zone, Enter picks decks, focus shows', async () => {
   const session = await openPage();
   const { page } = session;
+  // Chromium opens a file chooser only for the page in front, and the pages
+  // of earlier tests may have left another there.
+  await page.bringToFront();
   const order = [];
   for (let i = 0; i < 12; i++) {
     await page.keyboard.press('Tab');
