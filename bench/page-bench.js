@@ -54,11 +54,17 @@ async function main() {
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.waitForSelector('body[data-ready="true"]');
+    // The end is watched from inside the page: polling it from here would
+    // cost the page's thread as much as some of its work.
+    const finished = page.evaluate(() => new Promise((resolve) => {
+      new MutationObserver(() => {
+        // Shown means laid out and painted too.
+        if (document.body.dataset.state === 'finished') requestAnimationFrame(() => setTimeout(resolve));
+      }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+    }));
     start = process.hrtime.bigint();
     await page.setInputFiles('#files', decks);
-    await page.waitForSelector('body[data-state="finished"]', { timeout: 600000 });
-    // Shown means laid out and painted too.
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+    await finished;
     pageTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
     const shown = await page.locator('section.deck:not(.failed)').count();
     if (shown !== decks.length) throw new Error(`${shown} of ${decks.length} decks shown`);

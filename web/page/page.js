@@ -21,9 +21,14 @@
   const NOT_A_DECK_IN_FOLDER = /^(~\$|\._)/;
   const SUFFIX = { text: '.txt', jsonl: '.jsonl', markdown: '.md' };
   const MEDIA_TYPE = { text: 'text/plain', jsonl: 'application/x-ndjson', markdown: 'text/markdown' };
-  // Decks handed to the worker at a time: it reads the next ones while the
-  // reader works on one.
-  const IN_FLIGHT = 4;
+  // Workers, each with a reader of its own: one a processor, two at least,
+  // so that one reads files while another works (and at most four: each
+  // holds its module's memory). Decks go to them in batches (a message per
+  // deck would cost the page more than the worker), a new one when a
+  // worker has few left.
+  const WORKERS = Math.min(4, Math.max(2, navigator.hardwareConcurrency || 2));
+  const BATCH = 16;
+  const LOW = 6;
 
   const REASONS = {
     not_a_deck: T('PowerPointの資料(.pptx)ではありません'),
@@ -54,6 +59,7 @@
     constructor(onReady, onBroken) {
       this.onReady = onReady;
       this.onBroken = onBroken;
+      this.reading = 0;
       this.pending = new Map();
       this.nextId = 1;
       this.everReady = false;
@@ -110,9 +116,14 @@
 
   const decks = [];
   const waiting = [];
-  let reading = 0;
-  let worker = null;
+  const workers = [];
   let nextDeck = 1;
+
+  // A worker for a deck's file or the ZIP: the one with least to do.
+  function idlest() {
+    const ready = workers.filter((worker) => worker.everReady);
+    return ready.reduce((best, worker) => (worker.reading < best.reading ? worker : best), ready[0]);
+  }
 
   function options() {
     return {
@@ -132,9 +143,8 @@
       decks.push(deck);
       place(deck);
       if (named && !DECK_NAME.test(path)) {
-        deck.state = 'failed';
-        deck.error = { kind: 'not_a_deck', message: '' };
-        fill(deck);
+        fail(deck, { kind: 'not_a_deck', message: '' });
+        show(deck);
       } else waiting.push(deck);
     }
     updateProgress();
@@ -142,113 +152,175 @@
   }
 
   function pump() {
-    if (!worker || !worker.everReady) return;
-    while (reading < IN_FLIGHT && waiting.length) {
-      const deck = waiting.shift();
-      reading++;
-      worker.ask('read', { file: deck.file, name: deck.path }).then(
-        (answer) => {
-          deck.state = 'done';
-          deck.records = answer.records;
-          deck.problems = answer.problems || [];
-        },
-        (error) => {
-          deck.state = 'failed';
-          deck.error = error;
-        },
-      ).then(() => {
-        reading--;
-        fill(deck);
-        updateProgress();
-        pump();
-      });
+    for (const worker of workers) {
+      if (worker.everReady && worker.reading <= LOW && waiting.length) read(worker, waiting.splice(0, BATCH));
     }
+  }
+
+  function read(worker, batch) {
+    const open = new Map(batch.map((deck) => [deck.id, deck]));
+    const answered = (deck) => {
+      open.delete(deck.id);
+      worker.reading--;
+      show(deck);
+    };
+    worker.reading += batch.length;
+    const decksOf = batch.map((deck) => ({ id: deck.id, file: deck.file, name: deck.path }));
+    worker.ask('read', { decks: decksOf }, (answer) => {
+      const deck = open.get(answer.deck);
+      if (!deck) return;
+      if (answer.error) fail(deck, answer.error);
+      else {
+        deck.state = 'done';
+        deck.records = answer.records;
+        deck.problems = answer.problems || [];
+      }
+      answered(deck);
+      pump();
+    }).catch((error) => {
+      // The worker was lost on the deck it was reading: that deck fails, and
+      // the rest of its batch goes to the next worker free.
+      const [lost, ...rest] = open.values();
+      if (lost) {
+        fail(lost, error);
+        answered(lost);
+      }
+      worker.reading -= rest.length;
+      waiting.unshift(...rest);
+      pump();
+    });
+  }
+
+  function fail(deck, error) {
+    deck.state = 'failed';
+    deck.error = error;
   }
 
   // ---- showing them --------------------------------------------------------
 
-  let placing = null;
-  // Each deck has its place on the page in the order given, from the start;
-  // the places are put on the page once a frame, so that a thousand decks
-  // cost a few layouts, not a thousand.
+  // Each deck has its place on the page in the order given, from the start,
+  // and is filled in when read. The page changes a few times a second, not
+  // at every deck, so that a thousand decks cost a few layouts.
+  const SHOW_EVERY = 200;
+  let placing = [];
+  let filling = [];
+  let showing = 0;
+  let lastShown = 0;
+  let done = 0;
+  let failed = 0;
+
   function place(deck) {
-    if (!placing) {
-      placing = document.createDocumentFragment();
-      requestAnimationFrame(() => {
-        $('decks').append(placing);
-        placing = null;
-        updateProgress();
-      });
-    }
     const section = element('section', 'deck waiting');
-    const headingId = `deck-${deck.id}`;
-    section.setAttribute('aria-labelledby', headingId);
+    section.setAttribute('aria-labelledby', `deck-${deck.id}`);
     const heading = element('h2', null, deck.path);
-    heading.id = headingId;
+    heading.id = `deck-${deck.id}`;
     section.append(heading, element('p', 'pending', T('待っています…')));
     deck.section = section;
-    placing.append(section);
+    placing.push(section);
+    later();
+  }
+
+  function show(deck) {
+    if (deck.cleared) return;
+    done++;
+    if (deck.state === 'failed') failed++;
+    filling.push(deck);
+    later();
+  }
+
+  function later() {
+    if (showing) return;
+    const wait = Math.max(0, lastShown + SHOW_EVERY - performance.now());
+    showing = setTimeout(() => requestAnimationFrame(flush), wait);
+  }
+
+  function flush() {
+    showing = 0;
+    lastShown = performance.now();
+    $('decks').append(...placing);
+    placing = [];
+    for (const deck of filling) fill(deck);
+    filling = [];
+    updateProgress();
   }
 
   function fill(deck) {
-    const section = deck.section;
-    const headingId = `deck-${deck.id}`;
-    section.lastChild.remove();
-    section.classList.remove('waiting');
+    const box = deck.section;
+    box.lastChild.remove();
+    box.classList.remove('waiting');
 
     if (deck.state === 'failed') {
-      section.classList.add('failed');
+      box.classList.add('failed');
       const reason = element('p', 'reason', REASONS[deck.error.kind] || REASONS.other);
       const detail = deck.error.message || REFUSED[deck.error.detail];
       if (detail) reason.append(element('span', 'detail', detail));
-      section.append(reason);
+      box.append(reason);
       return;
     }
 
+    const content = document.createDocumentFragment();
     const save = element('button', 'save', T('ノートを保存'));
     save.type = 'button';
     save.dataset.deck = String(deck.id);
-    save.setAttribute('aria-describedby', headingId);
-    const parts = [save];
+    save.setAttribute('aria-describedby', `deck-${deck.id}`);
+    content.append(save);
 
     if (deck.problems.length) {
       const list = element('ul', 'problems');
       for (const problem of deck.problems) list.append(element('li', null, problem.message));
-      parts.push(list);
+      content.append(list);
     }
 
-    if (!deck.records.length) parts.push(element('p', 'empty', T('スライドがありません')));
-    else {
-      const slides = element('ol', 'slides');
-      for (const record of deck.records) slides.append(slideItem(record));
-      parts.push(slides);
+    if (!deck.records.length) content.append(element('p', 'empty', T('スライドがありません')));
+    // The slides in runs of one section, each run under its section's
+    // heading; a slide is its heading and its notes (two elements: a deck
+    // of a thousand slides is common).
+    let slides = null;
+    let section;
+    for (const record of deck.records) {
+      if (!slides || record.section !== section) {
+        section = record.section;
+        slides = element('div', 'section-group');
+        if (section !== null) slides.append(element('h3', 'section', SECTION.before + section + SECTION.after));
+        content.append(slides);
+      }
+      slideItems(slides, record, section === null ? 'h3' : 'h4');
     }
-    section.append(...parts);
+    box.append(content);
   }
 
-  function slideItem(record) {
-    const item = element('li', record.hidden ? 'slide is-hidden' : 'slide');
-    const heading = element('h3', null, T('スライド {number}', { number: record.slide }));
-    heading.append(element('span', 'title', record.title === null ? T('(タイトルなし)') : record.title));
-    if (record.hidden) heading.append(element('span', 'flag', T('非表示')));
-    item.append(heading);
-    if (record.section !== null) item.append(element('p', 'section', T('セクション: {name}', { name: record.section })));
-    if (record.notes === null) item.append(element('p', 'missing', T('(ノートの部品が見つかりません)')));
-    else if (record.notes === '') item.append(element('p', 'empty', T('(ノートなし)')));
-    else item.append(element('p', 'notes', record.notes));
-    return item;
+  // Texts around a value, filled in for every slide.
+  function around(text, key) {
+    const [before, after] = text.split(`{${key}}`);
+    return { before, after };
+  }
+  const SLIDE = around(T('スライド {number}'), 'number');
+  const SECTION = around(T('セクション: {name}'), 'name');
+  const NO_TITLE = T('(タイトルなし)');
+  const HIDDEN = T('非表示');
+  const NOTES_MISSING = T('(ノートの部品が見つかりません)');
+  const NO_NOTES = T('(ノートなし)');
+
+  function slideItems(parent, record, level) {
+    const hidden = record.hidden ? ' is-hidden' : '';
+    let title = `${SLIDE.before}${record.slide}${SLIDE.after}  ${record.title === null ? NO_TITLE : record.title}`;
+    if (record.hidden) title += `  (${HIDDEN})`;
+    const heading = element(level, 'slide' + hidden, title);
+    let notes;
+    if (record.notes === null) notes = element('p', 'missing' + hidden, NOTES_MISSING);
+    else if (record.notes === '') notes = element('p', 'empty' + hidden, NO_NOTES);
+    else notes = element('p', 'notes' + hidden, record.notes);
+    parent.append(heading, notes);
   }
 
   let lastAnnounced = 0;
   function updateProgress() {
     const total = decks.length;
-    const done = decks.filter((deck) => deck.state !== 'waiting').length;
-    const failed = decks.filter((deck) => deck.state === 'failed').length;
     const bar = $('progress');
     bar.max = Math.max(total, 1);
     bar.value = done;
-    const finished = total > 0 && done === total && !placing;
-    $('save-all').disabled = !decks.some((deck) => deck.state === 'done');
+    const finished = total > 0 && done === total && !showing;
+    $('save-all').disabled = done === failed;
     $('clear').disabled = total === 0;
     document.body.dataset.state = total === 0 ? 'empty' : finished ? 'finished' : 'reading';
     // The live region speaks at most twice a second, and always at the end.
@@ -277,7 +349,7 @@
   async function saveDeck(deck) {
     const { format, encoding, skipHidden } = options();
     try {
-      const answer = await worker.ask('file', { file: deck.file, name: deck.path, format, encoding, skipHidden });
+      const answer = await idlest().ask('file', { file: deck.file, name: deck.path, format, encoding, skipHidden });
       save(new Blob([answer.bytes], { type: MEDIA_TYPE[format] }), notesName(deck.path, format));
     } catch (error) {
       $('alert').textContent = `${deck.path}: ${REASONS[error.kind] || REASONS.other}`;
@@ -297,7 +369,7 @@
     button.disabled = true;
     $('status').textContent = T('ZIPファイルを作っています…');
     try {
-      const answer = await worker.ask('zip', { decks: chosen, format, encoding, skipHidden }, (progress) => {
+      const answer = await idlest().ask('zip', { decks: chosen, format, encoding, skipHidden }, (progress) => {
         $('progress').max = progress.total;
         $('progress').value = progress.done;
       });
@@ -310,13 +382,18 @@
     } finally {
       button.disabled = false;
       $('progress').max = Math.max(decks.length, 1);
-      $('progress').value = decks.filter((deck) => deck.state !== 'waiting').length;
+      $('progress').value = done;
     }
   }
 
   function clear() {
+    for (const deck of decks) deck.cleared = true;
     decks.length = 0;
     waiting.length = 0;
+    placing = [];
+    filling = [];
+    done = 0;
+    failed = 0;
     $('decks').replaceChildren();
     $('alert').textContent = '';
     lastAnnounced = 0;
@@ -458,14 +535,16 @@
   }
   wire();
   updateProgress();
-  worker = new ReaderWorker(
-    () => {
-      document.body.dataset.ready = 'true';
-      pump();
-    },
-    () => {
-      $('no-worker').hidden = false;
-      document.body.dataset.ready = 'broken';
-    },
-  );
+  for (let i = 0; i < WORKERS; i++) {
+    workers.push(new ReaderWorker(
+      () => {
+        if (workers.every((worker) => worker.everReady)) document.body.dataset.ready = 'true';
+        pump();
+      },
+      () => {
+        $('no-worker').hidden = false;
+        document.body.dataset.ready = 'broken';
+      },
+    ));
+  }
 })();

@@ -46,15 +46,44 @@ function fileOptions(request, name) {
   return options;
 }
 
+// Files read ahead of the one the reader works on: reading a file through
+// the browser waits on other threads, which work meanwhile.
+const READ_AHEAD = 3;
+
+async function readDeck(bytesPromise, deck, language) {
+  const bytes = await bytesPromise;
+  const result = (await reader()).read(bytes, { name: deck.name, language });
+  // Notes beyond this would take the page down as they are laid out.
+  let shown = 0;
+  for (const record of result.records) shown += record.notes ? record.notes.length : 0;
+  if (shown > MAX_NOTES_SHOWN) throw { kind: 'too_large', detail: 'notes' };
+  return { records: result.records, problems: result.problems };
+}
+
 const handlers = {
+  // A batch of decks, each answered as soon as it is read.
   async read(request) {
-    const bytes = await deckBytes(request.file);
-    const result = (await reader()).read(bytes, { name: request.name, language: request.language });
-    // Notes beyond this would take the page down as they are laid out.
-    let shown = 0;
-    for (const record of result.records) shown += record.notes ? record.notes.length : 0;
-    if (shown > MAX_NOTES_SHOWN) throw { kind: 'too_large', detail: 'notes' };
-    return { records: result.records, problems: result.problems };
+    const decks = request.decks;
+    const ahead = [];
+    const start = (i) => {
+      if (i < decks.length) {
+        ahead[i] = deckBytes(decks[i].file);
+        ahead[i].catch(() => {}); // its failure is the deck's, reported in turn
+      }
+    };
+    for (let i = 0; i < READ_AHEAD; i++) start(i);
+    for (let i = 0; i < decks.length; i++) {
+      start(i + READ_AHEAD);
+      let answer;
+      try {
+        answer = { deck: decks[i].id, ...(await readDeck(ahead[i], decks[i], request.language)) };
+      } catch (error) {
+        answer = { deck: decks[i].id, error: failure(error) };
+      }
+      ahead[i] = null;
+      self.postMessage({ id: request.id, progress: answer });
+    }
+    return {};
   },
 
   async file(request) {

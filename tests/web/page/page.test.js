@@ -166,15 +166,17 @@ test('decks picked and dropped give the command\'s notes files', async () => {
   // The notes shown are the records, slide by slide.
   const expected = fs.readFileSync(path.join(fixtures, 'sections-hidden.pptx.expected.jsonl'), 'utf8')
     .trim().split('\n').map((line) => JSON.parse(line));
-  const shown = deckSection(page, 'sections-hidden.pptx').locator('li.slide');
+  const shown = deckSection(page, 'sections-hidden.pptx').locator('.slide');
   assert.equal(await shown.count(), expected.length);
   for (const [i, record] of expected.entries()) {
     const item = shown.nth(i);
-    const heading = await item.locator('h3').textContent();
-    assert.match(heading, new RegExp(`^Slide ${record.slide}`));
+    const heading = await item.textContent();
+    assert.match(heading, new RegExp(`^Slide ${record.slide} `));
     if (record.title) assert.ok(heading.includes(record.title), heading);
-    if (record.section) assert.equal(await item.locator('.section').textContent(), `Section: ${record.section}`);
-    if (record.notes) assert.equal(await item.locator('.notes').textContent(), record.notes);
+    // Under the heading of its section, its notes after it.
+    const group = item.locator('xpath=parent::div[contains(@class, "section-group")]/h3[@class="section"]');
+    if (record.section) assert.equal(await group.textContent(), `Section: ${record.section}`);
+    if (record.notes) assert.equal(await item.locator('xpath=following-sibling::p[1]').textContent(), record.notes);
   }
   const hidden = expected.filter((record) => record.hidden).length;
   assert.ok(hidden > 0);
@@ -273,8 +275,8 @@ test('hostile decks are reported and the other decks go on', async () => {
   // reader, which says so; the rest of the deck is there.
   const lying = deckSection(page, path.basename(bomb));
   assert.match(await lying.locator('.problems').textContent(), /size/);
-  assert.ok((await lying.locator('li.slide').count()) > 0);
-  assert.ok((await deckSection(page, 'powerpoint-style.pptx').locator('li.slide').count()) > 0);
+  assert.ok((await lying.locator('.slide').count()) > 0);
+  assert.ok((await deckSection(page, 'powerpoint-style.pptx').locator('.slide').count()) > 0);
   // The page still reads decks afterwards.
   await page.click('#clear');
   await page.setInputFiles('#files', [good]);
@@ -297,36 +299,43 @@ test('in Japanese under a Japanese browser, reasons from the reader included', a
   // The reader's own reason, in Japanese too.
   assert.match(await reason.locator('.detail').textContent(), /[\u3040-\u30ff\u4e00-\u9fff]/);
   assert.match(await page.locator('#status').textContent(), /2 \/ 2 件/);
-  assert.match(await page.locator('li.slide h3').first().textContent(), /^スライド 1/);
+  assert.match(await page.locator('.slide').first().textContent(), /^スライド 1/);
   await finishCleanly(session);
 });
 
-test('keyboard alone: Tab reaches the drop zone, Enter picks decks, focus shows', async () => {
-  const session = await openPage();
-  const { page } = session;
-  // Chromium opens a file chooser only for the page in front, and the pages
-  // of earlier tests may have left another there.
-  await page.bringToFront();
-  const order = [];
-  for (let i = 0; i < 12; i++) {
-    await page.keyboard.press('Tab');
-    order.push(await page.evaluate(() => document.activeElement.id));
-  }
-  // The drop zone first, then the controls in reading order.
-  assert.deepEqual(order.slice(0, 5), ['drop-zone', 'pick-folder', 'format', 'encoding', 'skip-hidden']);
-  while ((await page.evaluate(() => document.activeElement.id)) !== 'drop-zone') await page.keyboard.press('Tab');
-  const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
-  assert.notEqual(outline, 'none');
+test('keyboard alone: Tab reaches the drop zone, Enter or Space picks decks, focus shows', async () => {
+  // A fresh page for each key: Chromium may hold a page's next file chooser
+  // back while it still counts the last one open.
   for (const key of ['Enter', ' ']) {
+    const session = await openPage();
+    const { page } = session;
+    // Playwright catches file choosers once something listens for them, and
+    // starting that takes a moment: it starts here, well before the key.
+    page.on('filechooser', () => {});
+    // A file chooser opens only for the page in front.
+    await page.bringToFront();
+    const order = [];
+    for (let i = 0; i < 5; i++) {
+      await page.keyboard.press('Tab');
+      order.push(await page.evaluate(() => document.activeElement.id));
+    }
+    // The drop zone first, then the controls in reading order.
+    assert.deepEqual(order, ['drop-zone', 'pick-folder', 'format', 'encoding', 'skip-hidden']);
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'drop-zone');
+    const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+    assert.notEqual(outline, 'none');
     const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press(key)]);
     assert.ok(chooser.isMultiple());
     await chooser.setFiles(path.join(fixtures, 'sections-hidden.pptx'));
     await waitFinished(page);
+    // The deck's save button comes after the controls, and saves on Enter.
+    while (!(await page.evaluate(() => document.activeElement.matches('button.save')))) await page.keyboard.press('Tab');
+    const saved = await download(page, () => page.keyboard.press(key));
+    assert.equal(saved.name, 'sections-hidden.pptx.txt');
+    await finishCleanly(session);
   }
-  assert.equal(await page.locator('section.deck:not(.failed)').count(), 2);
-  // The deck's save button is reached by Tab as well, and saves on Enter.
-  await page.locator('button.save').first().focus();
-  const saved = await download(page, () => page.keyboard.press('Enter'));
-  assert.equal(saved.name, 'sections-hidden.pptx.txt');
-  await finishCleanly(session);
 });
