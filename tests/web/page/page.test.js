@@ -5,7 +5,8 @@
 //
 //   ORV_PAGE_DIR=OUT/page ORV_COMMAND=build/orvindalmquessa node --test page.test.js
 //
-// ORV_SCREENSHOT names where the screenshot goes (default: beside the page).
+// ORV_SCREENSHOT names where the screenshot goes (default: beside the page),
+// the Japanese page's beside it (NAME-ja.png).
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -76,7 +77,7 @@ test.after(async () => {
 // anywhere but the origin is refused and remembered, as is any request at
 // all once the page said it is ready.
 async function openPage(locale = 'en-US') {
-  const context = await browser.newContext({ locale, acceptDownloads: true });
+  const context = await browser.newContext({ locale, acceptDownloads: true, viewport: { width: 1100, height: 1300 } });
   const watch = { foreign: [], late: [], seen: [], ready: false };
   await context.route('**/*', (route) => {
     const url = route.request().url();
@@ -184,8 +185,6 @@ test('decks picked and dropped give the command\'s notes files', async () => {
   assert.equal(await shown.filter({ visible: true }).count(), expected.length - hidden);
   await page.uncheck('#skip-hidden');
 
-  await page.screenshot({ path: screenshot });
-
   // Every deck's file in every format, as the command writes it.
   for (const [format, suffix] of Object.entries(FORMATS)) {
     await page.selectOption('#format', format);
@@ -277,6 +276,7 @@ test('hostile decks are reported and the other decks go on', async () => {
   assert.match(await lying.locator('.problems').textContent(), /size/);
   assert.ok((await lying.locator('.slide').count()) > 0);
   assert.ok((await deckSection(page, 'powerpoint-style.pptx').locator('.slide').count()) > 0);
+  await page.screenshot({ path: screenshot });
   // The page still reads decks afterwards.
   await page.click('#clear');
   await page.setInputFiles('#files', [good]);
@@ -300,6 +300,7 @@ test('in Japanese under a Japanese browser, reasons from the reader included', a
   assert.match(await reason.locator('.detail').textContent(), /[\u3040-\u30ff\u4e00-\u9fff]/);
   assert.match(await page.locator('#status').textContent(), /2 \/ 2 件/);
   assert.match(await page.locator('.slide').first().textContent(), /^スライド 1/);
+  await page.screenshot({ path: screenshot.replace(/(\.png)?$/, '-ja.png') });
   await finishCleanly(session);
 });
 
