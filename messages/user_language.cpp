@@ -45,6 +45,13 @@ Language Language::User() { return Language(UserCatalog()); }
 
 Language Language::English() { return Language(EnglishCatalog()); }
 
+Language Language::Japanese() { return Language(nullptr); }
+
+const std::unordered_map<std::string, std::string>& Language::Texts() const {
+  static const std::unordered_map<std::string, std::string> none;
+  return catalog_ ? catalog_->texts() : none;
+}
+
 std::string Language::Of(std::string_view ownText) const {
   const std::string* translated = catalog_ ? catalog_->Find(ownText) : nullptr;
   return translated ? *translated : std::string(ownText);
