@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/ui_text.h"
+
 #include "messages/message_catalog.h"
 
 namespace messages {
@@ -33,6 +35,9 @@ class Language {
   static Language English();
   // `ownText` (UTF-8) in this language, still UTF-8.
   std::string Of(std::string_view ownText) const;
+  // `text` joined, its own pieces in this language and its narrow pieces
+  // as they are: UTF-8 where those are.
+  std::string Of(const UiText& text) const;
 
  private:
   explicit Language(const MessageCatalog* catalog) : catalog_(catalog) {}
