@@ -57,4 +57,11 @@ std::string Language::Of(std::string_view ownText) const {
   return translated ? *translated : std::string(ownText);
 }
 
+std::string Language::Of(const UiText& text) const {
+  std::string joined;
+  for (const UiText::Piece& piece : text.pieces())
+    joined += piece.encoding == UiText::Encoding::kOwnUtf8 ? Of(piece.bytes) : piece.bytes;
+  return joined;
+}
+
 }  // namespace messages

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/ui_text.h"
+
 #include "messages/message_catalog.h"
 
 namespace messages {
@@ -37,6 +39,9 @@ class Language {
   static Language Japanese();
   // `ownText` (UTF-8) in this language, still UTF-8.
   std::string Of(std::string_view ownText) const;
+  // `text` joined, its own pieces in this language and its narrow pieces
+  // as they are: UTF-8 where those are.
+  std::string Of(const UiText& text) const;
   // Every text of the program's own in this language, by its key (the
   // Japanese text): for a host that shows texts of its own from the
   // catalogue (the web page). Empty for Japanese, whose keys are the texts.
