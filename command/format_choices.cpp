@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/notes_formats.h"
+#include "messages/fit_to_columns.h"
 #include "messages/user_language.h"
 
 namespace command {
@@ -38,15 +39,6 @@ std::string Filled(std::string_view pattern, Values values) {
   return text;
 }
 
-// A text of the program's own and narrow pieces, in the user's language.
-std::string InUserLanguage(const UiText& text) {
-  std::string joined;
-  for (const UiText::Piece& piece : text.pieces())
-    joined += piece.encoding == UiText::Encoding::kOwnUtf8 ? messages::InUserLanguage(piece.bytes)
-                                                           : piece.bytes;
-  return joined;
-}
-
 // The items joined as a list: "a、b、c" in Japanese, "a, b or c" in English.
 std::string Listed(const std::vector<std::string>& items) {
   std::string list;
@@ -61,30 +53,14 @@ std::string Listed(const std::vector<std::string>& items) {
   return list;
 }
 
-// Columns of UTF-8 text on a terminal: the help's characters beyond ASCII
-// are all of double width.
-std::size_t Columns(std::string_view text) {
-  std::size_t columns = 0;
-  for (const char c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x80)
-      ++columns;
-    else if (byte >= 0xC0)
-      columns += 2;
-  }
-  return columns;
-}
-
 // `text` broken into lines of at most kHelpWidth columns, each after the
 // first indented to kEntryColumn; the first kEntryColumn columns (the
 // switch) stay as they are. A line breaks at a space, which goes, or after
 // a Japanese comma.
 std::string FittedEntry(std::string_view text) {
-  std::size_t start = 0;
-  for (std::size_t columns = 0; start < text.size() && columns < kEntryColumn; ++start)
-    columns += Columns(text.substr(start, 1));
-  std::string fitted(text.substr(0, start));
-  std::size_t column = Columns(fitted);
+  std::string fitted = messages::FitToColumns(std::string(text), kEntryColumn);
+  std::size_t start = fitted.size();
+  std::size_t column = messages::Columns(fitted);
   bool lineStart = true;
   while (start < text.size()) {
     // The next word: up to a space (not taken) or a comma (taken).
@@ -95,7 +71,7 @@ std::string FittedEntry(std::string_view text) {
     if (end < text.size() && text[end] != ' ') end += kComma.size();
     const std::string_view word = text.substr(start, end - start);
     const bool spaced = !lineStart && start > 0 && text[start - 1] == ' ';
-    const std::size_t needed = (spaced ? 1 : 0) + Columns(word);
+    const std::size_t needed = (spaced ? 1 : 0) + messages::Columns(word);
     if (!lineStart && column + needed > kHelpWidth) {
       fitted += '\n';
       fitted.append(kEntryColumn, ' ');
@@ -105,7 +81,7 @@ std::string FittedEntry(std::string_view text) {
       ++column;
     }
     fitted += word;
-    column += Columns(word);
+    column += messages::Columns(word);
     lineStart = false;
     start = end < text.size() && text[end] == ' ' ? end + 1 : end;
   }
@@ -125,7 +101,7 @@ std::string FormatRefusalEnd() {
 std::string FormatHelpEntry() {
   std::vector<std::string> items;
   for (const NotesFormat& format : NotesFormats()) {
-    const std::string description = InUserLanguage(format.description());
+    const std::string description = messages::Language::User().Of(format.description());
     const std::string extension(format.extension);
     if (items.empty())
       items.push_back(Filled("{形式}(既定)", {{"形式", Name(format)}}));

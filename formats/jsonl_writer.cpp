@@ -101,14 +101,12 @@ bool IsValidOrNone(const std::optional<std::string>& text) { return !text || utf
 
 // The same line written here, byte for byte, when all its text is well-formed
 // UTF-8: building the library's object costs more than the rest of the line.
-std::string OwnLine(std::string_view deck, const SlideRecord& slide) {
+std::string OwnLine(std::string_view lineStart, const SlideRecord& slide) {
   const std::string* notes = slide.notes ? &slide.notes->text : nullptr;
   std::string out;
   // One reservation, as above.
-  out.reserve(deck.size() + (notes ? notes->size() + notes->size() / 16 : 0) + 160);
-  out += "{\"deck\":";
-  AppendJsonString(deck, out);
-  out += ",\"slide\":";
+  out.reserve(lineStart.size() + (notes ? notes->size() + notes->size() / 16 : 0) + 160);
+  out += lineStart;
   out += std::to_string(slide.number);
   out += ",\"slide_id\":";
   out += slide.slideId ? std::to_string(*slide.slideId) : "null";
@@ -129,11 +127,19 @@ std::string OwnLine(std::string_view deck, const SlideRecord& slide) {
 
 }  // namespace
 
+JsonLinesWriter::JsonLinesWriter(std::string_view deck, ByteOutput& output)
+    : deck_(deck), output_(output) {
+  if (!utf8::IsValid(deck_)) return;
+  lineStart_ = "{\"deck\":";
+  AppendJsonString(deck_, lineStart_);
+  lineStart_ += ",\"slide\":";
+}
+
 Status JsonLinesWriter::Slide(const SlideRecord& slide) {
-  const bool allValid = utf8::IsValid(deck_) && IsValidOrNone(slide.title) &&
+  const bool allValid = !lineStart_.empty() && IsValidOrNone(slide.title) &&
                         IsValidOrNone(slide.section) &&
                         (!slide.notes || IsWellFormed(*slide.notes));
-  std::string out = allValid ? OwnLine(deck_, slide) : LibraryLine(deck_, slide);
+  std::string out = allValid ? OwnLine(lineStart_, slide) : LibraryLine(deck_, slide);
   out += '\n';
   return output_.Write(out);
 }

@@ -15,10 +15,13 @@
 // are null, as is the slide id of a deck walked by part number.
 class JsonLinesWriter : public NotesWriter {
  public:
-  JsonLinesWriter(std::string_view deck, ByteOutput& output) : deck_(deck), output_(output) {}
+  JsonLinesWriter(std::string_view deck, ByteOutput& output);
   Status Slide(const SlideRecord& slide) override;
 
  private:
   std::string deck_;
+  // Every line's beginning up to the slide's number, written by us once,
+  // where the deck's name is well-formed UTF-8; empty otherwise.
+  std::string lineStart_;
   ByteOutput& output_;
 };

@@ -15,6 +15,8 @@ class MessageCatalog {
   static std::optional<MessageCatalog> Parse(std::string_view bytes);
   // The translation of `key`, or null when the catalogue has none.
   const std::string* Find(std::string_view key) const;
+  // Every translation, by its key.
+  const std::unordered_map<std::string, std::string>& texts() const { return texts_; }
 
  private:
   std::unordered_map<std::string, std::string> texts_;

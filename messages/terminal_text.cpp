@@ -1,7 +1,7 @@
 #include "messages/terminal_text.h"
 
 #include "messages/user_language.h"
-#include "platform/posix/codepage_posix.h"
+#include "platform/code_page.h"
 
 namespace messages {
 
@@ -10,7 +10,7 @@ std::string TerminalText(const UiText& text, const platform::CodePage& codePage,
   std::string bytes;
   for (const UiText::Piece& piece : text.pieces())
     bytes += piece.encoding == UiText::Encoding::kOwnUtf8
-                 ? platform::posix::OwnTextToCodePage(language.Of(piece.bytes), codePage)
+                 ? platform::OwnTextToCodePage(language.Of(piece.bytes), codePage)
                  : piece.bytes;
   return bytes;
 }

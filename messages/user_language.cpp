@@ -45,9 +45,23 @@ Language Language::User() { return Language(UserCatalog()); }
 
 Language Language::English() { return Language(EnglishCatalog()); }
 
+Language Language::Japanese() { return Language(nullptr); }
+
+const std::unordered_map<std::string, std::string>& Language::Texts() const {
+  static const std::unordered_map<std::string, std::string> none;
+  return catalog_ ? catalog_->texts() : none;
+}
+
 std::string Language::Of(std::string_view ownText) const {
   const std::string* translated = catalog_ ? catalog_->Find(ownText) : nullptr;
   return translated ? *translated : std::string(ownText);
+}
+
+std::string Language::Of(const UiText& text) const {
+  std::string joined;
+  for (const UiText::Piece& piece : text.pieces())
+    joined += piece.encoding == UiText::Encoding::kOwnUtf8 ? Of(piece.bytes) : piece.bytes;
+  return joined;
 }
 
 }  // namespace messages

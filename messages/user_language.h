@@ -7,6 +7,9 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "common/ui_text.h"
 
 #include "messages/message_catalog.h"
 
@@ -31,8 +34,18 @@ class Language {
  public:
   static Language User();
   static Language English();
+  // The keys themselves, whatever the environment says (a page or a
+  // package asked for Japanese).
+  static Language Japanese();
   // `ownText` (UTF-8) in this language, still UTF-8.
   std::string Of(std::string_view ownText) const;
+  // `text` joined, its own pieces in this language and its narrow pieces
+  // as they are: UTF-8 where those are.
+  std::string Of(const UiText& text) const;
+  // Every text of the program's own in this language, by its key (the
+  // Japanese text): for a host that shows texts of its own from the
+  // catalogue (the web page). Empty for Japanese, whose keys are the texts.
+  const std::unordered_map<std::string, std::string>& Texts() const;
 
  private:
   explicit Language(const MessageCatalog* catalog) : catalog_(catalog) {}

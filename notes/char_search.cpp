@@ -14,10 +14,12 @@ std::size_t FindBytes(std::string_view text, std::string_view sub, std::size_t f
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data)
                : std::string_view::npos;
   }
-#ifdef __GLIBC__
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
   // glibc's memmem skips ahead on every mismatch; on prose, where the first
   // byte of a marker is a common letter, it is several times faster than
-  // stopping at each occurrence of that byte.
+  // stopping at each occurrence of that byte. The web build's C library
+  // (musl's memmem, a two-way search) has one too, and its C++ library no
+  // searcher.
   const void* hit = memmem(data + from, n - from, sub.data(), m);
   return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data)
              : std::string_view::npos;

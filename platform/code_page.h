@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,13 @@ class CodePage {
 // character set of the locale the host has set (UTF-8 where that knows only
 // ASCII, or is one iconv does not know); on Windows the ANSI code page.
 CodePage SystemCodePage();
+
+// The code page named `name` ("UTF-8", "CP932"), where this platform has
+// it; null where it has not. POSIX and web builds.
+std::optional<CodePage> KnownCodePage(const std::string& name);
+
+// The program's own UTF-8 text in `codePage` (for a terminal, or a page).
+std::string OwnTextToCodePage(std::string_view utf8, const CodePage& codePage);
 
 // Converts UTF-16 to one code page and counts the characters it had no
 // place for, which became its default character ("?"; best fit where the

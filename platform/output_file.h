@@ -22,16 +22,21 @@ class File {
   virtual Status Close() = 0;
 };
 
-// The file that writing `path` really changes: the final target when `path`
-// is a symbolic link, so that the link stays a link.
-UserPath FinalTarget(const UserPath& path);
-// Why the notes must not be written at `path`, for the user; empty when
-// they may. A link is written through only to a regular file; a link that
-// leads nowhere, or to a pipe or device, and anything but a regular file at
-// `path` itself, are refused, and so is a link of another user in a shared
-// sticky folder (the system refuses to follow those, but a rename into
-// place would not). The Windows program writes as it always has.
-UiText WhyNotWritten(const UserPath& path);
+// Where writing `path` really goes, or why it must not: one walk along its
+// links answers both, so that the target written is the one judged.
+struct WriteTarget {
+  // The final target when `path` is a symbolic link, so that the link stays
+  // a link; `path` itself otherwise.
+  UserPath target;
+  // Why the notes must not be written at `path`, for the user; empty when
+  // they may. A link is written through only to a regular file; a link that
+  // leads nowhere, or to a pipe or device, and anything but a regular file
+  // at `path` itself, are refused, and so is a link of another user in a
+  // shared sticky folder (the system refuses to follow those, but a rename
+  // into place would not). The Windows program writes as it always has.
+  UiText refusal;
+};
+WriteTarget ResolveWriteTarget(const UserPath& path);
 // A new, empty file under a short name of the program's own in `target`'s
 // folder, or null when that folder takes no new file.
 std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath);

@@ -93,13 +93,14 @@ class SystemPendingFile : public PendingFile {
   // none (bytes held) where the folder takes no new file.
   void Open() {
     opened_ = true;
-    if (const UiText why = output::WhyNotWritten(path_); !why.empty()) {
+    output::WriteTarget resolved = output::ResolveWriteTarget(path_);
+    if (const UiText& why = resolved.refusal; !why.empty()) {
       failure_ = Status::Error(EPERM, why.JoinedBytes());
       failureText_ = UiText::Own("次のファイルには書き出しません: ") + UiText::Narrow("'") +
                      path_.Shown() + UiText::Narrow("': ") + why;
       return;
     }
-    target_ = output::FinalTarget(path_);
+    target_ = std::move(resolved.target);
     file_ = output::CreateTemporaryBeside(target_, temporary_);
   }
 

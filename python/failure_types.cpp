@@ -57,7 +57,9 @@ py::object DefineClass(py::module_& module, const FailureType& type, py::handle 
 py::object Raised(const DeckFailed& failed) {
   if (failed.failure == Failure::kSystem)
     return py::handle(PyExc_OSError)(failed.error, failed.reason, failed.filename);
-  return classOf[static_cast<int>(failed.failure)](failed.reason, failed.filename);
+  // A failure without a class of its own (more than a host can hold) is an Error.
+  const py::handle type = classOf[static_cast<int>(failed.failure)];
+  return (type ? type : classOf[static_cast<int>(Failure::kOther)])(failed.reason, failed.filename);
 }
 
 void Translate(std::exception_ptr thrown) {

@@ -6,9 +6,11 @@
 
 #include <pybind11/pybind11.h>
 
-#include "core_calls.h"
+#include "embedding/core_calls.h"
 
 namespace orvpy {
+
+using embedding::Failure;
 
 struct DeckFailed {
   Failure failure;

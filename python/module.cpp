@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core_calls.h"
+#include "embedding/core_calls.h"
 #include "failure_types.h"
 
 namespace py = pybind11;
@@ -47,39 +47,40 @@ class Texts {
 };
 
 // (problems, payload) for __init__.py; a deck that gave no notes is raised.
-py::tuple Outcome(const Texts& texts, const orvpy::DeckResult& result, const py::object& name,
+py::tuple Outcome(const Texts& texts, const embedding::DeckResult& result, const py::object& name,
                   py::object payload) {
-  if (result.failure != orvpy::Failure::kNone)
+  if (result.failure != embedding::Failure::kNone)
     throw orvpy::DeckFailed{result.failure, result.error, texts.Decode(result.reason), name};
   // (kind, part, slide, message) each; the package adds the deck.
   py::list problems;
-  for (const orvpy::Problem& problem : result.problems)
+  for (const embedding::Problem& problem : result.problems)
     problems.append(py::make_tuple(
         problem.kind, problem.part ? py::object(texts.Decode(*problem.part)) : py::none(),
         problem.slide ? py::cast(*problem.slide) : py::none(), texts.Decode(problem.message)));
   return py::make_tuple(problems, std::move(payload));
 }
 
-py::tuple Records(const Texts& texts, const orvpy::DeckResult& result, const py::object& name) {
+py::tuple Records(const Texts& texts, const embedding::DeckResult& result, const py::object& name) {
   py::list slides;
   const auto text = [](const std::optional<std::string>& s) -> py::object {
     if (!s) return py::none();
     return py::reinterpret_steal<py::object>(
         PyUnicode_DecodeUTF8(s->data(), static_cast<Py_ssize_t>(s->size()), "replace"));
   };
-  for (const orvpy::Slide& slide : result.slides)
+  for (const embedding::Slide& slide : result.slides)
     slides.append(
         py::make_tuple(slide.number, slide.slideId ? py::cast(*slide.slideId) : py::none(),
                        text(slide.title), text(slide.section), slide.hidden, text(slide.notes)));
   return Outcome(texts, result, name, slides);
 }
 
-py::tuple NotesText(const Texts& texts, const orvpy::DeckResult& result, const py::object& name) {
+py::tuple NotesText(const Texts& texts, const embedding::DeckResult& result,
+                    const py::object& name) {
   return Outcome(texts, result, name, texts.Decode(result.text));
 }
 
 template <typename Call>
-orvpy::DeckResult Released(const Call& call) {
+embedding::DeckResult Released(const Call& call) {
   py::gil_scoped_release release;
   return call();
 }
@@ -95,31 +96,33 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "read_path",
       [texts](const py::bytes& path, bool skipHidden, const py::object& name) {
-        const orvpy::DeckSource deck{std::string(path), std::nullopt};
-        return Records(texts, Released([&] { return orvpy::ReadRecords(deck, skipHidden); }), name);
+        const embedding::DeckSource deck{std::string(path), std::nullopt};
+        return Records(texts, Released([&] { return embedding::ReadRecords(deck, skipHidden); }),
+                       name);
       },
       py::arg("path"), py::arg("skip_hidden"), py::arg("name"));
   m.def(
       "read_bytes",
       [texts](const py::object& data, bool skipHidden, const py::object& name) {
         const HeldBuffer held(data);
-        const orvpy::DeckSource deck{{}, held.bytes()};
-        return Records(texts, Released([&] { return orvpy::ReadRecords(deck, skipHidden); }), name);
+        const embedding::DeckSource deck{{}, held.bytes()};
+        return Records(texts, Released([&] { return embedding::ReadRecords(deck, skipHidden); }),
+                       name);
       },
       py::arg("data"), py::arg("skip_hidden"), py::arg("name"));
   m.def(
       "text_path",
       [texts](const py::bytes& path, const py::object& name) {
-        const orvpy::DeckSource deck{std::string(path), std::nullopt};
-        return NotesText(texts, Released([&] { return orvpy::ReadText(deck); }), name);
+        const embedding::DeckSource deck{std::string(path), std::nullopt};
+        return NotesText(texts, Released([&] { return embedding::ReadText(deck); }), name);
       },
       py::arg("path"), py::arg("name"));
   m.def(
       "text_bytes",
       [texts](const py::object& data, const py::object& name) {
         const HeldBuffer held(data);
-        const orvpy::DeckSource deck{{}, held.bytes()};
-        return NotesText(texts, Released([&] { return orvpy::ReadText(deck); }), name);
+        const embedding::DeckSource deck{{}, held.bytes()};
+        return NotesText(texts, Released([&] { return embedding::ReadText(deck); }), name);
       },
       py::arg("data"), py::arg("name"));
 }

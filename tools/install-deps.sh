@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, what the build needs ("build") or what
-# every test needs as well ("all"). Does nothing when all is there already.
+# Installs, from Debian's packages, what the build needs ("build"), what the
+# WebAssembly build needs as well ("web"), or what every test needs ("all",
+# the web build's among it). Does nothing when all is there already.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-all}
@@ -11,6 +12,14 @@ packages=(cmake make g++ libgtest-dev libgmock-dev zlib1g-dev gettext)
 packages+=(libdeflate-dev)
 # JSON for the command's JSON Lines output (header-only).
 packages+=(nlohmann-json3-dev)
+if [ "$what" = web ] || [ "$what" = all ]; then
+  # The core as WebAssembly (tools/build-web.sh): emscripten, and Node and
+  # npm for its package where the machine has none of its own (a Node from
+  # elsewhere brings its npm, which Debian's package would clash with).
+  packages+=(emscripten ccache)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 if [ "$what" = all ]; then
   packages+=(libbenchmark-dev clang libclang-rt-14-dev hyperfine libarchive-tools unzip time
              g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb

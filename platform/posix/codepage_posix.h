@@ -12,7 +12,5 @@ namespace platform::posix {
 // The code page iconv knows as `iconvName` ("UTF-8", "CP932"). Raises
 // std::invalid_argument when iconv does not know it.
 CodePage CodePageNamed(const std::string& iconvName);
-// The program's own UTF-8 text in `codePage` (for the terminal).
-std::string OwnTextToCodePage(std::string_view utf8, const CodePage& codePage);
 
 }  // namespace platform::posix

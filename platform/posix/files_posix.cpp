@@ -159,22 +159,6 @@ Result<std::unique_ptr<FileContent>> OpenFileContentIfFile(const UserPath& path)
 
 namespace output {
 
-// Paths are bytes on POSIX, whatever their encoding.
-UserPath FinalTarget(const UserPath& path) {
-  std::string current = path.bytes();
-  // The same bound as the system's own on a chain of links.
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info;
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
-    std::string link(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) break;
-    link.resize(static_cast<std::size_t>(n));
-    current = link.front() == '/' ? link : FolderOf(current) + link;
-  }
-  return UserPath(current);
-}
-
 namespace {
 
 // Whether the kernel's rule for links in sticky, world-writable folders
@@ -189,27 +173,30 @@ bool ProtectedLink(const std::string& path, const struct stat& info) {
 
 }  // namespace
 
-UiText WhyNotWritten(const UserPath& path) {
+// Paths are bytes on POSIX, whatever their encoding.
+WriteTarget ResolveWriteTarget(const UserPath& path) {
   std::string current = path.bytes();
+  const auto refused = [&](UiText why) { return WriteTarget{UserPath(current), std::move(why)}; };
+  // The same bound as the system's own on a chain of links.
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info;
     if (::lstat(current.c_str(), &info) != 0) {
-      if (hops == 0 || errno != ENOENT) return {};
-      return UiText::Own("リンク先のないシンボリックリンクです");
+      if (hops == 0 || errno != ENOENT) return {UserPath(current), {}};
+      return refused(UiText::Own("リンク先のないシンボリックリンクです"));
     }
-    if (S_ISREG(info.st_mode)) return {};
+    if (S_ISREG(info.st_mode)) return {UserPath(current), {}};
     if (!S_ISLNK(info.st_mode))
-      return hops == 0 ? UiText::Own("通常のファイルではありません")
-                       : UiText::Own("通常のファイル以外を指すシンボリックリンクです");
+      return refused(hops == 0 ? UiText::Own("通常のファイルではありません")
+                               : UiText::Own("通常のファイル以外を指すシンボリックリンクです"));
     if (ProtectedLink(current, info))
-      return UiText::Own("共有フォルダにある、ほかの利用者のシンボリックリンクです");
+      return refused(UiText::Own("共有フォルダにある、ほかの利用者のシンボリックリンクです"));
     std::string link(PATH_MAX, '\0');
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {};
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return {UserPath(current), {}};
     link.resize(static_cast<std::size_t>(n));
     current = link.front() == '/' ? link : FolderOf(current) + link;
   }
-  return UiText::Narrow(std::strerror(ELOOP));
+  return refused(UiText::Narrow(std::strerror(ELOOP)));
 }
 
 std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath) {

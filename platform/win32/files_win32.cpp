@@ -167,9 +167,7 @@ Result<std::unique_ptr<File>> Create(const UserPath& path, DWORD disposition) {
 }  // namespace
 
 // Symbolic links are rare on Windows and replaced as files.
-UserPath FinalTarget(const UserPath& path) { return path; }
-
-UiText WhyNotWritten(const UserPath&) { return {}; }
+WriteTarget ResolveWriteTarget(const UserPath& path) { return {path, {}}; }
 
 std::unique_ptr<File> CreateTemporaryBeside(const UserPath& target, UserPath& temporaryPath) {
   const std::string folder = FolderPart(target);

@@ -156,7 +156,7 @@ TEST(CaseMapping, TouchesAsciiLettersOfWholeCharactersOnly) {
 }
 
 TEST(OwnText, InTheCodePageGiven) {
-  using platform::posix::OwnTextToCodePage;
+  using platform::OwnTextToCodePage;
   const platform::CodePage cp932 = CodePageNamed("CP932");
   EXPECT_EQ(Hex(OwnTextToCodePage("カウント.", cp932)), "83 4A 83 45 83 93 83 67 2E");
   EXPECT_EQ(OwnTextToCodePage("\xF0\x9F\x98\x80!", cp932), "?!");

@@ -1,31 +1,36 @@
-#include "core_calls.h"
+#include "embedding/deck_reading.h"
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
-#include "common/byte_output.h"
-#include "formats/text/text_notes.h"
+#include "common/user_interface.h"
 #include "messages/message_lines.h"
 #include "pipeline/deck_pipeline.h"
 #include "pipeline/in_place_sources.h"
+#include "pipeline/replaced_characters.h"
 #include "platform/platform.h"
 #include "platform/system_reasons.h"
 
-namespace orvpy {
+namespace embedding {
 namespace {
 
-// Every text goes to Python in UTF-8, whatever the host's locale, which the
-// module never reads.
+// Every text goes to the binding in UTF-8, whatever the host's locale,
+// which is never read.
 const platform::CodePage& Utf8() {
   static const platform::CodePage utf8 = platform::CodePage::Utf8();
   return utf8;
 }
 
-// The module's texts are English whatever the environment says: the
-// environment is the host program's, and a library's exception texts must
-// not change with it.
-messages::Language English() { return messages::Language::English(); }
+// The binding's language, never the environment's: the environment is the
+// host program's, and a library's texts must not change with it.
+messages::Language TextsIn(Language language) {
+  return language == Language::kJapanese ? messages::Language::Japanese()
+                                         : messages::Language::English();
+}
 
-// The kinds' names, which Python code compares: they never change.
+// The kinds' names, which the bindings' callers compare: they never change.
 std::string ProblemKind(WalkProblem::Kind kind) {
   switch (kind) {
     case WalkProblem::Kind::kArchiveReport: return "archive_report";
@@ -45,42 +50,51 @@ std::string ProblemKind(WalkProblem::Kind kind) {
 // the command's line after "orvindalmquessa: DECK: ".
 class CollectingUi : public UserInterface, public WalkReports {
  public:
-  explicit CollectingUi(std::vector<Problem>& problems) : problems_(problems) {}
+  CollectingUi(std::vector<Problem>& problems, Language language)
+      : problems_(problems), language_(TextsIn(language)) {}
   void ShowMessage(const UiText& text) override {
-    Add(WalkProblem::Kind::kArchiveReport, {}, {}, messages::MessageLine(text, Utf8(), English()));
+    Add("archive_report", {}, {}, messages::MessageLine(text, Utf8(), language_));
   }
   bool Confirm(const UiText&) override { return false; }
   void ShowReport(const UiText& text, const UiText& caption) override {
-    for (std::string& line : messages::ReportLines(text, caption, Utf8(), English()))
-      Add(WalkProblem::Kind::kArchiveReport, {}, {}, std::move(line));
+    for (std::string& line : messages::ReportLines(text, caption, Utf8(), language_))
+      Add("archive_report", {}, {}, std::move(line));
   }
   void ShowError(const UiText& text) override { ShowMessage(text); }
   void Report(const WalkProblem& problem) override {
-    Add(problem.kind, problem.part.empty() ? std::nullopt : std::optional(problem.part),
+    Add(ProblemKind(problem.kind),
+        problem.part.empty() ? std::nullopt : std::optional(problem.part),
         problem.slide == 0 ? std::nullopt : std::optional(problem.slide),
-        messages::MessageLine(problem.message, Utf8(), English()));
+        messages::MessageLine(problem.message, Utf8(), language_));
+  }
+  // Adds the next message under its own kind.
+  void AddAs(std::string kind, const UiText& text) {
+    Add(std::move(kind), {}, {}, messages::MessageLine(text, Utf8(), language_));
+  }
+  std::string Line(const UiText& text) const {
+    return messages::MessageLine(text, Utf8(), language_);
   }
 
  private:
-  void Add(WalkProblem::Kind kind, std::optional<std::string> part, std::optional<int> slide,
+  void Add(std::string kind, std::optional<std::string> part, std::optional<int> slide,
            std::string message) {
-    problems_.push_back({ProblemKind(kind), std::move(part), slide, std::move(message)});
+    problems_.push_back({std::move(kind), std::move(part), slide, std::move(message)});
   }
   std::vector<Problem>& problems_;
+  messages::Language language_;
 };
 
-// The records as the walk hands them over.
-class RecordSink : public SlideSink {
+// Collects what one message tells, as its line.
+class OneMessage : public UserInterface {
  public:
-  explicit RecordSink(std::vector<orvpy::Slide>& slides) : slides_(slides) {}
-  Status Slide(const SlideRecord& record) override {
-    slides_.push_back({record.number, record.slideId, record.title, record.section, record.hidden,
-                       record.notes ? std::optional(record.notes->text) : std::nullopt});
-    return Status::Ok();
-  }
+  void ShowMessage(const UiText& text) override { text_ = text; }
+  bool Confirm(const UiText&) override { return false; }
+  void ShowReport(const UiText& text, const UiText&) override { text_ = text; }
+  void ShowError(const UiText& text) override { text_ = text; }
+  const UiText& text() const { return text_; }
 
  private:
-  std::vector<orvpy::Slide>& slides_;
+  UiText text_;
 };
 
 Failure FailureOf(Fault fault) {
@@ -99,11 +113,11 @@ Failure FailureOf(Fault fault) {
   return Failure::kOther;
 }
 
-// The deck read into `sink` as the command reads it; false, with the
-// failure in `result`, when it gave nothing. No character is ever
-// replaced: UTF-8 has a place for every one.
-bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResult& result) {
-  CollectingUi ui(result.problems);
+}  // namespace
+
+bool ReadInto(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResult& result,
+              Language language) {
+  CollectingUi ui(result.problems, language);
   options.reports = &ui;  // what the walk reports (a missing notes part) is a problem too
   // A deck in memory goes by "<bytes>" in the reader's reports.
   const std::unique_ptr<::DeckSource> source =
@@ -113,32 +127,18 @@ bool Read(const DeckSource& deck, WalkOptions options, SlideSink& sink, DeckResu
   if (outcome.end != DeckOutcome::End::kRead) {
     result.failure = FailureOf(outcome.status.kind());
     result.error = outcome.status.code();
-    // A system error's text is the C library's, in English too.
-    result.reason = result.failure == Failure::kSystem
-                        ? platform::EnglishReason(result.error)
-                        : messages::MessageLine(outcome.status.text(), Utf8(), English());
+    // A system error's text is the C library's, in English.
+    result.reason = result.failure == Failure::kSystem ? platform::EnglishReason(result.error)
+                                                       : ui.Line(outcome.status.text());
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-DeckResult ReadRecords(const DeckSource& deck, bool skipHidden) {
-  DeckResult result;
-  RecordSink sink(result.slides);
-  if (!Read(deck, {{.facts = true, .dataNotes = true, .showOrder = true}, skipHidden}, sink,
-            result))
-    result.slides.clear();
-  return result;
+void TellReplaced(std::size_t replaced, DeckResult& result, Language language) {
+  OneMessage told;
+  if (!TellReplacedCharacters(replaced, told)) return;
+  CollectingUi(result.problems, language).AddAs("characters_replaced", told.text());
 }
 
-DeckResult ReadText(const DeckSource& deck) {
-  DeckResult result;
-  StringOutput text;
-  TextNotes writer(Utf8(), text);
-  if (Read(deck, {TextNotes::kNeeds, false}, writer, result)) result.text = text.Take();
-  return result;
-}
-
-}  // namespace orvpy
+}  // namespace embedding

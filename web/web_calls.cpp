@@ -1,0 +1,92 @@
+// The WebAssembly module's exports: plain C calls over the embedding layer,
+// which web/js/reader.js wraps. A call answers with a result object the
+// script reads through the orv_result_* calls and then frees; the deck's
+// bytes stay the caller's (in the module's memory) for the call's length.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "embedding/core_calls.h"
+#include "embedding/notes_file.h"
+#include "messages/user_language.h"
+
+namespace {
+
+// What the script reads back: the failure, its reason, the notes file's
+// bytes and the problems (a JSON array of {kind, part, slide, message}).
+struct WebResult {
+  embedding::DeckResult deck;
+  std::string problems;
+};
+
+embedding::Language LanguageOf(int japanese) {
+  return japanese ? embedding::Language::kJapanese : embedding::Language::kEnglish;
+}
+
+std::string ProblemsJson(const std::vector<embedding::Problem>& problems) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const embedding::Problem& problem : problems)
+    list.push_back({{"kind", problem.kind},
+                    {"part", problem.part ? nlohmann::json(*problem.part) : nlohmann::json()},
+                    {"slide", problem.slide ? nlohmann::json(*problem.slide) : nlohmann::json()},
+                    {"message", problem.message}});
+  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The notes file of the deck whose `size` bytes are at `deck`, as the
+// command writes it: `format` text, jsonl or markdown; `codePage` UTF-8 or
+// CP932 (the text format's); reasons and problems in Japanese when
+// `japanese` is set, else in English.
+EMSCRIPTEN_KEEPALIVE WebResult* orv_notes_file(const char* deck, std::size_t size,
+                                               const char* format, int skipHidden, const char* name,
+                                               const char* codePage, int japanese) {
+  embedding::NotesFileRequest request;
+  request.format = format;
+  request.skipHidden = skipHidden != 0;
+  request.deckName = name;
+  request.codePage = codePage;
+  request.language = LanguageOf(japanese);
+  auto* result = new WebResult;
+  result->deck = embedding::NotesFile({{}, std::string_view(deck, size)}, request);
+  result->problems = ProblemsJson(result->deck.problems);
+  return result;
+}
+
+// The program's texts by their Japanese keys, as a JSON object: English for
+// `japanese` 0, empty for Japanese (the keys are the texts).
+EMSCRIPTEN_KEEPALIVE WebResult* orv_messages(int japanese) {
+  auto* result = new WebResult;
+  const messages::Language language =
+      japanese ? messages::Language::Japanese() : messages::Language::English();
+  result->deck.text = nlohmann::json(language.Texts())
+                          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return result;
+}
+
+// 0 for none, else the embedding::Failure's number.
+EMSCRIPTEN_KEEPALIVE int orv_result_failure(const WebResult* result) {
+  return static_cast<int>(result->deck.failure);
+}
+EMSCRIPTEN_KEEPALIVE const char* orv_result_reason(const WebResult* result) {
+  return result->deck.reason.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* orv_result_bytes(const WebResult* result) {
+  return result->deck.text.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t orv_result_size(const WebResult* result) {
+  return result->deck.text.size();
+}
+EMSCRIPTEN_KEEPALIVE const char* orv_result_problems(const WebResult* result) {
+  return result->problems.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void orv_result_free(WebResult* result) { delete result; }
+
+}  // extern "C"
