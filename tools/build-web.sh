@@ -26,4 +26,6 @@ cmake --build "$build" -j"$(nproc)" --target orv_web >/dev/null
 mkdir -p "$out/page"
 cp "$build/orvindalmquessa-core.wasm" "$build/orvindalmquessa-core.js" \
    "$root/web/js/reader.js" "$out/page/"
+# The page's own files beside them, its English made from po/en.po.
+bash "$root/web/page/install-page.sh" "$out/page"
 echo "build-web: $out/page"

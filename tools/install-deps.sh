@@ -29,6 +29,7 @@ if [ "$what" = all ]; then
   packages+=(libarchive-dev)  # the second reader of the differential ZIP fuzzer
   packages+=(clang-format)    # the format check
   packages+=(pandoc)          # renders the Markdown output in its test
+  packages+=(chromium)        # runs the notes page in its tests, headless
   # The Python package (pybind11, for Debian's python3), its tests and the
   # Dask example; pip and venv install it as Python users do, setuptools
   # and wheel pack it.

@@ -43,6 +43,11 @@ echo "== Debian package, checked by lintian"
 # its archiver libraries are private ones, which need no ldconfig.
 lintian --fail-on error,warning "$root"/build/orvindalmquessa_*.deb
 
+echo "== The notes page in headless chromium"
+# The WebAssembly build's page against the Release build's command.
+bash "$root/tools/build-web.sh" "$root/build-web-out"
+bash "$root/tests/web/page/run-page-tests.sh" "$root/build-web-out" "$root/build"
+
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
