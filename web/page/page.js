@@ -1,4 +1,4 @@
-// The page: decks dropped or picked are read in a worker, their notes shown
+// The page: decks dropped or picked are read in workers, their notes shown
 // slide by slide and saved as files. Nothing is sent anywhere and nothing of
 // a deck is stored: the decks stay File handles, the notes live in the page.
 'use strict';
