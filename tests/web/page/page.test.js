@@ -259,13 +259,19 @@ test('a folder gives a ZIP of notes files in its own structure', async () => {
 
 test('hostile decks are reported and the other decks go on', async () => {
   const [big, bomb, many] = makeDecks('hostile', scratch);
+  // A file of 1.1 GB, nothing of it on disk.
+  const huge = path.join(scratch, 'huge.pptx');
+  fs.closeSync(fs.openSync(huge, 'w'));
+  fs.truncateSync(huge, 1100 * 1024 * 1024);
   const session = await openPage();
   const { page } = session;
   const good = path.join(fixtures, 'powerpoint-style.pptx');
-  await page.setInputFiles('#files', [big, bomb, many, good]);
+  await page.setInputFiles('#files', [big, bomb, many, huge, good]);
   await waitFinished(page);
-  // Refused before they are unpacked: a part of 400 MB, 10,000 entries.
-  for (const [file, why] of [[big, /^Too large to read.*unpacked/], [many, /^Too large to read.*10,000/]]) {
+  // Refused before they are unpacked: a part of 400 MB, 10,000 entries; and
+  // a file too large to read at all.
+  for (const [file, why] of [[big, /^Too large to read.*unpacked/], [many, /^Too large to read.*10,000/],
+    [huge, /^Too large to read$/]]) {
     const section = deckSection(page, path.basename(file));
     assert.equal(await section.getAttribute('class'), 'deck failed', file);
     assert.match(await section.locator('.reason').textContent(), why);
