@@ -21,6 +21,18 @@ function decksBelow(folder) {
   return found.sort();
 }
 
+// The floor of any page: the decks' bytes read through the browser, by two
+// workers reading four files each at a time, and nothing done with them.
+const FLOOR = `<input type="file" multiple id="files"><script>
+const source = 'onmessage = async (e) => { let i = 0; await Promise.all([0, 1, 2, 3].map(async () => {' +
+  ' while (i < e.data.length) await e.data[i++].arrayBuffer(); })); postMessage(0); };';
+window.readAll = () => Promise.all([0, 1].map((k) => new Promise((resolve) => {
+  const worker = new Worker(URL.createObjectURL(new Blob([source])));
+  worker.onmessage = resolve;
+  worker.postMessage([...document.getElementById('files').files].filter((f, i) => i % 2 === k));
+})));
+</script>`;
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 async function main() {
@@ -28,6 +40,7 @@ async function main() {
   const weight = fs.readdirSync(pageDir).reduce((sum, name) => sum + fs.statSync(path.join(pageDir, name)).size, 0);
 
   const server = http.createServer((request, response) => {
+    if (request.url === '/floor.html') return response.writeHead(200, { 'content-type': 'text/html' }).end(FLOOR);
     const file = path.join(pageDir, request.url === '/' ? 'index.html' : decodeURIComponent(request.url));
     if (!file.startsWith(pageDir) || !fs.existsSync(file)) return response.writeHead(404).end();
     response.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream' });
@@ -42,6 +55,7 @@ async function main() {
 
   const pageTimes = [];
   const commandTimes = [];
+  const floorTimes = [];
   for (let run = 0; run < runs; run++) {
     // The command first, its output thrown away as the page's is kept.
     let start = process.hrtime.bigint();
@@ -68,8 +82,14 @@ async function main() {
     pageTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
     const shown = await page.locator('section.deck:not(.failed)').count();
     if (shown !== decks.length) throw new Error(`${shown} of ${decks.length} decks shown`);
+    await page.goto(`http://127.0.0.1:${server.address().port}/floor.html`);
+    await page.setInputFiles('#files', decks);
+    start = process.hrtime.bigint();
+    await page.evaluate(() => window.readAll());
+    floorTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
     await context.close();
-    console.error(`run ${run + 1}: page ${pageTimes[run].toFixed(2)} s, command ${commandTimes[run].toFixed(2)} s`);
+    console.error(`run ${run + 1}: page ${pageTimes[run].toFixed(2)} s, command ${commandTimes[run].toFixed(2)} s, ` +
+      `bytes alone ${floorTimes[run].toFixed(2)} s`);
   }
   await browser.close();
   server.close();
@@ -79,6 +99,8 @@ async function main() {
   console.log(`page (dropped until all notes shown)  ${median(pageTimes).toFixed(2)} s`);
   console.log(`command -j 1 -c --format=jsonl        ${median(commandTimes).toFixed(2)} s`);
   console.log(`ratio page/command                    ${ratio.toFixed(2)}x (target <= 3x)`);
+  console.log(`the decks' bytes alone, read in a page  ${median(floorTimes).toFixed(2)} s ` +
+    `(${(median(floorTimes) / median(commandTimes)).toFixed(2)}x the command)`);
   console.log(`page weight                           ${weight} bytes (target <= 1048576)`);
   process.exitCode = ratio <= 3 && weight <= 1048576 ? 0 : 1;
 }

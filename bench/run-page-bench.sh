@@ -4,7 +4,9 @@
 # against the command's `-j 1 -c --format=jsonl` over the same decks, in the
 # same run; prints both medians, their ratio (target: the page at most 3x
 # the command) and the page's weight, its files before compression (target:
-# at most 1 MB). Exits 1 when a target is missed.
+# at most 1 MB). Exits 1 when a target is missed. For scale it prints too
+# how long a page takes only to read the decks' bytes through the browser,
+# the floor of any page.
 #
 #   bash bench/run-page-bench.sh
 #

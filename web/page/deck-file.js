@@ -8,13 +8,16 @@
 // not where the directory says) and the whole file is read, for the reader
 // to judge.
 //
-// A deck the page could not hold is refused before the reader sees it: one
-// with more entries than any real deck has, or with a part that would
-// inflate beyond what a tab can take (a ZIP bomb).
+// A deck the page could not hold is refused before the reader sees it: a
+// file past 1 GiB, one with more entries than any real deck has, or with a
+// part that would inflate beyond what a tab can take (a ZIP bomb).
 'use strict';
 
 (function (root) {
   const WHOLE_BELOW = 256 * 1024;
+  // A file this large is not read at all: the module's memory could not
+  // hold it beside its notes.
+  const MAX_FILE = 1024 * 1024 * 1024;
   const END_RECORD = 22;
   const MAX_COMMENT = 0xffff;
   const MAX_ENTRIES = 10000;
@@ -161,6 +164,7 @@
   }
 
   async function deckBytes(file) {
+    if (file.size > MAX_FILE) throw new TooLarge('');
     if (file.size >= WHOLE_BELOW) {
       try {
         const bytes = await partsOnly(file);

@@ -9,5 +9,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${1:?usage: install-page.sh DIR}
 mkdir -p "$out"
-cp "$here/index.html" "$here/page.css" "$here/page.js" "$here/worker.js" "$here/deck-file.js" "$here/zip.js" "$out/"
+cp "$here/index.html" "$here/page.css" "$here/page.js" "$here/worker.js" "$here/fetcher.js" "$here/deck-file.js" "$here/zip.js" "$out/"
 node "$here/make-messages.js" "$root/po/en.po" "$here/page.js" "$out/messages-en.js"

@@ -7,9 +7,6 @@ const GLUE = 'orvindalmquessa-core.js';
 const WASM = 'orvindalmquessa-core.wasm';
 importScripts(GLUE, 'reader.js', 'deck-file.js', 'zip.js');
 
-// A deck this large is refused before it is read into memory: the module's
-// memory could not hold it beside its notes.
-const MAX_DECK_BYTES = 1024 * 1024 * 1024;
 const MAX_NOTES_SHOWN = 16 * 1024 * 1024;
 
 let readerPromise = null;
@@ -29,10 +26,6 @@ function failure(error) {
   };
 }
 
-async function deckBytes(file) {
-  if (file.size > MAX_DECK_BYTES) throw { kind: 'too_large', message: '' };
-  return OrvDeckFile.deckBytes(file);
-}
 
 // The options of a notes file: JSON Lines are always UTF-8.
 function fileOptions(request, name) {
@@ -46,12 +39,39 @@ function fileOptions(request, name) {
   return options;
 }
 
-// Files read ahead of the one the reader works on: reading a file through
-// the browser waits on other threads, which work meanwhile.
-const READ_AHEAD = 3;
+// The decks' bytes come from a thread of their own, read ahead of the deck
+// the reader works on.
+const fetcher = new Worker('fetcher.js');
+const fetcherReady = new Promise((resolve, reject) => {
+  fetcher.onmessage = (event) => (event.data.ready ? resolve() : null);
+  fetcher.onerror = reject;
+});
+const arrived = new Map();
+let awaited = null;
+let fetched = 0;
+fetcherReady.then(() => {
+  fetcher.onmessage = (event) => {
+    const message = event.data;
+    if (awaited && awaited.index === message.index) {
+      const { resolve } = awaited;
+      awaited = null;
+      resolve(message);
+    } else arrived.set(message.index, message);
+  };
+});
 
-async function readDeck(bytesPromise, deck, language) {
-  const bytes = await bytesPromise;
+function fetchedBytes(index) {
+  const message = arrived.get(index);
+  if (message) {
+    arrived.delete(index);
+    return Promise.resolve(message);
+  }
+  return new Promise((resolve) => {
+    awaited = { index, resolve };
+  });
+}
+
+async function readDeck(bytes, deck, language) {
   const result = (await reader()).read(bytes, { name: deck.name, language });
   // Notes beyond this would take the page down as they are laid out.
   let shown = 0;
@@ -60,34 +80,37 @@ async function readDeck(bytesPromise, deck, language) {
   return { records: result.records, problems: result.problems };
 }
 
-const handlers = {
-  // A batch of decks, each answered as soon as it is read.
-  async read(request) {
-    const decks = request.decks;
-    const ahead = [];
-    const start = (i) => {
-      if (i < decks.length) {
-        ahead[i] = deckBytes(decks[i].file);
-        ahead[i].catch(() => {}); // its failure is the deck's, reported in turn
-      }
-    };
-    for (let i = 0; i < READ_AHEAD; i++) start(i);
-    for (let i = 0; i < decks.length; i++) {
-      start(i + READ_AHEAD);
-      let answer;
-      try {
-        answer = { deck: decks[i].id, ...(await readDeck(ahead[i], decks[i], request.language)) };
-      } catch (error) {
-        answer = { deck: decks[i].id, error: failure(error) };
-      }
-      ahead[i] = null;
-      self.postMessage({ id: request.id, progress: answer });
+// A batch of decks, each answered as soon as it is read; batches in turn.
+async function readBatch(request) {
+  const decks = request.decks;
+  const first = fetched;
+  fetched += decks.length;
+  fetcher.postMessage({ files: decks.map((deck) => deck.file) });
+  for (let i = 0; i < decks.length; i++) {
+    const fetchedDeck = await fetchedBytes(first + i);
+    fetcher.postMessage({ used: first + i + 1 });
+    let answer;
+    try {
+      if (fetchedDeck.error) throw fetchedDeck.error;
+      answer = { deck: decks[i].id, ...(await readDeck(fetchedDeck.bytes, decks[i], request.language)) };
+    } catch (error) {
+      answer = { deck: decks[i].id, error: failure(error) };
     }
-    return {};
+    self.postMessage({ id: request.id, progress: answer });
+  }
+  return {};
+}
+let batches = Promise.resolve();
+
+const handlers = {
+  read(request) {
+    const batch = batches.then(() => readBatch(request));
+    batches = batch.catch(() => {});
+    return batch;
   },
 
   async file(request) {
-    const bytes = await deckBytes(request.file);
+    const bytes = await OrvDeckFile.deckBytes(request.file);
     const result = (await reader()).notesFile(bytes, fileOptions(request, request.name));
     return { bytes: result.bytes };
   },
@@ -99,7 +122,7 @@ const handlers = {
     for (let i = 0; i < total; i++) {
       const deck = request.decks[i];
       try {
-        const bytes = await deckBytes(deck.file);
+        const bytes = await OrvDeckFile.deckBytes(deck.file);
         const result = (await reader()).notesFile(bytes, fileOptions(request, deck.name));
         zip.add(deck.entry, result.bytes);
       } catch (error) {
@@ -124,7 +147,7 @@ self.onmessage = async (event) => {
   }
 };
 
-reader().then(
+Promise.all([reader(), fetcherReady]).then(
   () => self.postMessage({ ready: true }),
   (error) => self.postMessage({ ready: false, error: failure(error) }),
 );
