@@ -2,7 +2,7 @@
 // worker (importScripts('orvindalmquessa-core.js', 'reader.js')) and for Node
 // (require('./reader.js'), beside orvindalmquessa-core.js):
 //
-//   const reader = await OrvReader.open(wasmBytesOrUrl);
+//   const reader = await OrvReader.open(wasmBytesOrUrl);  // or OrvReader.openSync(bytes)
 //   reader.read(bytes, {skipHidden, name, language})
 //     -> {records: [the command's --format=jsonl objects], problems}
 //   reader.notesFile(bytes, {format, skipHidden, name, encoding, language})
@@ -88,7 +88,17 @@
     // Loads the module (its bytes, a URL, a path in Node, or a compiled
     // WebAssembly.Module) once; the reader then serves any number of decks.
     static async open(wasm) {
-      const reader = new OrvReader(loaderFactory(), await compile(wasm));
+      return OrvReader._over(await compile(wasm));
+    }
+
+    // The same at once, from the module's bytes or a compiled module (Node,
+    // a worker; a page's main thread may compile only small modules so).
+    static openSync(wasm) {
+      return OrvReader._over(wasm instanceof WebAssembly.Module ? wasm : new WebAssembly.Module(wasm));
+    }
+
+    static _over(module) {
+      const reader = new OrvReader(loaderFactory(), module);
       reader._englishTexts();  // at hand for a deck that takes the instance down
       return reader;
     }
