@@ -37,6 +37,13 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=ON >/de
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
 
+echo "== WebAssembly: the core built with emscripten, its reader and the npm package"
+bash "$root/tools/build-web.sh" "$root/build-web/out"
+# Compared with the Release stage's command; the page's own tests are a
+# stage of their own.
+ORV_WEB_OUT="$root/build-web/out" ORV_COMMAND_PATH="$root/build/orvindalmquessa" \
+  node --test "$root"/tests/web/*.test.js
+
 echo "== Debian package, checked by lintian"
 (cd "$root/build" && cpack -G DEB >/dev/null)
 # Errors and warnings fail the run. The package has no maintainer scripts:

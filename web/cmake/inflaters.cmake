@@ -13,6 +13,9 @@
 # synchronous reads cannot wait for. Both libraries are small, well kept,
 # and need nothing but the C library.
 set(ORV_WEB_SOURCES "" CACHE PATH "Where tools/build-web.sh unpacked zlib and libdeflate")
+set(ORV_WEB_WHOLE_INFLATER libdeflate CACHE STRING
+    "What inflates a part read whole: libdeflate, or zlib as every other part (bench/run-web-inflaters.sh)")
+set_property(CACHE ORV_WEB_WHOLE_INFLATER PROPERTY STRINGS libdeflate zlib)
 foreach(package zlib libdeflate)
   if(NOT EXISTS ${ORV_WEB_SOURCES}/${package}/.unpacked)
     message(FATAL_ERROR "No ${package} sources in ORV_WEB_SOURCES (${ORV_WEB_SOURCES}): "
