@@ -34,10 +34,12 @@ node "$work/inflaters.js" "$work/inflate_calls.js" "$batch"
 # Each inflater's weight in a page: its code alone, as shipped (gzipped).
 weigh() { printf '  %-20s%9d bytes, %7d gzipped\n' "$1" "$(wc -c <"$2")" "$(gzip -9c "$2" | wc -c)"; }
 echo "weight:"
-for which in libdeflate zlib; do
-  emcc -O3 -w --no-entry -sEXPORTED_FUNCTIONS=_inflate_$which -I"$z" -I"$sources/libdeflate" \
-    "$repo/bench/web/inflate_calls.c" "$sources"/libdeflate/lib/{deflate_decompress,utils,crc32}.c \
-    "$z"/{adler32,crc32,inffast,inflate,inftrees,zutil}.c -o "$work/$which.wasm"
-  weigh "$which (wasm)" "$work/$which.wasm"
-done
+emcc -O3 -w --no-entry -DWITHOUT_ZLIB -sEXPORTED_FUNCTIONS=_inflate_libdeflate \
+  -I"$sources/libdeflate" "$repo/bench/web/inflate_calls.c" \
+  "$sources"/libdeflate/lib/{deflate_decompress,utils,crc32}.c -o "$work/libdeflate.wasm"
+weigh "libdeflate (wasm)" "$work/libdeflate.wasm"
+emcc -O3 -w --no-entry -DWITHOUT_LIBDEFLATE -sEXPORTED_FUNCTIONS=_inflate_zlib \
+  -I"$z" "$repo/bench/web/inflate_calls.c" "$z"/{adler32,crc32,inffast,inflate,inftrees,zutil}.c \
+  -o "$work/zlib.wasm"
+weigh "zlib (wasm)" "$work/zlib.wasm"
 weigh "fflate (js, whole)" "$work/node_modules/fflate/umd/index.js"

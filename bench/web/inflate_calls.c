@@ -3,8 +3,10 @@
    inflated size, and its CRC-32 taken, as the ZIP reader checks a part.
    Returns the bytes made, or -1. */
 #include <emscripten/emscripten.h>
+
+/* Each alone for its weight: -DWITHOUT_ZLIB, -DWITHOUT_LIBDEFLATE. */
+#ifndef WITHOUT_LIBDEFLATE
 #include <libdeflate.h>
-#include <zlib.h>
 
 static struct libdeflate_decompressor* decompressor;
 
@@ -17,6 +19,10 @@ EMSCRIPTEN_KEEPALIVE int inflate_libdeflate(const void* in, int inSize, void* ou
   (void)libdeflate_crc32(0, out, made);  /* each part's check, as the reader makes it */
   return (int)made;
 }
+#endif
+
+#ifndef WITHOUT_ZLIB
+#include <zlib.h>
 
 EMSCRIPTEN_KEEPALIVE int inflate_zlib(const void* in, int inSize, void* out, int outSize) {
   z_stream stream = {0};
@@ -31,3 +37,4 @@ EMSCRIPTEN_KEEPALIVE int inflate_zlib(const void* in, int inSize, void* out, int
   (void)crc32(0, out, made);
   return rc == Z_STREAM_END ? made : -1;
 }
+#endif

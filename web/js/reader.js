@@ -129,8 +129,8 @@
 
     read(bytes, options = {}) {
       const { text, problems } = this._notes(bytes, { ...options, format: 'jsonl', encoding: 'utf-8' }, true);
-      // One object a line, no line end inside one: the lines as one array.
-      const records = text ? JSON.parse(`[${text.slice(0, -1).replaceAll('\n', ',')}]`) : [];
+      const records = [];
+      for (const line of text.split('\n')) if (line) records.push(JSON.parse(line));
       return { records, problems };
     }
 
@@ -249,11 +249,7 @@
   }
 
   const utf8 = new TextDecoder();
-  // Node's own decoding of a buffer is several times faster than its
-  // TextDecoder; a browser has only the latter.
-  const decodeUtf8 = typeof Buffer === 'function'
-    ? (heap, at, size) => Buffer.from(heap.buffer, heap.byteOffset + at, size).toString('utf8')
-    : (heap, at, size) => utf8.decode(heap.subarray(at, at + size));
+  const decodeUtf8 = (heap, at, size) => utf8.decode(heap.subarray(at, at + size));
 
   function toBytes(bytes) {
     if (bytes instanceof Uint8Array) return bytes;
