@@ -95,7 +95,7 @@ class InPlaceDeck : public DeckParts {
   platform::FileContentResult PartBeginning(std::string_view name, const Enough& enough) override {
     if (largestPart_ != 0 && parts_->DeclaredSize(name) > largestPart_)
       return platform::FileContentResult::Error(Status::Failure(
-          Fault::kTooLarge, UiText::Own("この環境で読むには大きすぎるパートです: ") +
+          Fault::kTooLarge, UiText::Own("このパートは読める大きさを超えています: ") +
                                 UiText::Narrow(std::string(name))));
     std::string content;
     if (!parts_->ReadUntil(name, content, enough)) return platform::FileContentResult::Of(nullptr);

@@ -20,7 +20,8 @@ launcher=()
 command -v ccache >/dev/null &&
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF \
-  -DORV_COMMAND=OFF -DORV_WEB_SOURCES="$build/sources" "${launcher[@]}" >/dev/null
+  -DORV_COMMAND=OFF -DORV_WEB_SOURCES="$build/sources" "${launcher[@]}" \
+  > /dev/null 2> >(grep -v '^configure:' >&2)
 cmake --build "$build" -j"$(nproc)" --target orv_web >/dev/null
 
 core=("$build/orvindalmquessa-core.wasm" "$build/orvindalmquessa-core.js" "$root/web/js/reader.js")

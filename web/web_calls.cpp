@@ -21,8 +21,7 @@ namespace {
 // given, and a deck's part is held inflated, cleaned and written out at
 // once (a few times its size, below the module's memory maximum): a larger
 // one (a 400 MB notes part, a ZIP bomb's declared gigabytes) ends the deck
-// as too large before any of it is inflated, and the message names the
-// limit (po/en.po).
+// as too large before any of it is inflated, the message naming the part.
 constexpr std::uint64_t kLargestPart = std::uint64_t{256} << 20;
 
 // What the script reads back: the failure, its reason, the notes file's

@@ -89,14 +89,14 @@ test('hostile decks end as errors, and the reader reads the next deck', async (t
   const next = fs.readFileSync(path.join(fixtures, 'sections-hidden.pptx'));
   const cases = [
     ['a ZIP bomb', decks.zipBomb, TooLargeError, /ppt\/notesSlides\/notesSlide1\.xml/],
-    ['a 400 MiB notes part', () => decks.hugeNotesDeck(400), TooLargeError, /256 MiB/],
+    ['a 400 MiB notes part', () => decks.hugeNotesDeck(400), TooLargeError, /^part larger than can be read here: /],
   ];
   for (const [name, make, kind, message] of cases) {
     await t.test(name, () => {
       const bytes = make();
       assert.throws(() => reader.read(bytes), (e) => e instanceof kind && e instanceof OrvError &&
         e.kind === 'too_large' && message.test(e.message));
-      assert.throws(() => reader.notesFile(bytes, { language: 'ja' }), /大きすぎる/);
+      assert.throws(() => reader.notesFile(bytes, { language: 'ja' }), /TooLargeError: このパートは読める大きさを超えています: ppt\/notesSlides\/notesSlide1\.xml$/);
       assert.strictEqual(reader.read(next).records.length, 4);
     });
   }
