@@ -18,7 +18,8 @@ const tarball = fs.readdirSync(webOut).find((name) => /^orvindalmquessa-.*\.tgz$
 execFileSync('npm', ['install', '--offline', '--no-audit', '--no-fund', '--silent', path.join(webOut, tarball)],
              { cwd: folder, stdio: 'ignore' });
 const installed = path.join(folder, 'node_modules/orvindalmquessa');
-const orv = require(installed);
+// By its name, from the folder it was installed into, as its users require it.
+const orv = require('node:module').createRequire(path.join(folder, 'index.js'))('orvindalmquessa');
 
 test('read and text equal the command\'s JSON Lines and notes file on every fixture deck', async (t) => {
   for (const deck of fixtureDecks) {
@@ -81,9 +82,10 @@ test('a deck that gives notes with problems tells them as warnings', async () =>
 });
 
 test('the ES module, the declarations and the package\'s exports name the same things', async () => {
-  const esm = await import(path.join(installed, 'index.mjs'));
+  fs.writeFileSync(path.join(folder, 'probe.mjs'), "export * from 'orvindalmquessa';\n");
+  const esm = await import(path.join(folder, 'probe.mjs'));
   const names = Object.keys(orv).sort();
-  assert.deepStrictEqual(Object.keys(esm).filter((n) => n !== 'default').sort(), names);
+  assert.deepStrictEqual(Object.keys(esm).sort(), names);
   const declared = fs.readFileSync(path.join(installed, 'index.d.ts'), 'utf8')
     .matchAll(/^export (?:declare )?(?:function|class) (\w+)/gm);
   assert.deepStrictEqual([...new Set([...declared].map((m) => m[1]))].sort(), names);
