@@ -76,11 +76,12 @@ class ProblemReport : public zipreader::Listener {
 // the reader differ in nothing else.
 class InPlaceDeck : public DeckParts {
  public:
-  explicit InPlaceDeck(UserInterface& ui) : report_(ui) {}
+  InPlaceDeck(UserInterface& ui, std::uint64_t largestPart)
+      : report_(ui), largestPart_(largestPart) {}
 
   template <class Open>
-  static OpenedDeck Opened(UserInterface& ui, const Open& open) {
-    auto deck = std::make_unique<InPlaceDeck>(ui);
+  static OpenedDeck Opened(UserInterface& ui, std::uint64_t largestPart, const Open& open) {
+    auto deck = std::make_unique<InPlaceDeck>(ui, largestPart);
     deck->parts_ = open(deck->report_);
     if (!deck->parts_) return OpenedDeck::Error(deck->report_.Reason());
     deck->report_.Opened();
@@ -92,6 +93,10 @@ class InPlaceDeck : public DeckParts {
   }
 
   platform::FileContentResult PartBeginning(std::string_view name, const Enough& enough) override {
+    if (largestPart_ != 0 && parts_->DeclaredSize(name) > largestPart_)
+      return platform::FileContentResult::Error(Status::Failure(
+          Fault::kTooLarge, UiText::Own("このパートは読める大きさを超えています: ") +
+                                UiText::Narrow(std::string(name))));
     std::string content;
     if (!parts_->ReadUntil(name, content, enough)) return platform::FileContentResult::Of(nullptr);
     return platform::FileContentResult::Of(
@@ -99,14 +104,15 @@ class InPlaceDeck : public DeckParts {
   }
 
  private:
-  ProblemReport report_;  // told by the parts, so it goes after them
+  ProblemReport report_;       // told by the parts, so it goes after them
+  std::uint64_t largestPart_;  // 0: any size
   std::unique_ptr<zipreader::ArchiveParts> parts_;
 };
 
 }  // namespace
 
 OpenedDeck OpenDeckInPlace(const UserPath& deck, UserInterface& ui) {
-  return InPlaceDeck::Opened(ui, [&](zipreader::Listener& report) {
+  return InPlaceDeck::Opened(ui, 0, [&](zipreader::Listener& report) {
     return zipreader::ArchiveParts::Open(deck.bytes(), report);
   });
 }
@@ -115,8 +121,9 @@ DeckPartsOpener InPlaceOpener(UserInterface& ui) {
   return [&ui](const UserPath& deck) { return OpenDeckInPlace(deck, ui); };
 }
 
-OpenedDeck OpenDeckInMemory(std::string_view deck, const std::string& name, UserInterface& ui) {
-  return InPlaceDeck::Opened(ui, [&](zipreader::Listener& report) {
+OpenedDeck OpenDeckInMemory(std::string_view deck, const std::string& name, UserInterface& ui,
+                            std::uint64_t largestPart) {
+  return InPlaceDeck::Opened(ui, largestPart, [&](zipreader::Listener& report) {
     return zipreader::ArchiveParts::OpenMemory(deck.data(), deck.size(), name, report);
   });
 }

@@ -7,6 +7,7 @@
 // buffer, which is never copied whole. POSIX only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,4 +31,8 @@ DeckPartsOpener InPlaceOpener(UserInterface& ui);
 // Opens the deck whose bytes are `deck`, as OpenDeckInPlace opens a file,
 // with the same reasons and reports; the bytes must stay alive and
 // unchanged as long as the parts. `name` stands for the deck in reports.
-OpenedDeck OpenDeckInMemory(std::string_view deck, const std::string& name, UserInterface& ui);
+// A part whose declared size is beyond `largestPart` (where not 0) is not
+// read: asking for it fails (kTooLarge), which ends the deck, for a host
+// with less memory than the deck would take (the web build).
+OpenedDeck OpenDeckInMemory(std::string_view deck, const std::string& name, UserInterface& ui,
+                            std::uint64_t largestPart = 0);

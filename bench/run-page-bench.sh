@@ -13,7 +13,7 @@
 # Environment:
 #   BUILD_DIR  Release build folder with the command (default: build)
 #   WEB_OUT    what tools/build-web.sh wrote, the page in WEB_OUT/page
-#              (default: build-web-out, built when it has no page)
+#              (default: build-web/out, built when it has no page)
 #   DECK_DIR, BATCH_DIR, BATCH_COUNT, NPM_DIR  as for bench/run-batch-bench.sh
 #   RUNS       runs of each (default 3)
 # Needs node, Debian's chromium, and the page tests' playwright-core
@@ -22,7 +22,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$repo/build}
-web_out=${WEB_OUT:-$repo/build-web-out}
+web_out=${WEB_OUT:-$repo/build-web/out}
 decks=${DECK_DIR:-/tmp/orv-bench-decks}
 batch=${BATCH_DIR:-/tmp/orv-batch}
 count=${BATCH_COUNT:-1000}

@@ -21,6 +21,7 @@ enum class Fault {
   kLegacyPowerPoint,  // a PowerPoint 97-2003 file
   kOtherCompound,     // another compound file
   kNoSlides,          // an archive that gave no slide
+  kTooLarge,          // a part larger than the host lets a deck read (the web build's cap)
   kOther,             // any other reason (an archiver library's, a part that cannot be read)
 };
 

@@ -16,6 +16,9 @@ namespace embedding {
 struct DeckSource {
   std::string path;
   std::optional<std::string_view> bytes;
+  // A deck in memory: the largest part it may have read (0: any), for a
+  // host with less memory than the command (the web build).
+  std::uint64_t largestPart = 0;
 };
 
 // Why a deck gave no notes.

@@ -107,6 +107,7 @@ Failure FailureOf(Fault fault) {
     case Fault::kEncrypted: return Failure::kEncrypted;
     case Fault::kLegacyPowerPoint: return Failure::kLegacy;
     case Fault::kDamaged: return Failure::kDamaged;
+    case Fault::kTooLarge: return Failure::kTooLarge;
     case Fault::kNone:
     case Fault::kOther: break;
   }
@@ -121,7 +122,7 @@ bool ReadInto(const DeckSource& deck, WalkOptions options, SlideSink& sink, Deck
   options.reports = &ui;  // what the walk reports (a missing notes part) is a problem too
   // A deck in memory goes by "<bytes>" in the reader's reports.
   const std::unique_ptr<::DeckSource> source =
-      deck.bytes ? InMemorySource(*deck.bytes, "<bytes>", ui)
+      deck.bytes ? InMemorySource(*deck.bytes, "<bytes>", ui, deck.largestPart)
                  : InPlaceFileSource(UserPath(deck.path), ui, platform::SystemFileSystem());
   const DeckOutcome outcome = ReadDeck(*source, options, sink);
   if (outcome.end != DeckOutcome::End::kRead) {

@@ -32,10 +32,11 @@ class InPlaceFile : public DeckSource {
 
 class InMemory : public DeckSource {
  public:
-  InMemory(std::string_view bytes, std::string name, UserInterface& reports)
-      : bytes_(bytes), name_(std::move(name)), reports_(reports) {}
+  InMemory(std::string_view bytes, std::string name, UserInterface& reports,
+           std::uint64_t largestPart)
+      : bytes_(bytes), name_(std::move(name)), reports_(reports), largestPart_(largestPart) {}
   OpenedDeck Open() override {
-    return OpenedOrWhy(OpenDeckInMemory(bytes_, name_, reports_), *this);
+    return OpenedOrWhy(OpenDeckInMemory(bytes_, name_, reports_, largestPart_), *this);
   }
   std::optional<Status> FirstBytesReason() override { return WhyNoDeck(bytes_); }
 
@@ -43,6 +44,7 @@ class InMemory : public DeckSource {
   std::string_view bytes_;
   std::string name_;
   UserInterface& reports_;
+  std::uint64_t largestPart_;
 };
 
 }  // namespace
@@ -53,6 +55,6 @@ std::unique_ptr<DeckSource> InPlaceFileSource(UserPath path, UserInterface& repo
 }
 
 std::unique_ptr<DeckSource> InMemorySource(std::string_view bytes, std::string name,
-                                           UserInterface& reports) {
-  return std::make_unique<InMemory>(bytes, std::move(name), reports);
+                                           UserInterface& reports, std::uint64_t largestPart) {
+  return std::make_unique<InMemory>(bytes, std::move(name), reports, largestPart);
 }

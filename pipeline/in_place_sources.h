@@ -4,6 +4,7 @@
 // library).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ std::unique_ptr<DeckSource> InPlaceFileSource(UserPath path, UserInterface& repo
                                               platform::FileSystem& files);
 
 // The deck whose bytes are `bytes`, which must outlive the source and its
-// parts; `name` stands for it in the reports.
+// parts; `name` stands for it in the reports. A part larger than
+// `largestPart` (where not 0) fails the deck (archive/in_place_deck.h).
 std::unique_ptr<DeckSource> InMemorySource(std::string_view bytes, std::string name,
-                                           UserInterface& reports);
+                                           UserInterface& reports, std::uint64_t largestPart = 0);

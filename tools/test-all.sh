@@ -37,16 +37,23 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=ON >/de
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure
 
+echo "== WebAssembly: the core built with emscripten, its reader and the npm package"
+bash "$root/tools/build-web.sh" "$root/build-web/out"
+# Compared with the Release stage's command; the page's own tests are a
+# stage of their own.
+ORV_WEB_OUT="$root/build-web/out" ORV_COMMAND_PATH="$root/build/orvindalmquessa" \
+  node --test "$root"/tests/web/*.test.js
+
+echo "== The notes page in headless chromium"
+# The page that stage built, against the Release stage's command; the
+# screenshot goes to build-web/out/page-screenshot.png.
+bash "$root/tests/web/page/run-page-tests.sh" "$root/build-web/out" "$root/build"
+
 echo "== Debian package, checked by lintian"
 (cd "$root/build" && cpack -G DEB >/dev/null)
 # Errors and warnings fail the run. The package has no maintainer scripts:
 # its archiver libraries are private ones, which need no ldconfig.
 lintian --fail-on error,warning "$root"/build/orvindalmquessa_*.deb
-
-echo "== The notes page in headless chromium"
-# The WebAssembly build's page against the Release build's command.
-bash "$root/tools/build-web.sh" "$root/build-web-out"
-bash "$root/tests/web/page/run-page-tests.sh" "$root/build-web-out" "$root/build"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON >/dev/null

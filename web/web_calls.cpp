@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@
 #include "messages/user_language.h"
 
 namespace {
+
+// The largest part the web build reads. A page has the memory its tab is
+// given, and a deck's part is held inflated, cleaned and written out at
+// once (a few times its size, below the module's memory maximum): a larger
+// one (a 400 MB notes part, a ZIP bomb's declared gigabytes) ends the deck
+// as too large before any of it is inflated, the message naming the part.
+constexpr std::uint64_t kLargestPart = std::uint64_t{256} << 20;
 
 // What the script reads back: the failure, its reason, the notes file's
 // bytes and the problems (a JSON array of {kind, part, slide, message}).
@@ -55,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE WebResult* orv_notes_file(const char* deck, std::size_t siz
   request.codePage = codePage;
   request.language = LanguageOf(japanese);
   auto* result = new WebResult;
-  result->deck = embedding::NotesFile({{}, std::string_view(deck, size)}, request);
+  result->deck = embedding::NotesFile({{}, std::string_view(deck, size), kLargestPart}, request);
   result->problems = ProblemsJson(result->deck.problems);
   return result;
 }

@@ -230,6 +230,13 @@ bool ArchiveParts::Read(std::string_view name, std::string& content) {
   return ReadUntil(name, content, nullptr);
 }
 
+std::uint64_t ArchiveParts::DeclaredSize(std::string_view name) const {
+  std::vector<std::string_view> parts;
+  if (SplitEntryName(name, fs::PlatformNameRules(), parts) != NameVerdict::Ok) return 0;
+  const auto found = state_->files.find(fs::ComparableName(JoinedParts(parts)));
+  return found == state_->files.end() ? 0 : found->second.record.size;
+}
+
 bool ArchiveParts::ReadUntil(std::string_view name, std::string& content,
                              const std::function<bool(std::string_view soFar)>& enough) {
   content.clear();

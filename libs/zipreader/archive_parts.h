@@ -59,6 +59,9 @@ class ArchiveParts {
   // stop is told as in Read.
   bool ReadUntil(std::string_view name, std::string& content,
                  const std::function<bool(std::string_view soFar)>& enough);
+  // The size the directory gives the entry that Read(name) would read; 0
+  // where there is none.
+  std::uint64_t DeclaredSize(std::string_view name) const;
 
  private:
   struct State;

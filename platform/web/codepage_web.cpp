@@ -26,8 +26,8 @@ std::string WideToCp932(const char16_t* units, std::size_t count, std::size_t& r
   out.reserve(count * 2);
   for (std::size_t i = 0; i < count; ++i) {
     const char16_t u = units[i];
-    const std::uint16_t code = IsHighSurrogate(u) || IsLowSurrogate(u) ? web::kNoCp932Code
-                                                                       : web::Cp932Code(u);
+    const std::uint16_t code =
+        IsHighSurrogate(u) || IsLowSurrogate(u) ? web::kNoCp932Code : web::Cp932Code(u);
     if (code == web::kNoCp932Code) {
       if (IsHighSurrogate(u) && i + 1 < count && IsLowSurrogate(units[i + 1])) ++i;
       out += '?';

@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
       std::fprintf(file, "%s0x%X", low ? "," : "", codes[high << 8 | low]);
     std::fprintf(file, "},\n");
   }
-  std::fprintf(file, "};\n\n// Each high byte's block, counted from 1; 0 for none.\n"
-                     "const unsigned char kBlockOf[256] = {");
+  std::fprintf(file,
+               "};\n\n// Each high byte's block, counted from 1; 0 for none.\n"
+               "const unsigned char kBlockOf[256] = {");
   for (unsigned high = 0; high < 256; ++high)
     std::fprintf(file, "%s%u", high ? "," : "", index[high]);
   std::fprintf(file,

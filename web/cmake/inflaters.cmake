@@ -5,14 +5,21 @@
 # Why these two: the ZIP reader streams large parts through zlib and
 # inflates the parts it reads whole (every slide and notes part of an
 # ordinary deck) in one call of libdeflate, as the Linux command does.
-# Measured over the thousand-deck batch in Node (bench/run-web-bench.sh),
-# libdeflate's whole-part inflating is what keeps the package near the
-# command; an inflater in JavaScript called through an import (fflate)
-# came out slower per part and adds its own script to the page, and the
-# browser's DecompressionStream answers asynchronously, which the core's
-# synchronous reads cannot wait for. Both libraries are small, well kept,
+# Measured by bench/run-web-inflaters.sh over the 97,620 slide,
+# relationship and notes parts (218 MiB inflated) of the thousand-deck
+# batch, each inflated and checked: libdeflate as WebAssembly ~0.7 s, zlib
+# as WebAssembly ~1.2 s, fflate (JavaScript from npm, which the core would
+# call through an import) ~2.5 s, Node's native zlib ~1.1 s; libdeflate
+# adds 15 KB gzipped to the page, zlib 17 KB, fflate 12 KB. Over the whole
+# batch in Node the package took ~1.8 s with libdeflate beside zlib and
+# ~2.3 s with zlib alone (CPU time; the command ~0.8 s). The browser's
+# DecompressionStream answers asynchronously, which the core's synchronous
+# reading of parts cannot wait for. Both libraries are small, well kept,
 # and need nothing but the C library.
 set(ORV_WEB_SOURCES "" CACHE PATH "Where tools/build-web.sh unpacked zlib and libdeflate")
+set(ORV_WEB_WHOLE_INFLATER libdeflate CACHE STRING
+    "What inflates a part read whole: libdeflate, or zlib as every other part (bench/run-web-inflaters.sh)")
+set_property(CACHE ORV_WEB_WHOLE_INFLATER PROPERTY STRINGS libdeflate zlib)
 foreach(package zlib libdeflate)
   if(NOT EXISTS ${ORV_WEB_SOURCES}/${package}/.unpacked)
     message(FATAL_ERROR "No ${package} sources in ORV_WEB_SOURCES (${ORV_WEB_SOURCES}): "

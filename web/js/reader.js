@@ -2,7 +2,7 @@
 // worker (importScripts('orvindalmquessa-core.js', 'reader.js')) and for Node
 // (require('./reader.js'), beside orvindalmquessa-core.js):
 //
-//   const reader = await OrvReader.open(wasmBytesOrUrl);
+//   const reader = await OrvReader.open(wasmBytesOrUrl);  // or OrvReader.openSync(bytes)
 //   reader.read(bytes, {skipHidden, name, language})
 //     -> {records: [the command's --format=jsonl objects], problems}
 //   reader.notesFile(bytes, {format, skipHidden, name, encoding, language})
@@ -88,7 +88,17 @@
     // Loads the module (its bytes, a URL, a path in Node, or a compiled
     // WebAssembly.Module) once; the reader then serves any number of decks.
     static async open(wasm) {
-      const reader = new OrvReader(loaderFactory(), await compile(wasm));
+      return OrvReader._over(await compile(wasm));
+    }
+
+    // The same at once, from the module's bytes or a compiled module (Node,
+    // a worker; a page's main thread may compile only small modules so).
+    static openSync(wasm) {
+      return OrvReader._over(wasm instanceof WebAssembly.Module ? wasm : new WebAssembly.Module(wasm));
+    }
+
+    static _over(module) {
+      const reader = new OrvReader(loaderFactory(), module);
       reader._englishTexts();  // at hand for a deck that takes the instance down
       return reader;
     }
@@ -118,18 +128,21 @@
     }
 
     read(bytes, options = {}) {
-      const { bytes: file, problems } = this.notesFile(bytes, {
-        ...options,
-        format: 'jsonl',
-        encoding: 'utf-8',
-      });
-      const text = new TextDecoder().decode(file);
+      const { text, problems } = this._notes(bytes, { ...options, format: 'jsonl', encoding: 'utf-8' }, true);
       const records = [];
       for (const line of text.split('\n')) if (line) records.push(JSON.parse(line));
       return { records, problems };
     }
 
     notesFile(bytes, options = {}) {
+      return this._notes(bytes, options, false);
+    }
+
+    // The notes file's bytes, or (`asText`) its UTF-8 text, read straight
+    // from the module's memory. `bytes` may also be {size, readInto(view)}, a
+    // deck that reads itself into the module's memory (the Node package reads a
+    // file straight into it).
+    _notes(bytes, options, asText) {
       const {
         format = 'text',
         skipHidden = false,
@@ -140,14 +153,17 @@
       if (!FORMATS.includes(format)) throw new TypeError(`unknown format: ${format}`);
       const codePage = CODE_PAGES[String(encoding).toLowerCase().replace(/-/g, '_')];
       if (!codePage) throw new TypeError(`unknown encoding: ${encoding}`);
-      const deck = toBytes(bytes);
+      const deck = typeof bytes.readInto === 'function' ? bytes : toBytes(bytes);
+      const size = deck.size ?? deck.length;
       const japanese = language === 'ja';
       return this._call(japanese, name, (core) => {
-        const at = core.exports._malloc(Math.max(deck.length, 1));
+        const at = core.exports._malloc(Math.max(size, 1));
         if (!at) throw errorOf('too_large', this._text(NO_MEMORY, japanese), name);
         const strings = [];
         try {
-          core.exports.HEAPU8.set(deck, at);
+          const view = core.exports.HEAPU8.subarray(at, at + size);
+          if (deck.readInto) deck.readInto(view);
+          else view.set(deck);
           const string = (s) => {
             const encoded = new TextEncoder().encode(s + '\0');
             const p = core.exports._malloc(encoded.length);
@@ -157,9 +173,9 @@
             return p;
           };
           const result = core.exports._orv_notes_file(
-            at, deck.length, string(format), skipHidden ? 1 : 0, string(name), string(codePage),
+            at, size, string(format), skipHidden ? 1 : 0, string(name), string(codePage),
             japanese ? 1 : 0);
-          return this._take(core, result, name);
+          return this._take(core, result, name, asText);
         } finally {
           core.exports._free(at);
           for (const p of strings) core.exports._free(p);
@@ -182,7 +198,8 @@
         this._english = this._call(false, '', (core) => {
           const result = core.exports._orv_messages(0);
           try {
-            return JSON.parse(bytesOf(core, result, new TextDecoder()));
+            const at = core.exports._orv_result_bytes(result);
+            return JSON.parse(decodeUtf8(core.exports.HEAPU8, at, core.exports._orv_result_size(result)));
           } finally {
             core.exports._orv_result_free(result);
           }
@@ -212,7 +229,7 @@
       }
     }
 
-    _take(core, result, name) {
+    _take(core, result, name, asText) {
       const exports = core.exports;
       try {
         const failure = exports._orv_result_failure(result);
@@ -223,6 +240,7 @@
         }
         const at = exports._orv_result_bytes(result);
         const size = exports._orv_result_size(result);
+        if (asText) return { text: decodeUtf8(exports.HEAPU8, at, size), problems };
         return { bytes: exports.HEAPU8.slice(at, at + size), problems };
       } finally {
         exports._orv_result_free(result);
@@ -230,11 +248,8 @@
     }
   }
 
-  function bytesOf(core, result, decoder) {
-    const at = core.exports._orv_result_bytes(result);
-    const size = core.exports._orv_result_size(result);
-    return decoder.decode(core.exports.HEAPU8.subarray(at, at + size));
-  }
+  const utf8 = new TextDecoder();
+  const decodeUtf8 = (heap, at, size) => utf8.decode(heap.subarray(at, at + size));
 
   function toBytes(bytes) {
     if (bytes instanceof Uint8Array) return bytes;
