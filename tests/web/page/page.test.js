@@ -138,6 +138,10 @@ const deckSection = (page, name) => page.locator('section.deck').filter({
   has: page.locator('h2', { hasText: new RegExp(`^${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`) }) });
 
 async function download(page, trigger) {
+  // Chromium drops a download that comes moments after another from the same
+  // page (its guard against pages that download by themselves); a person
+  // never clicks that fast.
+  await page.waitForTimeout(300);
   const [saved] = await Promise.all([page.waitForEvent('download'), trigger()]);
   return { name: saved.suggestedFilename(), bytes: fs.readFileSync(await saved.path()) };
 }
