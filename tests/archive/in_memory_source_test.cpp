@@ -84,4 +84,26 @@ TEST(InMemoryDeckTest, ReadsRefusesAndReportsAsTheDeckInItsFile) {
   }
 }
 
+// A host's cap on a part's size (the web build's) fails the deck at the
+// first part beyond it, by the size the directory declares, and reads
+// every part within it as without a cap.
+TEST(InMemoryDeckTest, APartBeyondTheCapFailsAsTooLargeAndOthersRead) {
+  const std::string notes = NotesPart({std::string(4000, 'n')});
+  const std::string deck =
+      ziptest::MakeZip({{.name = "ppt/slides/_rels/slide1.xml.rels", .content = SlideRelsPart(1)},
+                        {.name = "ppt/notesSlides/notesSlide1.xml", .content = notes}});
+  RecordingUi ui;
+  const OpenedDeck capped = OpenDeckInMemory(deck, "deck.pptx", ui, notes.size() - 1);
+  ASSERT_TRUE(capped.ok());
+  EXPECT_TRUE(capped.value->Part("ppt/slides/_rels/slide1.xml.rels").ok());
+  EXPECT_FALSE(capped.value->Part("ppt/notesSlides/notesSlide9.xml").value);  // absent, as ever
+  const auto tooLarge = capped.value->Part("ppt/notesSlides/notesSlide1.xml");
+  EXPECT_EQ(tooLarge.status.kind(), Fault::kTooLarge);
+  EXPECT_NE(tooLarge.status.reason().find("ppt/notesSlides/notesSlide1.xml"), std::string::npos);
+  const OpenedDeck exact = OpenDeckInMemory(deck, "deck.pptx", ui, notes.size());
+  ASSERT_TRUE(exact.ok());
+  EXPECT_EQ(exact.value->Part("ppt/notesSlides/notesSlide1.xml").value->bytes(), notes);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
 }  // namespace
