@@ -172,7 +172,7 @@
       if (answer.error) fail(deck, answer.error);
       else {
         deck.state = 'done';
-        deck.records = answer.records;
+        deck.records = unpacked(answer.records);
         deck.problems = answer.problems || [];
       }
       answered(deck);
@@ -189,6 +189,15 @@
       waiting.unshift(...rest);
       pump();
     });
+  }
+
+  // The records as the worker packs them (worker.js: packed).
+  function unpacked({ text, table }) {
+    const field = (i) => (table[i] < 0 ? null : text.slice(table[i], table[i] + table[i + 1]));
+    const records = [];
+    for (let i = 0; i < table.length; i += 8)
+      records.push({ slide: table[i], hidden: table[i + 1] === 1, title: field(i + 2), section: field(i + 4), notes: field(i + 6) });
+    return records;
   }
 
   function fail(deck, error) {
