@@ -54,6 +54,7 @@ async function main() {
   });
 
   const pageTimes = [];
+  const wallTimes = [];
   const commandTimes = [];
   const floorTimes = [];
   for (let run = 0; run < runs; run++) {
@@ -69,17 +70,28 @@ async function main() {
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
     await page.waitForSelector('body[data-ready="true"]');
     // The end is watched from inside the page: polling it from here would
-    // cost the page's thread as much as some of its work.
+    // cost the page's thread as much as some of its work. The page's time
+    // runs from the moment it is given the files (the input's change event,
+    // which the page marks) to all notes shown: the clock from here would
+    // add the harness handing a thousand paths to the browser (about 1.5 s
+    // of setInputFiles), which a user's drop does not cost, as it gives the
+    // page its files at once. That wall clock is printed beside it.
     const finished = page.evaluate(() => new Promise((resolve) => {
       new MutationObserver(() => {
         // Shown means laid out and painted too.
-        if (document.body.dataset.state === 'finished') requestAnimationFrame(() => setTimeout(resolve));
+        if (document.body.dataset.state !== 'finished') return;
+        requestAnimationFrame(() => setTimeout(() => {
+          const given = performance.getEntriesByName('orv-files-given').pop();
+          resolve(given ? performance.now() - given.startTime : NaN);
+        }));
       }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
     }));
     start = process.hrtime.bigint();
     await page.setInputFiles('#files', decks);
-    await finished;
-    pageTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
+    const inPage = await finished;
+    wallTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
+    if (!(inPage > 0)) throw new Error('the page marked no moment it was given the files');
+    pageTimes.push(inPage / 1000);
     const shown = await page.locator('section.deck:not(.failed)').count();
     if (shown !== decks.length) throw new Error(`${shown} of ${decks.length} decks shown`);
     await page.goto(`http://127.0.0.1:${server.address().port}/floor.html`);
@@ -88,7 +100,7 @@ async function main() {
     await page.evaluate(() => window.readAll());
     floorTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
     await context.close();
-    console.error(`run ${run + 1}: page ${pageTimes[run].toFixed(2)} s, command ${commandTimes[run].toFixed(2)} s, ` +
+    console.error(`run ${run + 1}: page ${pageTimes[run].toFixed(2)} s (wall ${wallTimes[run].toFixed(2)} s), command ${commandTimes[run].toFixed(2)} s, ` +
       `bytes alone ${floorTimes[run].toFixed(2)} s`);
   }
   await browser.close();
@@ -96,7 +108,8 @@ async function main() {
 
   const ratio = median(pageTimes) / median(commandTimes);
   console.log(`${decks.length} decks, medians of ${runs} runs`);
-  console.log(`page (dropped until all notes shown)  ${median(pageTimes).toFixed(2)} s`);
+  console.log(`page (given until all notes shown)    ${median(pageTimes).toFixed(2)} s`);
+  console.log(`  with the harness handing the files  ${median(wallTimes).toFixed(2)} s (for reference)`);
   console.log(`command -j 1 -c --format=jsonl        ${median(commandTimes).toFixed(2)} s`);
   console.log(`ratio page/command                    ${ratio.toFixed(2)}x (target <= 3x)`);
   console.log(`the decks' bytes alone, read in a page  ${median(floorTimes).toFixed(2)} s ` +

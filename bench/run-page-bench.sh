@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times the thousand-deck batch (bench/make-batch.js) dropped on the notes
-# page in headless chromium, until every deck's notes are on the page,
+# page in headless chromium, from the moment the page is given the files
+# until every deck's notes are on the page (read inside the page: the
+# harness's own handing over of the files is printed beside it),
 # against the command's `-j 1 -c --format=jsonl` over the same decks, in the
 # same run; prints both medians, their ratio (target: the page at most 3x
 # the command) and the page's weight, its files before compression (target:

@@ -434,6 +434,14 @@
     }
   }
 
+  // The moment the page was given its files, for whoever times the page
+  // from there (bench/page-bench.js): how long the browser took to hand
+  // them over is not the page's.
+  function given(event) {
+    performance.clearMarks('orv-files-given');
+    performance.mark('orv-files-given', { startTime: event.timeStamp });
+  }
+
   async function dropped(dataTransfer) {
     // The entries must be taken before the first wait: the drop's data is
     // gone once its event is over.
@@ -516,11 +524,18 @@
     document.addEventListener('drop', (event) => {
       event.preventDefault();
       zone.classList.remove('over');
+      given(event);
       if (event.dataTransfer) dropped(event.dataTransfer);
     });
     $('pick-folder').addEventListener('click', () => folder.click());
-    files.addEventListener('change', () => picked(files, false));
-    folder.addEventListener('change', () => picked(folder, true));
+    files.addEventListener('change', (event) => {
+      given(event);
+      picked(files, false);
+    });
+    folder.addEventListener('change', (event) => {
+      given(event);
+      picked(folder, true);
+    });
     $('skip-hidden').addEventListener('change', (event) => {
       $('decks').classList.toggle('skip-hidden', event.target.checked);
     });
