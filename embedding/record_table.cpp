@@ -1,11 +1,14 @@
 #include "embedding/record_table.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "common/utf8.h"
+#include "common/word_scan.h"
 #include "embedding/deck_reading.h"
 
 namespace embedding {
@@ -21,12 +24,24 @@ std::string WellFormed(std::string_view text) {
 }
 
 // The code units a script's string has for well-formed UTF-8 `text`: one
-// per sequence, two for those of four bytes (beyond U+FFFF).
+// per sequence, two for those of four bytes (beyond U+FFFF). Eight bytes at
+// a time: every text of every record passes here.
 double Utf16Length(std::string_view text) {
-  std::size_t units = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    units += (byte & 0xC0) != 0x80;
+  using namespace word_scan;
+  std::size_t units = text.size();
+  std::size_t i = 0;
+  for (; text.size() - i >= 8; i += 8) {
+    const std::uint64_t word = Load(text.data() + i);
+    if ((word & kHighBits) == 0) continue;
+    // Continuation bytes (10xxxxxx) add no unit; leads of four (11110xxx) add one.
+    const std::uint64_t continuation = word & ~(word << 1) & kHighBits;
+    const std::uint64_t leadOfFour = word & (word << 1) & (word << 2) & (word << 3) & kHighBits;
+    units -= static_cast<std::size_t>(std::popcount(continuation));
+    units += static_cast<std::size_t>(std::popcount(leadOfFour));
+  }
+  for (; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    units -= (byte & 0xC0) == 0x80;
     units += byte >= 0xF0;
   }
   return static_cast<double>(units);
