@@ -6,11 +6,12 @@
 #   command-j1   orvindalmquessa -j 1 -c --format=jsonl -r over the batch
 #   npm-jsonl    node bench/web_read.js: notesFile(…, {format: 'jsonl'})
 #                per deck, written out: the command's bytes, its work
-#   npm-read     the same through read(): the records as JavaScript objects
-#                (the JSON Lines decoded and parsed in JavaScript besides)
+#   npm-read     the same through read(): the records as JavaScript objects,
+#                the package's own API
 #
-# Prints each against command-j1; target: npm-jsonl at most 2x (exit 1 when
-# missed). Also the page's weight: the module, its loader and reader.js.
+# Prints each against command-j1; target: npm-read at most 2x (exit 1 when
+# missed), npm-jsonl's ratio beside it. Also the page's weight: the module,
+# its loader and reader.js.
 #
 #   bash bench/run-web-bench.sh
 #
@@ -59,9 +60,11 @@ reader="node '$repo/bench/web_read.js' '$package' ."
 
 # The same records, or the numbers mean nothing.
 cd "$batch"
-cmp <("$work/ours/orvindalmquessa" -j 1 -c --format=jsonl -r . 2>/dev/null) \
-    <(node "$repo/bench/web_read.js" "$package" . jsonl 2>/dev/null) ||
-  { echo "run-web-bench: the package's records differ from the command's" >&2; exit 1; }
+"$work/ours/orvindalmquessa" -j 1 -c --format=jsonl -r . >"$work/command.jsonl" 2>/dev/null || true
+for how in jsonl records; do
+  cmp "$work/command.jsonl" <(node "$repo/bench/web_read.js" "$package" . $how 2>/dev/null) ||
+    { echo "run-web-bench: the package's records ($how) differ from the command's" >&2; exit 1; }
+done
 
 rounds_json=()
 for round in $(seq 1 "$rounds"); do
@@ -90,9 +93,9 @@ print("\npage weight (bytes, and gzipped):")
 for name in ("orvindalmquessa-core.wasm", "orvindalmquessa-core.js", "reader.js"):
     data = open(os.path.join(page, name), "rb").read()
     print(f"  {name:<28}{len(data):>9}{len(gzip.compress(data, 9)):>9}")
-ratio = med["npm-jsonl"] / base
+ratio = med["npm-read"] / base
 ok = ratio <= 2.0
-print(f"\nnpm-jsonl / command-j1 = {ratio:.2f}x (target at most 2x): {'met' if ok else 'MISSED'}")
-print(f"npm-read / command-j1 = {med['npm-read'] / base:.2f}x")
+print(f"\nnpm-read / command-j1 = {ratio:.2f}x (target at most 2x): {'met' if ok else 'MISSED'}")
+print(f"npm-jsonl / command-j1 = {med['npm-jsonl'] / base:.2f}x")
 sys.exit(0 if ok else 1)
 PY

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "embedding/core_calls.h"
 #include "embedding/notes_file.h"
+#include "embedding/record_table.h"
 #include "messages/user_language.h"
 
 namespace {
@@ -29,6 +32,7 @@ constexpr std::uint64_t kLargestPart = std::uint64_t{256} << 20;
 struct WebResult {
   embedding::DeckResult deck;
   std::string problems;
+  std::vector<double> table;  // orv_records: the deck name's length, then the rows
 };
 
 embedding::Language LanguageOf(int japanese) {
@@ -68,6 +72,24 @@ EMSCRIPTEN_KEEPALIVE WebResult* orv_notes_file(const char* deck, std::size_t siz
   return result;
 }
 
+// The records of the deck whose `size` bytes are at `deck`, packed
+// (embedding/record_table.h): the result's bytes are their texts, its
+// table their rows, after the deck name's length.
+EMSCRIPTEN_KEEPALIVE WebResult* orv_records(const char* deck, std::size_t size, int skipHidden,
+                                            const char* name, int japanese) {
+  auto* result = new WebResult;
+  embedding::RecordTable table =
+      embedding::ReadRecordTable({{}, std::string_view(deck, size), kLargestPart}, name,
+                                 skipHidden != 0, LanguageOf(japanese));
+  result->deck = std::move(table.deck);
+  result->deck.text = std::move(table.text);
+  result->problems = ProblemsJson(result->deck.problems);
+  result->table.reserve(table.rows.size() + 1);
+  result->table.push_back(table.deckLength);
+  result->table.insert(result->table.end(), table.rows.begin(), table.rows.end());
+  return result;
+}
+
 // The program's texts by their Japanese keys, as a JSON object: English for
 // `japanese` 0, empty for Japanese (the keys are the texts).
 EMSCRIPTEN_KEEPALIVE WebResult* orv_messages(int japanese) {
@@ -94,6 +116,12 @@ EMSCRIPTEN_KEEPALIVE std::size_t orv_result_size(const WebResult* result) {
 }
 EMSCRIPTEN_KEEPALIVE const char* orv_result_problems(const WebResult* result) {
   return result->problems.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const double* orv_result_table(const WebResult* result) {
+  return result->table.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t orv_result_table_size(const WebResult* result) {
+  return result->table.size();
 }
 EMSCRIPTEN_KEEPALIVE void orv_result_free(WebResult* result) { delete result; }
 

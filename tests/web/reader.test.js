@@ -37,6 +37,33 @@ test('every fixture deck reads as the command writes it, in every format', async
   }
 });
 
+// read() places each text by its length in a script's string, so the
+// texts that count otherwise: characters beyond U+FFFF (two units each),
+// bytes that are no UTF-8 (replaced as the command's JSON replaces them),
+// and such a character in the deck's name, which every record repeats.
+test('read() gives the command\'s records for texts of every width', async () => {
+  const reader = await opening;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orv-web-'));
+  try {
+    const parts = decks.deckParts(['😀 a𝄞b', 'INVALID', '', '日本語 ～ é']);
+    const invalid = parts.find((p) => p.name === 'ppt/notesSlides/notesSlide2.xml');
+    const [head, tail] = invalid.data.toString('latin1').split('INVALID');
+    invalid.data = Buffer.concat([Buffer.from(head, 'latin1'), Buffer.from([0x61, 0xff, 0xc3, 0x28, 0xe2, 0x82, 0x62, 0xf0, 0x9f, 0x98]),
+      Buffer.from('😀', 'utf8'), Buffer.from(tail, 'latin1')]);
+    const file = path.join(folder, 'wide 𝄞 ü.pptx');
+    fs.writeFileSync(file, decks.zip(parts));
+    // Status 2: the replaced bytes are told.
+    const run = spawnSync(command, ['-c', '--format=jsonl', '--', file], { env: { ...process.env, LC_ALL: 'C.UTF-8' } });
+    const expected = run.stdout.toString('utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+    assert.ok(expected[1].notes.includes('\ufffd'), 'the invalid bytes are replaced');
+    const { records, problems } = reader.read(fs.readFileSync(file), { name: file });
+    assert.deepStrictEqual(records, expected);
+    assert.deepStrictEqual(problems.map((p) => p.kind), ['invalid_bytes']);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
 // The command's text under a CP932 locale, made in a folder of our own
 // (LOCPATH) where localedef can; else glibc's iconv of its UTF-8 text.
 function commandTextInCp932(file) {

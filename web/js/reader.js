@@ -127,22 +127,21 @@
       return core;
     }
 
+    // The records come packed (their texts as one string, a table of where
+    // each is), never as JSON Lines to parse: the same objects for a
+    // fraction of the work.
     read(bytes, options = {}) {
-      const { text, problems } = this._notes(bytes, { ...options, format: 'jsonl', encoding: 'utf-8' }, true);
-      const records = [];
-      for (const line of text.split('\n')) if (line) records.push(JSON.parse(line));
-      return { records, problems };
+      const { skipHidden = false, name = 'deck.pptx', language = 'en' } = options;
+      return this._onDeck(bytes, name, language, (core, at, size, string, japanese) =>
+        core.exports._orv_records(at, size, skipHidden ? 1 : 0, string(name), japanese ? 1 : 0),
+      unpack);
     }
 
-    notesFile(bytes, options = {}) {
-      return this._notes(bytes, options, false);
-    }
-
-    // The notes file's bytes, or (`asText`) its UTF-8 text, read straight
-    // from the module's memory. `bytes` may also be {size, readInto(view)}, a
-    // deck that reads itself into the module's memory (the Node package reads a
+    // The notes file's bytes, read straight from the module's memory.
+    // `bytes` (here and in read) may also be {size, readInto(view)}, a deck
+    // that reads itself into the module's memory (the Node package reads a
     // file straight into it).
-    _notes(bytes, options, asText) {
+    notesFile(bytes, options = {}) {
       const {
         format = 'text',
         skipHidden = false,
@@ -153,6 +152,15 @@
       if (!FORMATS.includes(format)) throw new TypeError(`unknown format: ${format}`);
       const codePage = CODE_PAGES[String(encoding).toLowerCase().replace(/-/g, '_')];
       if (!codePage) throw new TypeError(`unknown encoding: ${encoding}`);
+      return this._onDeck(bytes, name, language, (core, at, size, string, japanese) =>
+        core.exports._orv_notes_file(at, size, string(format), skipHidden ? 1 : 0, string(name),
+                                     string(codePage), japanese ? 1 : 0),
+      (exports, at, size) => ({ bytes: exports.HEAPU8.slice(at, at + size) }));
+    }
+
+    // `call` on the deck in the module's memory (and the strings it passes
+    // made there), its result read by `take` and freed.
+    _onDeck(bytes, name, language, call, take) {
       const deck = typeof bytes.readInto === 'function' ? bytes : toBytes(bytes);
       const size = deck.size ?? deck.length;
       const japanese = language === 'ja';
@@ -172,10 +180,7 @@
             core.exports.HEAPU8.set(encoded, p);
             return p;
           };
-          const result = core.exports._orv_notes_file(
-            at, size, string(format), skipHidden ? 1 : 0, string(name), string(codePage),
-            japanese ? 1 : 0);
-          return this._take(core, result, name, asText);
+          return this._take(core, call(core, at, size, string, japanese), name, take);
         } finally {
           core.exports._free(at);
           for (const p of strings) core.exports._free(p);
@@ -229,7 +234,7 @@
       }
     }
 
-    _take(core, result, name, asText) {
+    _take(core, result, name, take) {
       const exports = core.exports;
       try {
         const failure = exports._orv_result_failure(result);
@@ -240,8 +245,9 @@
         }
         const at = exports._orv_result_bytes(result);
         const size = exports._orv_result_size(result);
-        if (asText) return { text: decodeUtf8(exports.HEAPU8, at, size), problems };
-        return { bytes: exports.HEAPU8.slice(at, at + size), problems };
+        const taken = take(exports, at, size, result);
+        taken.problems = problems;
+        return taken;
       } finally {
         exports._orv_result_free(result);
       }
@@ -250,6 +256,33 @@
 
   const utf8 = new TextDecoder();
   const decodeUtf8 = (heap, at, size) => utf8.decode(heap.subarray(at, at + size));
+
+  // The records of orv_records' result: its texts decoded once, each
+  // field sliced from them by the table (embedding/record_table.h: after
+  // the deck name's length, per record slide, slide id, hidden, then start
+  // and length of title, section and notes; NaN and -1 for null).
+  const COLUMNS = 9;
+  function unpack(exports, at, size, result) {
+    const text = decodeUtf8(exports.HEAPU8, at, size);
+    const rows = new Float64Array(exports.HEAPU8.buffer, exports._orv_result_table(result),
+                                  exports._orv_result_table_size(result));
+    const deck = text.slice(0, rows[0]);
+    const field = (i) => (rows[i + 1] < 0 ? null : text.slice(rows[i], rows[i] + rows[i + 1]));
+    const records = new Array((rows.length - 1) / COLUMNS);
+    for (let r = 0, i = 1; i < rows.length; r++, i += COLUMNS) {
+      const slideId = rows[i + 1];
+      records[r] = {
+        deck,
+        slide: rows[i],
+        slide_id: Number.isNaN(slideId) ? null : slideId,
+        title: field(i + 3),
+        section: field(i + 5),
+        hidden: rows[i + 2] === 1,
+        notes: field(i + 7),
+      };
+    }
+    return { records };
+  }
 
   function toBytes(bytes) {
     if (bytes instanceof Uint8Array) return bytes;
