@@ -34,13 +34,8 @@ echo "== building Release with the Python package in $build" >&2
     -DORV_PYTHON=ON >/dev/null
 cmake --build "$build" -j2 --target orvindalmquessa orv_python >/dev/null
 
-if [ ! -d "$batch" ]; then
-  [ -f "$decks/text500.pptx" ] || { echo "no $decks/text500.pptx to make the batch from" >&2; exit 2; }
-  echo "== making $count decks in $batch" >&2
-  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
-    "$decks/text500.pptx" "$batch" "$count" >&2
-fi
-count=$(find "$batch" -name '*.pptx' | wc -l)
+. "$repo/bench/batch.sh"
+make_batch
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

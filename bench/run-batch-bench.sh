@@ -59,13 +59,8 @@ echo "== building Release in $build" >&2
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORV_SANITIZE=OFF -DORV_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target orvindalmquessa >/dev/null
 
-if [ ! -d "$batch" ]; then
-  [ -f "$decks/text500.pptx" ] || { echo "no $decks/text500.pptx to make the batch from" >&2; exit 2; }
-  echo "== making $count decks in $batch" >&2
-  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
-    "$decks/text500.pptx" "$batch" "$count" >&2
-fi
-count=$(find "$batch" -name '*.pptx' | wc -l)
+. "$repo/bench/batch.sh"
+make_batch
 
 rm -rf "$work"
 mkdir -p "$work/ours"

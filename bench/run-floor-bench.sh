@@ -59,12 +59,8 @@ echo "== building Release in $build" >&2
     -DORV_BENCHMARKS=ON -DORV_PYTHON=ON >/dev/null
 cmake --build "$build" -j2 --target orvindalmquessa orv_python floor_reader >/dev/null
 
-if [ ! -d "$batch" ]; then
-  [ -f "$decks/text500.pptx" ] || { echo "no $decks/text500.pptx to make the batch from" >&2; exit 2; }
-  echo "== making the batch in $batch" >&2
-  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
-    "$decks/text500.pptx" "$batch" 1000 >&2
-fi
+. "$repo/bench/batch.sh"
+make_batch
 build=$(cd "$build" && pwd)
 batch=$(cd "$batch" && pwd)
 [ -z "$baseline" ] || baseline=$(cd "$baseline" && pwd)

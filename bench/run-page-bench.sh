@@ -37,15 +37,8 @@ cmake --build "$build" -j2 --target orvindalmquessa >/dev/null
 [ -d "$repo/tests/web/page/node_modules/playwright-core" ] ||
   (cd "$repo/tests/web/page" && npm ci --no-audit --no-fund >/dev/null)
 
-if [ ! -d "$batch" ]; then
-  if [ ! -f "$decks/text500.pptx" ]; then
-    echo "== making text500.pptx in $decks" >&2
-    NPM_DIR=${NPM_DIR:-/tmp/npmt} sh "$repo/../shared/bench-decks/make_decks.sh" "$decks" text500 >&2
-  fi
-  echo "== making $count decks in $batch" >&2
-  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
-    "$decks/text500.pptx" "$batch" "$count" >&2
-fi
+. "$repo/bench/batch.sh"
+make_batch
 
 NODE_PATH="$repo/tests/web/page/node_modules" node "$repo/bench/page-bench.js" \
   "$web_out/page" "$build/orvindalmquessa" "$batch" "$runs"

@@ -42,13 +42,8 @@ if ! ls "$web"/orvindalmquessa-*.tgz >/dev/null 2>&1; then
   bash "$repo/tools/build-web.sh" "$web" >&2
 fi
 
-if [ ! -d "$batch" ]; then
-  [ -f "$decks/text500.pptx" ] || { echo "no $decks/text500.pptx to make the batch from" >&2; exit 2; }
-  echo "== making $count decks in $batch" >&2
-  NODE_PATH=${NPM_DIR:-/tmp/npmt}/node_modules node "$repo/bench/make-batch.js" \
-    "$decks/text500.pptx" "$batch" "$count" >&2
-fi
-count=$(find "$batch" -name '*.pptx' | wc -l)
+. "$repo/bench/batch.sh"
+make_batch
 
 # The package as a user installs it.
 rm -rf "$work"
