@@ -5,6 +5,7 @@
 //   const reader = await OrvReader.open(wasmBytesOrUrl);  // or OrvReader.openSync(bytes)
 //   reader.read(bytes, {skipHidden, name, language})
 //     -> {records: [the command's --format=jsonl objects], problems}
+//   reader.readPacked(bytes, {...}) -> {text, rows, problems}, the same records packed
 //   reader.notesFile(bytes, {format, skipHidden, name, encoding, language})
 //     -> {bytes: the notes file as the command writes it, problems}
 //   reader.messages(language) -> {Japanese text: text in `language`}
@@ -131,10 +132,19 @@
     // each is), never as JSON Lines to parse: the same objects for a
     // fraction of the work.
     read(bytes, options = {}) {
+      const packed = this.readPacked(bytes, options);
+      return { records: recordsOf(packed), problems: packed.problems };
+    }
+
+    // The same records as the module gives them, for a caller that builds
+    // its own objects (the page's worker hands them on as they are):
+    // {text, rows, problems}, `rows` as embedding/record_table.h lays them
+    // out (the deck name's length, then COLUMNS numbers a record).
+    readPacked(bytes, options = {}) {
       const { skipHidden = false, name = 'deck.pptx', language = 'en' } = options;
       return this._onDeck(bytes, name, language, (core, at, size, string, japanese) =>
         core.exports._orv_records(at, size, skipHidden ? 1 : 0, string(name), japanese ? 1 : 0),
-      unpack);
+      packedOf);
     }
 
     // The notes file's bytes, read straight from the module's memory.
@@ -257,15 +267,20 @@
   const utf8 = new TextDecoder();
   const decodeUtf8 = (heap, at, size) => utf8.decode(heap.subarray(at, at + size));
 
-  // The records of orv_records' result: its texts decoded once, each
-  // field sliced from them by the table (embedding/record_table.h: after
-  // the deck name's length, per record slide, slide id, hidden, then start
-  // and length of title, section and notes; NaN and -1 for null).
+  // orv_records' result: its texts decoded once, and a copy of its table
+  // (embedding/record_table.h: after the deck name's length, per record
+  // slide, slide id, hidden, then start and length of title, section and
+  // notes; NaN and -1 for null).
   const COLUMNS = 9;
-  function unpack(exports, at, size, result) {
+  function packedOf(exports, at, size, result) {
     const text = decodeUtf8(exports.HEAPU8, at, size);
     const rows = new Float64Array(exports.HEAPU8.buffer, exports._orv_result_table(result),
-                                  exports._orv_result_table_size(result));
+                                  exports._orv_result_table_size(result)).slice();
+    return { text, rows };
+  }
+
+  // The record objects of a packed result, each field sliced from its text.
+  function recordsOf({ text, rows }) {
     const deck = text.slice(0, rows[0]);
     const field = (i) => (rows[i + 1] < 0 ? null : text.slice(rows[i], rows[i] + rows[i + 1]));
     const records = new Array((rows.length - 1) / COLUMNS);
@@ -281,7 +296,7 @@
         notes: field(i + 7),
       };
     }
-    return { records };
+    return records;
   }
 
   function toBytes(bytes) {
@@ -293,6 +308,7 @@
 
   const api = {
     OrvReader,
+    RECORD_COLUMNS: COLUMNS,
     OrvError,
     NotADeckError,
     EncryptedDeckError,

@@ -191,12 +191,15 @@
     });
   }
 
-  // The records as the worker packs them (worker.js: packed).
-  function unpacked({ text, table }) {
-    const field = (i) => (table[i] < 0 ? null : text.slice(table[i], table[i] + table[i + 1]));
+  // The records as the reader packs them (reader.js: readPacked; the
+  // deck's name first, then RECORD_COLUMNS numbers a record: slide, slide
+  // id, hidden, and start and length of title, section and notes).
+  const RECORD_COLUMNS = 9;
+  function unpacked({ text, rows }) {
+    const field = (i) => (rows[i + 1] < 0 ? null : text.slice(rows[i], rows[i] + rows[i + 1]));
     const records = [];
-    for (let i = 0; i < table.length; i += 8)
-      records.push({ slide: table[i], hidden: table[i + 1] === 1, title: field(i + 2), section: field(i + 4), notes: field(i + 6) });
+    for (let i = 1; i < rows.length; i += RECORD_COLUMNS)
+      records.push({ slide: rows[i], hidden: rows[i + 2] === 1, title: field(i + 3), section: field(i + 5), notes: field(i + 7) });
     return records;
   }
 

@@ -72,45 +72,13 @@ function fetchedBytes(index) {
 }
 
 async function readDeck(bytes, deck, language) {
-  const result = (await reader()).read(bytes, { name: deck.name, language });
-  // Notes beyond this would take the page down as they are laid out.
+  const { text, rows, problems } = (await reader()).readPacked(bytes, { name: deck.name, language });
   let shown = 0;
-  for (const record of result.records) shown += record.notes ? record.notes.length : 0;
+  for (let i = 1 + 7; i < rows.length; i += RECORD_COLUMNS) shown += Math.max(rows[i + 1], 0);
   if (shown > MAX_NOTES_SHOWN) throw { kind: 'too_large', detail: 'notes' };
-  return { records: packed(result.records), problems: result.problems };
+  return { records: { text, rows }, problems };
 }
 
-// The records as one string and a table of where each field is in it: a
-// string and a typed array cross to the page for next to nothing, where a
-// thousand objects a deck would cost the page's thread more than the
-// reading costs here. Per record: slide, hidden, then start and length of
-// title, section and notes (start -1 for null).
-const FIELDS = 8;
-function packed(records) {
-  const table = new Int32Array(records.length * FIELDS);
-  const pieces = [];
-  let at = 0;
-  const put = (i, value) => {
-    if (value === null) table[i] = -1;
-    else {
-      table[i] = at;
-      table[i + 1] = value.length;
-      pieces.push(value);
-      at += value.length;
-    }
-  };
-  records.forEach((record, n) => {
-    const i = n * FIELDS;
-    table[i] = record.slide;
-    table[i + 1] = record.hidden ? 1 : 0;
-    put(i + 2, record.title);
-    put(i + 4, record.section);
-    put(i + 6, record.notes);
-  });
-  return { text: pieces.join(''), table };
-}
-
-// A batch of decks, each answered as soon as it is read; batches in turn.
 async function readBatch(request) {
   const decks = request.decks;
   const first = fetched;
@@ -126,7 +94,7 @@ async function readBatch(request) {
     } catch (error) {
       answer = { deck: decks[i].id, error: failure(error) };
     }
-    self.postMessage({ id: request.id, progress: answer }, answer.records ? [answer.records.table.buffer] : []);
+    self.postMessage({ id: request.id, progress: answer }, answer.records ? [answer.records.rows.buffer] : []);
   }
   return {};
 }
