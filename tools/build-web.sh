@@ -27,7 +27,7 @@ cmake --build "$build" -j"$(nproc)" --target orv_web >/dev/null
 core=("$build/orvindalmquessa-core.wasm" "$build/orvindalmquessa-core.js" "$root/web/js/reader.js")
 mkdir -p "$out/page"
 cp "${core[@]}" "$out/page/"
-# The page's own files beside them, its English made from po/en.po.
+# The page's own files beside them, its English from the module's catalogue.
 bash "$root/web/page/install-page.sh" "$out/page"
 
 # The Node package: its own files and the same module, its version the

@@ -1,47 +1,21 @@
 #!/usr/bin/env node
-// Writes the English of the page's texts, taken from the program's catalogue,
-// as the script the page loads (ORV_PAGE_ENGLISH: Japanese text -> English).
-// Only the texts the page's sources name go in, and each must be there.
+// Writes the English of the page's texts, taken from the program's catalogue
+// as the module built in beside the page has it (msgfmt compiled it from
+// po/en.po), as the script the page loads (ORV_PAGE_ENGLISH: Japanese text
+// -> English). Only the texts the page's sources name go in, and each must
+// be there.
 //
-//   node web/page/make-messages.js po/en.po web/page/page.js OUT/page/messages-en.js
+//   node web/page/make-messages.js OUT/page web/page/page.js OUT/page/messages-en.js
 'use strict';
 const fs = require('fs');
+const path = require('path');
 
-function unquote(literal) {
-  return JSON.parse(literal.replace(/\\([^"\\nrt])/g, '$1'));
+function catalogue(moduleDir) {
+  const { OrvReader } = require(path.resolve(moduleDir, 'reader.js'));
+  const wasm = fs.readFileSync(path.join(moduleDir, 'orvindalmquessa-core.wasm'));
+  return new Map(Object.entries(OrvReader.openSync(wasm).messages('en')));
 }
 
-// msgid/msgstr pairs of a PO file, continued lines joined; fuzzy entries
-// are no translation.
-function catalogue(text) {
-  const entries = new Map();
-  let fuzzy = false;
-  let field = null;
-  let entry = {};
-  const flush = () => {
-    if (entry.msgid && entry.msgstr && !fuzzy) entries.set(entry.msgid, entry.msgstr);
-    entry = {};
-    fuzzy = false;
-    field = null;
-  };
-  for (const line of text.split('\n')) {
-    if (line.startsWith('#,') && line.includes('fuzzy')) fuzzy = true;
-    const start = /^(msgid|msgstr) (".*")\s*$/.exec(line);
-    if (start) {
-      if (start[1] === 'msgid') {
-        flush();
-        if (line.startsWith('#,')) fuzzy = true;
-      }
-      field = start[1];
-      entry[field] = unquote(start[2]);
-    } else if (/^".*"\s*$/.test(line) && field) entry[field] += unquote(line.trim());
-    else if (line.trim() === '' && field === 'msgstr') flush();
-  }
-  flush();
-  return entries;
-}
-
-// The first argument of every T('…') of the page.
 function texts(source) {
   const found = new Set();
   for (const match of source.matchAll(/\bT\(\s*'((?:[^'\\]|\\.)*)'/g))
@@ -49,9 +23,9 @@ function texts(source) {
   return found;
 }
 
-const [poPath, outPath, ...sources] = [process.argv[2], process.argv[process.argv.length - 1],
+const [moduleDir, outPath, ...sources] = [process.argv[2], process.argv[process.argv.length - 1],
   ...process.argv.slice(3, -1)];
-const english = catalogue(fs.readFileSync(poPath, 'utf8'));
+const english = catalogue(moduleDir);
 const table = {};
 const missing = [];
 for (const source of sources)
@@ -60,7 +34,7 @@ for (const source of sources)
     else missing.push(text);
   }
 if (missing.length) {
-  console.error(`make-messages: no English in ${poPath} for:\n  ${missing.join('\n  ')}`);
+  console.error(`make-messages: no English in the catalogue for:\n  ${missing.join('\n  ')}`);
   process.exit(1);
 }
 fs.writeFileSync(outPath,
